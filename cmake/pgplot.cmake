@@ -1,0 +1,17 @@
+# Static link of the plotting library (Debian pgplot5).
+# pgplot_link(target): the program's objects, then (once it exists) the system's device table as an
+# OBJECT library, then the archives. Until the device table exists the archive's own table is used.
+set(PGPLOT_LIBDIR /usr/lib CACHE PATH "where libpgplot.a and libcpgplot.a are")
+find_package(X11 REQUIRED)
+find_package(PNG REQUIRED)
+find_package(ZLIB REQUIRED)
+
+function(pgplot_link target)
+  if(TARGET devices_obj)
+    target_sources(${target} PRIVATE $<TARGET_OBJECTS:devices_obj>)
+  endif()
+  target_include_directories(${target} PRIVATE /usr/include)
+  target_link_libraries(${target} PRIVATE
+    ${PGPLOT_LIBDIR}/libcpgplot.a ${PGPLOT_LIBDIR}/libpgplot.a
+    gfortran ${X11_X11_LIB} PNG::PNG ZLIB::ZLIB m)
+endfunction()

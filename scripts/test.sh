@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Sets up the machine (once), builds, and runs every test: the full build's unit and program
+# tests, then the unit tests again in an AddressSanitizer/UndefinedBehaviorSanitizer build.
+# Exits non-zero when any step or test fails, or when no test ran.
+set -u
+here=$(cd "$(dirname "$0")/.." && pwd)
+cd "$here" || exit 1
+jobs=$(nproc 2>/dev/null || echo 2)
+
+bash scripts/setup.sh || exit 1
+
+fail() { echo "test: FAILED: $*"; exit 1; }
+
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >build-configure.log 2>&1 \
+  || { cat build-configure.log; fail "configure"; }
+cmake --build build -j "$jobs" >build.log 2>&1 || { tail -60 build.log; fail "build"; }
+
+cd build || exit 1
+ctest --output-on-failure -j "$jobs" --timeout 900 2>&1 | tee ctest.log
+status=${PIPESTATUS[0]}
+cd "$here" || exit 1
+grep -qE '^[0-9]+% tests passed, [0-9]+ tests failed out of [1-9]' build/ctest.log || fail "no test ran"
+[ "$status" -eq 0 ] || fail "tests of the full build"
+
+cmake -S . -B build-asan -DSANITIZE=ON -DBUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug >build-asan-configure.log 2>&1 \
+  || { cat build-asan-configure.log; fail "configure (sanitizers)"; }
+cmake --build build-asan -j "$jobs" >build-asan.log 2>&1 || { tail -60 build-asan.log; fail "build (sanitizers)"; }
+cd build-asan || exit 1
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  ctest --output-on-failure -j "$jobs" -L unit --timeout 900 2>&1 | tee ctest.log
+status=${PIPESTATUS[0]}
+cd "$here" || exit 1
+[ "$status" -eq 0 ] || fail "unit tests of the sanitizer build"
+# One closing line over both runs.
+awk '/tests passed, [0-9]+ tests failed out of/ { t += $NF; f += $(NF-4) }
+     END { printf "test: %d passed, %d failed\n", t - f, f }' build/ctest.log build-asan/ctest.log
