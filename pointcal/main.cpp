@@ -1,0 +1,79 @@
+// pointcal: split, reduce and calibrate one raw mosaic frame; report the pointing error.
+#include <cstdio>
+#include <string>
+
+#include "pointcal.h"
+
+namespace {
+
+void banner() {
+  static const char* const lines[] = {
+      "\n\t******* get real coordination ********\n",
+      "\n\tUsage: pointcal d5534.0045.fits [!]\n",
+      "\n\t! means do 4_ccds coord. else do 2,3 only(save time)",
+      "\n\t(need program: sex  support)\n",
+      "\n\tnext may: quickview e5534.0045",
+      "\n\tnext may: tilecut e5534.0045*.fit [!]",
+      "\n\t------------\n\tif pointer error ~20m",
+      "\n\tmosaicview, another window run starmaptav",
+      "\n\tmove cursor in starmaptav, center fit",
+      "\n\trun pointcal again\n\n",
+  };
+  for (const char* l : lines) std::fputs(l, stdout);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    banner();
+    return 0;
+  }
+  pcal::pointcal p;
+  if (argc > 2 && argv[2][0] == '!') {
+    p.m1 = 0;
+    p.m2 = 4;
+  }
+  const std::string raw = argv[1];
+  if (std::FILE* f = std::fopen(raw.c_str(), "rb")) {
+    std::fclose(f);
+  } else {
+    std::printf("\n\tinput file not found!\n");
+    return 0;
+  }
+
+  p.f1 = pcal::stem_of(raw);
+  if (p.f1.empty()) {
+    std::printf("\n\t%s: name too short to have a stem (like d5534.0045.fits)\n", raw.c_str());
+    return 0;
+  }
+  if (p.f1[0] == 'e') {
+    // The reduced files would take the CCD files' names, and the clean-up would remove them.
+    std::printf("\n\t%s: a raw frame's name must not begin with \"e\"\n", raw.c_str());
+    return 0;
+  }
+
+  pcal::run({"ccdsplit", raw});
+  for (int k = 1; k <= 4; ++k) pcal::run({"ovred", pcal::ccd_name(p.f1, k)});
+
+  p.f10 = p.f1[0];
+  p.f1[0] = 'e';
+  for (int k = p.m1; k < p.m2; ++k)
+    pcal::run({"astrofit", p.f1 + "_" + std::to_string(k + 1), std::string(1, p.c)});
+
+  for (int k = p.m1; k < p.m2; ++k) {
+    const std::string name = pcal::ccd_name(p.f1, k + 1);
+    if (!pcal::read_head(p, name)) continue;
+    if (k == p.m1) pcal::write_par(p, name);
+    pcal::take_centre(p, k);
+  }
+
+  if (!pcal::mean_pointing(p)) {
+    std::printf("Sorry, I cannot work out!!\n\n");
+    return 0;
+  }
+  std::printf("%s\n", std::string(60, '-').c_str());
+  pcal::report(p);
+  if (p.irm) pcal::cleanup(p);
+  return 0;
+}

@@ -1,0 +1,75 @@
+// pointcal: runs the split, reduction and calibration of one raw mosaic frame and reports the
+// telescope's pointing error.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pcal {
+
+constexpr int ncard = 72;
+constexpr int cardlen = 80;
+
+// The program's state.
+struct pointcal {
+  int m1 = 1, m2 = 3;          // chosen CCDs as 0-based indexes, m2 one past the last
+  std::array<int, 4> w{};      // CCD calibrated
+  std::array<double, 4> x{};   // calibrated centre: RA (h), J2000
+  std::array<double, 4> y{};   // calibrated centre: Dec (deg), J2000
+  double cra = 0, cde = 0;     // calibrated pointing
+  double hra = 0, hde = 0;     // header pointing
+  double epoch = 2000;
+  std::array<char, ncard * cardlen> head{};
+  bool havehead = false;       // head holds a header read from a chosen CCD
+  std::string f1;              // the stem; its first character becomes "e" for the reduced files
+  char f10 = 0;                // the stem's first character
+  std::string c1, c2;          // formatted right ascension and declination
+  char c = '%';                // mode handed to the calibration
+  bool irm = true;             // remove the frame's CCD files at the end
+};
+
+// Hours or degrees of a sexagesimal text (its first 20 characters).
+void chs(std::string_view text, double* v);
+
+// The stem of a raw frame's name (the name less its last five characters); empty when the
+// name is too short to have one.
+std::string stem_of(std::string_view name);
+std::string ccd_name(std::string_view stem, int ccd);       // stem_K.fit
+std::string reduced_stem(std::string_view stem);            // first character replaced by "e"
+
+// Starts a program with an argument vector (no shell) and waits for it. False when it could
+// not be started.
+bool run(const std::vector<std::string>& argv);
+
+// Epoch of the observation from the text of a DATE-OBS card (from column 9), to a tenth of a year.
+double date_epoch(std::string_view text);
+
+// Keeps only the CCDs of complete diagonal pairs (1-4, 2-3) and averages their centres into
+// the calibrated pointing. False when no pair is complete.
+bool mean_pointing(pointcal& p);
+
+// Header minus calibrated right ascension, reduced into (-12, 12] hours.
+double ra_difference(double header, double calibrated);
+
+// Text of columns first..last (counted from 1) of card k, cut at a zero byte.
+std::string card_text(const pointcal& p, int k, int first, int last);
+
+// Reads the 72 cards of a reduced CCD file into p.head. False when it cannot be read.
+bool read_head(pointcal& p, const std::string& name);
+
+// Writes "pointcal.par" from p.head (first chosen CCD's file name given).
+bool write_par(const pointcal& p, const std::string& name, const std::string& dir = ".");
+
+// Takes the calibrated centre of CCD k (0-based) from p.head and prints its line. False when
+// the header carries no plate solution.
+bool take_centre(pointcal& p, int k);
+
+// Header pointing and epoch from p.head, then the OBS, CAL and offset lines.
+void report(pointcal& p);
+
+// Removes the frame's four CCD files and "test.cat".
+void cleanup(const pointcal& p);
+
+}  // namespace pcal

@@ -1,0 +1,155 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+#include "pointcal.h"
+
+namespace fs = std::filesystem;
+using pcal::pointcal;
+
+TEST(Chs, Texts) {
+  struct {
+    const char* text;
+    double want;
+  } cases[] = {
+      {" 05:30:10.50", 5.5 + 10.5 / 3600},
+      {"-00:30:00.0", -0.5},
+      {"  -20:15:36", -(20 + 15 / 60.0 + 36 / 3600.0)},
+      {"+30:00:00'", 30},
+      {"'05:30:00.00'", 5.5},  // a leading quote hides nothing but the sign
+      {"12", 12},
+      {"", 0},
+      {"12 30 00000000000000999", 12.5},  // only the first 20 characters count
+  };
+  for (const auto& c : cases) {
+    double v = -99;
+    pcal::chs(c.text, &v);
+    EXPECT_NEAR(v, c.want, 1e-12) << c.text;
+  }
+}
+
+TEST(Names, StemAndFiles) {
+  EXPECT_EQ(pcal::stem_of("d5534.0045.fits"), "d5534.0045");
+  EXPECT_EQ(pcal::stem_of("d.fits"), "d");
+  EXPECT_EQ(pcal::stem_of(".fits"), "");
+  EXPECT_EQ(pcal::stem_of("a"), "");
+  std::string longname(300, 'd');
+  EXPECT_EQ(pcal::stem_of(longname + ".fits"), longname);
+  EXPECT_EQ(pcal::ccd_name("d5534.0045", 2), "d5534.0045_2.fit");
+  EXPECT_EQ(pcal::reduced_stem("d5534.0045"), "e5534.0045");
+}
+
+TEST(DateEpoch, IsoAndDayMonthYear) {
+  struct {
+    const char* text;
+    double want;
+  } cases[] = {
+      {"= '2011-09-20'", 2011.7},
+      {"= '20/09/11'", 2011.7},        // day/month/two-digit year
+      {"= '20/09/99'", 1999.7},
+      {"= '01/01/50'", 2050.0},
+      {"= '01/01/51'", 1951.0},
+      {"= '2026-12-31T23:59:59'", 2027.0},
+      {"= '2000-01-01'", 2000.0},
+  };
+  for (const auto& c : cases) EXPECT_NEAR(pcal::date_epoch(c.text), c.want, 1e-9) << c.text;
+}
+
+namespace {
+pointcal flagged(std::array<int, 4> w, std::array<double, 4> ra, std::array<double, 4> de = {}) {
+  pointcal p;
+  p.w = w;
+  p.x = ra;
+  p.y = de;
+  return p;
+}
+}  // namespace
+
+TEST(MeanPointing, Pairs) {
+  struct {
+    std::array<int, 4> w;
+    std::array<double, 4> ra, de;
+    bool ok;
+    double ra_want, de_want;
+    std::array<int, 4> w_after;
+  } cases[] = {
+      {{0, 1, 1, 0}, {0, 5.4, 5.6, 0}, {0, 29, 31, 0}, true, 5.5, 30, {0, 1, 1, 0}},
+      {{0, 0, 1, 0}, {0, 0, 5.6, 0}, {0, 0, 31, 0}, false, 0, 0, {0, 0, 1, 0}},
+      // CCD 1 failed: CCD 4's centre does not enter the mean
+      {{0, 1, 1, 1}, {0, 5.4, 5.6, 9}, {0, 29, 31, 50}, true, 5.5, 30, {0, 1, 1, 0}},
+      {{1, 0, 1, 1}, {5.3, 0, 9, 5.7}, {28, 0, 50, 32}, true, 5.5, 30, {1, 0, 0, 1}},
+      {{1, 1, 1, 1}, {5.3, 5.4, 5.6, 5.7}, {28, 29, 31, 32}, true, 5.5, 30, {1, 1, 1, 1}},
+      // near 0 h: no jump by 12 hours, whichever side comes first
+      {{0, 1, 1, 0}, {0, 0.01, 23.99, 0}, {0, 20, 20, 0}, true, 0, 20, {0, 1, 1, 0}},
+      {{0, 1, 1, 0}, {0, 23.99, 0.01, 0}, {0, 20, 20, 0}, true, 0, 20, {0, 1, 1, 0}},
+      {{1, 1, 1, 1}, {23.98, 0.01, 23.99, 0.04}, {0, 0, 0, 0}, true, 0.005, 0, {1, 1, 1, 1}},
+      {{1, 1, 1, 1}, {23.97, 23.98, 0.01, 23.99}, {0, 0, 0, 0}, true, 23.9875, 0, {1, 1, 1, 1}},
+      // only pair 1-4 complete, across 0 h
+      {{1, 0, 0, 1}, {23.99, 0, 0, 0.03}, {0, 0, 0, 0}, true, 0.01, 0, {1, 0, 0, 1}},
+      {{1, 0, 0, 1}, {0.01, 0, 0, 23.95}, {0, 0, 0, 0}, true, 23.98, 0, {1, 0, 0, 1}},
+  };
+  for (const auto& c : cases) {
+    pointcal p = flagged(c.w, c.ra, c.de);
+    ASSERT_EQ(pcal::mean_pointing(p), c.ok);
+    if (!c.ok) continue;
+    EXPECT_NEAR(p.cra, c.ra_want, 1e-9) << c.ra[0] << " " << c.ra[1];
+    EXPECT_GE(p.cra, 0);
+    EXPECT_LT(p.cra, 24);
+    EXPECT_NEAR(p.cde, c.de_want, 1e-9);
+    EXPECT_EQ(p.w, c.w_after);
+  }
+}
+
+TEST(RaDifference, IntoHalfOpenTwelve) {
+  EXPECT_NEAR(pcal::ra_difference(5.5 + 10 / 3600.0, 5.5) * 3600, 10, 1e-9);
+  EXPECT_NEAR(pcal::ra_difference(23.999, 0.001) * 3600, -7.2, 1e-6);
+  EXPECT_NEAR(pcal::ra_difference(0.001, 23.999) * 3600, 7.2, 1e-6);
+  EXPECT_DOUBLE_EQ(pcal::ra_difference(12, 0), 12);
+  EXPECT_DOUBLE_EQ(pcal::ra_difference(0, 12), 12);
+  EXPECT_DOUBLE_EQ(pcal::ra_difference(3, 3), 0);
+}
+
+class InTmp : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    old = fs::current_path();
+    dir = fs::temp_directory_path() / ("pointcal_test." + std::to_string(getpid()));
+    fs::create_directories(dir);
+    fs::current_path(dir);
+  }
+  void TearDown() override {
+    fs::current_path(old);
+    fs::remove_all(dir);
+  }
+  static void touch(const std::string& n) { std::ofstream(n) << "x"; }
+  fs::path old, dir;
+};
+
+TEST_F(InTmp, RunPassesArgumentsUntouched) {
+  const std::string odd = "a b;c $(x) *'\"";
+  EXPECT_TRUE(pcal::run({"touch", odd}));
+  EXPECT_TRUE(fs::exists(odd));
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+  EXPECT_FALSE(pcal::run({"no-such-program-pointcal"}));
+}
+
+TEST_F(InTmp, CleanupRemovesExactlyItsFiles) {
+  for (const char* n : {"d5534.0045_1.fit", "d5534.0045_2.fit", "d5534.0045_3.fit",
+                        "d5534.0045_4.fit", "test.cat", "d5534.0045_5.fit", "d5534.0046_1.fit",
+                        "e5534.0045_1.fit", "e5534.0045_2.fit", "d5534.0045.fits", "test.cat2"})
+    touch(n);
+  pointcal p;
+  p.f1 = "e5534.0045";
+  p.f10 = 'd';
+  pcal::cleanup(p);
+  std::set<std::string> left;
+  for (auto& e : fs::directory_iterator(dir)) left.insert(e.path().filename());
+  EXPECT_EQ(left, (std::set<std::string>{"d5534.0045_5.fit", "d5534.0046_1.fit", "e5534.0045_1.fit",
+                                         "e5534.0045_2.fit", "d5534.0045.fits", "test.cat2"}));
+  pcal::cleanup(p);  // nothing left to remove: no complaint, nothing else touched
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 6);
+}
