@@ -1,0 +1,101 @@
+// Header card search, byte order and small general routines.
+#include <pgc/pgc.h>
+
+#include <climits>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace pgc {
+
+int indexpos(const char* head, const char* key, int n) {
+  if (n <= 0) return 0;
+  for (int k = 0; k < n; ++k) {
+    const char* card = head + 80L * k;
+    int j = 0;
+    while (j < 8 && card[j] == key[j]) ++j;
+    if (j == 8) return k;
+  }
+  return n;
+}
+
+int c_indexpos(const char* head, const char* key) { return indexpos(head, key, 72); }
+
+// Only complete groups are touched: a partial group at the end would reach past nbyte.
+void swap2(void* a, int nbyte) {
+  if (nbyte < 2) return;
+  unsigned char* p = static_cast<unsigned char*>(a);
+  const std::size_t groups = static_cast<std::size_t>(nbyte) / 2;
+  for (std::size_t g = 0; g < groups; ++g) {
+    std::uint16_t v;
+    std::memcpy(&v, p + 2 * g, 2);
+    v = __builtin_bswap16(v);
+    std::memcpy(p + 2 * g, &v, 2);
+  }
+}
+
+void swap4(void* a, int nbyte) {
+  if (nbyte < 4) return;
+  unsigned char* p = static_cast<unsigned char*>(a);
+  const std::size_t groups = static_cast<std::size_t>(nbyte) / 4;
+  for (std::size_t g = 0; g < groups; ++g) {
+    std::uint32_t v;
+    std::memcpy(&v, p + 4 * g, 4);
+    v = __builtin_bswap32(v);
+    std::memcpy(p + 4 * g, &v, 4);
+  }
+}
+
+int index(const char* a, char ch) {
+  for (int i = 0; a[i] != '\0'; ++i)
+    if (a[i] == ch) return i;
+  return -1;
+}
+
+int nindex(const char* a, const char* b) {
+  const std::size_t la = std::strlen(a);
+  const std::size_t lb = std::strlen(b);
+  if (lb == 0) return -1;
+  for (std::size_t k = 0; k < la; ++k) {
+    if (a[k] != b[0]) continue;
+    if (std::strncmp(a + k, b, lb) == 0) return static_cast<int>(k);
+  }
+  return -1;
+}
+
+void stop(const char* s) {
+  std::fputs(s, stdout);
+  std::fputc('\n', stdout);
+  std::exit(0);
+}
+
+int file_size(const char* name) {
+  std::FILE* f = std::fopen(name, "rb");
+  if (!f) return 0;
+  long size = 0;
+  if (std::fseek(f, 0, SEEK_END) == 0) size = std::ftell(f);
+  std::fclose(f);
+  if (size < 0) return 0;
+  return size > INT_MAX ? INT_MAX : static_cast<int>(size);
+}
+
+}  // namespace pgc
+
+extern "C" void filesize_(const char* name, int* flen, std::size_t name_len) {
+  *flen = 0;
+  char buf[80];
+  std::size_t n = 0;
+  const std::size_t lim = name_len < 79 ? name_len : 79;
+  while (n < lim && name[n] != ' ' && name[n] != '\0') {
+    buf[n] = name[n];
+    ++n;
+  }
+  buf[n] = '\0';
+  *flen = pgc::file_size(buf);
+}
+
+extern "C" void dispdot_(void) {
+  std::fputc('.', stdout);
+  std::fflush(stdout);
+}

@@ -1,0 +1,260 @@
+// Histogram peak and width: Gaussian-smoothed log-parabola fit anchored on the
+// mode, with centroid and median fall-backs. The precision of every sum is part
+// of the result (sky levels and seeings downstream depend on it): integer
+// totals for the mode test, single precision elsewhere, double precision where
+// a constant enters a comparison or a rounding.
+#include <pgc/pgc.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <vector>
+
+namespace pgc {
+
+namespace {
+
+// int(x) for a value that is, in every sane case, well inside int range;
+// clamped so that a runaway fit cannot make the conversion undefined.
+int to_int(double x) {
+  if (!(x > -2147483000.0)) return x != x ? 0 : -2147483000;
+  if (x > 2147483000.0) return 2147483000;
+  return static_cast<int>(x);
+}
+
+}  // namespace
+
+void solve(float* a, float* b, int n) {
+  auto A = [a](int r, int k) -> float& { return a[25 * r + k]; };
+  for (int k = 1; k <= n - 1; ++k) {
+    int r = k;
+    float big = std::fabs(A(k, k));
+    for (int i = k + 1; i <= n; ++i) {
+      if (std::fabs(A(i, k)) > big) {
+        big = std::fabs(A(i, k));
+        r = i;
+      }
+    }
+    if (big == 0.0f) {
+      for (int i = 1; i <= n; ++i) b[i] = 0.0f;
+      std::printf(" Zero determinant from SOLVE\n");
+      return;
+    }
+    if (r != k) {
+      for (int q = 1; q <= n; ++q) std::swap(A(k, q), A(r, q));
+      std::swap(b[k], b[r]);
+    }
+    for (int i = k + 1; i <= n; ++i) {
+      const float f = A(i, k) / A(k, k);
+      b[i] = b[i] - f * b[k];
+      for (int q = k; q <= n; ++q) A(i, q) = A(i, q) - f * A(k, q);
+    }
+  }
+  for (int r = n; r >= 1; --r) {
+    if (A(r, r) == 0.0f) {
+      b[r] = 0.0f;
+      continue;
+    }
+    float s = b[r];
+    for (int q = r + 1; q <= n; ++q) s = s - A(r, q) * b[q];
+    b[r] = s / A(r, r);
+  }
+}
+
+void parbol(const float* a, int n, float* xpeak, float* sigma) {
+  float m[25 * 25] = {};
+  float b[25] = {};
+  float sy = 0, sxy = 0, sx2y = 0, sx = 0, sx2 = 0, sx3 = 0, sx4 = 0;
+  for (int x = 1; x <= n; ++x) {
+    const float y = a[x];
+    const std::int64_t x2 = static_cast<std::int64_t>(x) * x;
+    sy += y;
+    sxy += static_cast<float>(x) * y;
+    sx2y += static_cast<float>(x2) * y;
+    sx += static_cast<float>(x);
+    sx2 += static_cast<float>(x2);
+    sx3 += static_cast<float>(x2 * x);
+    sx4 += static_cast<float>(x2 * x2);
+  }
+  m[25 * 1 + 1] = static_cast<float>(n);
+  m[25 * 1 + 2] = sx;
+  m[25 * 1 + 3] = sx2;
+  m[25 * 2 + 1] = sx;
+  m[25 * 2 + 2] = sx2;
+  m[25 * 2 + 3] = sx3;
+  m[25 * 3 + 1] = sx2;
+  m[25 * 3 + 2] = sx3;
+  m[25 * 3 + 3] = sx4;
+  b[1] = sy;
+  b[2] = sxy;
+  b[3] = sx2y;
+  solve(m, b, 3);
+  const float c1 = b[2], c2 = b[3];
+  if (c2 == 0.0f) {
+    *xpeak = 0.0f;
+    *sigma = 0.0f;
+    return;
+  }
+  *xpeak = -c1 / (2.0f * c2);
+  *sigma = static_cast<float>(std::sqrt(1.0 / std::fabs(2.0 * static_cast<double>(c2))));
+}
+
+void histat(const int* ihist, float* xpeak, float* sigma, int n) {
+  // Highest occupied bin.
+  int m = 0;
+  for (int k = n; k >= 1; --k)
+    if (ihist[k] != 0) {
+      m = k;
+      break;
+    }
+  if (m == 0) {  // no counts at all: a defined answer rather than a stray median
+    *xpeak = 0.0f;
+    *sigma = 1.0f;
+    return;
+  }
+
+  // Exact total and the mode among the bins between 10 % and 90 % of it.
+  std::int64_t total = 0;
+  for (int k = 1; k <= m; ++k) total += ihist[k];
+  const double lo10 = 0.1 * static_cast<double>(total);
+  const double hi90 = 0.9 * static_cast<double>(total);
+  int mode = 0, hmax = 0;
+  bool have = false;
+  std::int64_t run = 0;
+  for (int k = 1; k <= m; ++k) {
+    run += ihist[k];
+    const double c = static_cast<double>(run);
+    if (c >= lo10 && c <= hi90 && (!have || ihist[k] > hmax)) {
+      have = true;
+      mode = k;
+      hmax = ihist[k];
+    }
+  }
+  if (!have) hmax = 0;
+
+  // Single-precision total and median.
+  float tf = 0.0f;
+  for (int k = 1; k <= m; ++k) tf += static_cast<float>(ihist[k]);
+  float median = static_cast<float>(m);
+  {
+    float s = 0.0f;
+    const float half = 0.5f * tf;
+    for (int k = 1; k <= m; ++k) {
+      s += static_cast<float>(ihist[k]);
+      if (s > half) {
+        median = static_cast<float>(k);
+        break;
+      }
+    }
+  }
+
+  // Width guess and kernel.
+  float gs;
+  if (hmax == 0) {
+    gs = static_cast<float>(0.1 * m);
+  } else {
+    gs = static_cast<float>(tf / (hmax * 2.5066283));
+    if (gs > 0.1 * m) gs = static_cast<float>(0.1 * m);
+  }
+  int w = to_int(gs + 0.5);
+  w = std::clamp(w, 3, 50);
+  const int len = 4 * w + 1;
+  const int kc = 2 * w + 1;
+  float ker[4 * 50 + 2];
+  const float cexp = static_cast<float>(-0.5 / (static_cast<double>(w) * w));
+  for (int i = 1; i <= len; ++i) {
+    const float d = static_cast<float>(i - kc);
+    ker[i] = std::exp((cexp * d) * d);
+  }
+
+  // Two passes of smoothing and log-parabola fit about the current peak.
+  float xp = static_cast<float>(mode);
+  float fsig = 0.0f;
+  float y[2 * 50 + 2];
+  for (int pass = 0; pass < 2; ++pass) {
+    const int k0 = std::clamp(to_int(xp + 0.5), 1, m);
+    const int lo = std::max(1, k0 - w);
+    const int hi = std::min(m, k0 + w);
+    const int npts = hi - lo + 1;
+    float s0 = 0.0f, s1 = 0.0f;
+    for (int k = lo; k <= hi; ++k) {
+      s0 += static_cast<float>(ihist[k]);
+      s1 += static_cast<float>(static_cast<std::int64_t>(ihist[k]) * k);
+      float sm = 0.0f, sk = 0.0f;
+      for (int i = 1; i <= len; ++i) {
+        const int j = k + i - kc;
+        if (j < 1 || j > m) continue;
+        sm += static_cast<float>(ihist[j]) * ker[i];
+        sk += ker[i];
+      }
+      const float sv = sk > 0.0f ? sm / sk : 0.0f;
+      y[k - lo + 1] = std::log(std::max(sv, 1.0f));
+    }
+    float tp, ps;
+    parbol(y, npts, &tp, &ps);
+    fsig = std::sqrt(std::max(ps * ps - static_cast<float>(w * w), 0.0f));
+    tp = tp + static_cast<float>(lo) - 1.0f;
+    const float v = s0 > 0.5f ? s1 / s0 : tp;
+    xp = std::fabs(tp - static_cast<float>(mode)) > gs ? v : tp;
+  }
+
+  // Range test with the median as fall-back.
+  xp = xp - 1.0f;
+  median = median - 1.0f;
+  if (xp > static_cast<float>(m) - gs) xp = median;
+  if (xp < gs) xp = median;
+
+  // 68 % half-width counted in bins about the peak bin.
+  const int k1 = to_int(xp + 1.5);
+  std::int64_t r = (k1 >= 0 && k1 <= m) ? ihist[k1] : 0;
+  const std::int64_t target = to_int(0.68 * tf + 0.5);
+  int steps = 0;
+  for (int i = 1; i <= m; ++i) {
+    if (k1 + i <= m && k1 + i >= 1) {
+      r += ihist[k1 + i];
+      ++steps;
+      if (r > target) break;
+    }
+    if (k1 - i >= 1 && k1 - i <= m) {
+      r += ihist[k1 - i];
+      ++steps;
+      if (r > target) break;
+    }
+  }
+  const float sig68 = static_cast<float>(steps) * 0.5f;
+
+  *xpeak = xp;
+  *sigma = std::max(std::min(sig68, fsig), 1.0f);
+}
+
+void white_black_1(const short* map, int n1, int n2, float* peak, float* sigm, int* hist) {
+  for (int b = 0; b < 32767; ++b) hist[b] = 0;
+  const long long count = (n1 > 0 && n2 > 0) ? static_cast<long long>(n1) * n2 : 0;
+  for (long long i = 0; i < count; ++i) {
+    const unsigned b = static_cast<unsigned>(map[i] + 101);
+    if (b <= 32766u) ++hist[b];
+  }
+  int m = 0;
+  for (int b = 32766; b >= 1; --b)
+    if (hist[b] != 0) {
+      m = b;
+      break;
+    }
+  if (m == 0) {  // nothing counted: no sky to report
+    *peak = 0.0f;
+    *sigm = 1.0f;
+    return;
+  }
+  float xp, sg;
+  histat(hist, &xp, &sg, m);
+  *peak = xp - 100.0f;
+  *sigm = sg;
+}
+
+void white_black(const short* map, int n1, int n2, float* peak, float* sigm) {
+  std::vector<int> hist(32767);
+  white_black_1(map, n1, n2, peak, sigm, hist.data());
+}
+
+}  // namespace pgc
