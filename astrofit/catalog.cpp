@@ -1,0 +1,211 @@
+// Catalogue window: zone index and zone files read into the catalogue star list.
+#include <astro/catalog.h>
+#include <astro/transforms.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <numeric>
+#include <vector>
+
+namespace astro {
+
+namespace {
+
+struct FileCloser {
+  void operator()(std::FILE* f) const { std::fclose(f); }
+};
+using File = std::unique_ptr<std::FILE, FileCloser>;
+
+constexpr double mas_per_deg = 3600000.0;
+
+std::string catalog_path(const std::string& catdir, const char* name) {
+  return (std::filesystem::path(catdir) / name).string();
+}
+
+}  // namespace
+
+ZoneRecord decode_zone_record(const unsigned char* p) {
+  ZoneRecord r;
+  std::memcpy(&r.ra_mas, p, 4);
+  std::memcpy(&r.spd_mas, p + 4, 4);
+  std::memcpy(&r.mag, p + 8, 2);
+  std::memcpy(&r.pmra, p + 10, 2);
+  std::memcpy(&r.pmdec, p + 12, 2);
+  return r;
+}
+
+std::string zone_file_name(const std::string& catdir, int z) {
+  char name[16];
+  std::snprintf(name, sizeof name, "u%03d", z);
+  return catalog_path(catdir, name);
+}
+
+std::size_t CatalogList::capacity() const {
+  return std::min({aa.size(), dd.size(), ee.size(), pr2.size(), pd2.size(), uno.size()});
+}
+
+bool read_zone_index(const std::string& catdir, std::span<std::int32_t> starmapindex) {
+  if (starmapindex.size() < static_cast<std::size_t>(zone_index_size)) {
+    std::printf("starmapindex2.unf: no room for the zone index !\n");
+    return false;
+  }
+  std::string path = catalog_path(catdir, "starmapindex2.unf");
+  File f(std::fopen(path.c_str(), "rb"));
+  if (!f) {
+    std::printf("%s not found !\n", path.c_str());
+    return false;
+  }
+  if (std::fread(starmapindex.data(), sizeof(std::int32_t), zone_index_size, f.get()) !=
+      static_cast<std::size_t>(zone_index_size)) {
+    std::printf("%s is too short !\n", path.c_str());
+    return false;
+  }
+  return true;
+}
+
+void cat_starmap(int z, const CatWindow& win, double epoch,
+                 std::span<const std::int32_t> starmapindex, const std::string& catdir,
+                 CatalogList& list) {
+  if (z < 1 || z > zone_count) return;
+  double lo = win.dn_a, hi = win.up_a;
+  if (lo > hi) hi += 24;
+  // The whole circle is read once; a second reading would repeat stars at 0 h.
+  bool whole = hi - lo >= 24;
+
+  File f(std::fopen(zone_file_name(catdir, z).c_str(), "rb"));
+  if (!f) return;  // a zone without a file holds no stars
+  long nrec = 0;
+  if (std::fseek(f.get(), 0, SEEK_END) == 0) nrec = std::ftell(f.get()) / zone_record_size;
+  if (nrec <= 0) return;
+
+  long first = 0;
+  double bin = std::floor(10 * lo);
+  if (bin >= 1 && bin <= zone_ra_bins) {
+    std::size_t at = static_cast<std::size_t>(bin - 1) * zone_count + (z - 1);
+    if (at < starmapindex.size()) {
+      long entry = starmapindex[at];
+      // an entry beyond the file would skip stars or read nothing: start at the top
+      if (entry >= 0 && entry <= nrec) first = entry;
+    }
+  }
+
+  const std::size_t keep = std::min<std::size_t>(starmap_keep, list.capacity());
+  const double t = epoch - 2000;
+  std::vector<unsigned char> buf(4096 * zone_record_size);
+
+  // One reading from record `from`; false once a record lies beyond hi.
+  auto read_from = [&](long from, double lo, double hi) -> bool {
+    if (std::fseek(f.get(), from * zone_record_size, SEEK_SET) != 0) return true;
+    long recno = from;
+    for (;;) {
+      std::size_t got = std::fread(buf.data(), zone_record_size, 4096, f.get());
+      if (got == 0) return true;
+      for (std::size_t i = 0; i < got; ++i) {
+        ++recno;
+        ZoneRecord r = decode_zone_record(buf.data() + i * zone_record_size);
+        double ra = r.ra_mas / mas_per_deg / 15;
+        if (ra > hi) return false;
+        if (ra < lo) continue;
+        double dec = (r.spd_mas - 90 * mas_per_deg) / mas_per_deg;
+        if (dec < win.dn_d || dec > win.up_d) continue;
+        ra += t * (0.1 * r.pmra) / mas_per_deg / 15 / win.cosdc;
+        dec += t * (0.1 * r.pmdec) / mas_per_deg;
+        std::size_t n = static_cast<std::size_t>(list.nstarmap);
+        if (n >= keep) continue;
+        list.aa[n] = ra;
+        list.dd[n] = dec;
+        list.ee[n] = r.mag;
+        list.pr2[n] = r.pmra;
+        list.pd2[n] = r.pmdec;
+        list.uno[n] = static_cast<std::int32_t>(z * 1000000L + recno);
+        list.nstarmap = static_cast<int>(n + 1);
+      }
+    }
+  };
+
+  if (!read_from(first, lo, hi)) return;
+  if (whole) return;
+  // the part of a window that crosses 0 h
+  read_from(0, lo - 24, hi - 24);
+}
+
+namespace {
+
+// Brightest first by |ee|: the exchange order the rest of the search was tuned
+// with (equal magnitudes end in this order, not in a stable one).
+void order_by_magnitude(CatalogList& list) {
+  const int n = list.nstarmap;
+  if (n < 2) return;
+  std::vector<int> key(n), idx(n);
+  for (int i = 0; i < n; ++i) {
+    key[i] = std::abs(static_cast<int>(list.ee[i]));
+    idx[i] = i;
+  }
+  for (int i = 0; i < n - 1; ++i) {
+    int ki = key[i];
+    for (int k = i + 1; k < n; ++k) {
+      if (ki > key[k]) {
+        std::swap(idx[i], idx[k]);
+        key[i] = key[k];
+        key[k] = ki;
+        ki = key[i];
+      }
+    }
+  }
+  auto permute = [&](auto span) {
+    using T = typename decltype(span)::value_type;
+    std::vector<T> old(span.begin(), span.begin() + n);
+    for (int i = 0; i < n; ++i) span[i] = old[idx[i]];
+  };
+  permute(list.aa);
+  permute(list.dd);
+  permute(list.ee);
+  permute(list.pr2);
+  permute(list.pd2);
+  permute(list.uno);
+}
+
+}  // namespace
+
+bool fgsc(double ra, double dec, double w, int ccdno, int idate, double epoch,
+          const std::string& catdir, CatWindow& win, std::span<std::int32_t> starmapindex,
+          CatalogList& list) {
+  if (!read_zone_index(catdir, starmapindex)) return false;
+  const bool ccd4 = ccdno == 4 && idate == 0;
+  double h = w / 120;
+  win.up_d = dec + h;
+  win.dn_d = dec - h;
+  if (ccd4) win.up_d = dec + 0.015;
+  // At a pole every right ascension is inside the window, and the cosine rule
+  // would divide by (nearly) zero there: take the whole circle.
+  double c = std::min(std::cos(win.up_d * cy), std::cos(win.dn_d * cy));
+  double dra = c > 0 ? h / c / 15 : 24;
+  if (win.up_d >= 90 || win.dn_d <= -90 || !(dra < 12)) {
+    win.dn_a = 0;
+    win.up_a = 24;
+  } else {
+    win.up_a = ccd4 ? ra + 0.001 : ra + dra;
+    if (win.up_a >= 24) win.up_a -= 24;
+    win.dn_a = ra - dra;
+    if (win.dn_a < 0) win.dn_a += 24;
+  }
+  win.cosdc = std::max(std::cos(dec * cy), 0.05);
+
+  list.nstarmap = 0;
+  double zlo = std::clamp(1 + 2 * (90 + win.dn_d), -1.0, 362.0);
+  double zhi = std::clamp(0.9999 + 2 * (90 + win.up_d), -1.0, 362.0);
+  for (int z = static_cast<int>(zlo); z <= static_cast<int>(zhi); ++z) {
+    if (z < 1 || z > zone_count) continue;
+    cat_starmap(z, win, epoch, starmapindex, catdir, list);
+    std::printf("%03d: starmap_star--> %d\n", z, list.nstarmap);
+  }
+  order_by_magnitude(list);
+  return true;
+}
+
+}  // namespace astro

@@ -1,0 +1,84 @@
+// The compact catalogue: zone index "starmapindex2.unf" and zone files
+// "u001".."u360" (14-byte records in host byte order), read into the
+// catalogue star list for a window about the pointing.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+namespace astro {
+
+inline constexpr int zone_count = 360;       // half-degree declination zones
+inline constexpr int zone_ra_bins = 240;     // 0.1-hour right-ascension bins
+inline constexpr int zone_index_size = zone_count * zone_ra_bins;
+inline constexpr int zone_record_size = 14;
+inline constexpr int starmap_keep = 28999;   // stars kept at most in one window
+
+// One zone-file record as stored.
+struct ZoneRecord {
+  std::int32_t ra_mas;   // right ascension, milliarcseconds
+  std::int32_t spd_mas;  // south polar distance (Dec + 90 deg), milliarcseconds
+  std::int16_t mag;      // millimagnitudes (its sign is an object class in the charts)
+  std::int16_t pmra;     // proper motion in RA on the sky, 0.1 mas per year
+  std::int16_t pmdec;    // proper motion in Dec, 0.1 mas per year
+};
+
+// Decodes one 14-byte record.
+ZoneRecord decode_zone_record(const unsigned char* p);
+
+// Path of zone z's file in catdir ("u%03d").
+std::string zone_file_name(const std::string& catdir, int z);
+
+// Catalogue window in hours and degrees. dn_a > up_a means it crosses 0 h;
+// dn_a = 0, up_a = 24 is the whole circle (a window reaching a pole).
+struct CatWindow {
+  double dn_a = 0, up_a = 0;
+  double dn_d = 0, up_d = 0;
+  double cosdc = 1;  // cosine of the centre's declination, at least 0.05
+};
+
+// Catalogue star list: views of the caller's arrays, all of one capacity.
+// At most min(starmap_keep, capacity) stars are kept.
+struct CatalogList {
+  std::span<double> aa;         // RA, hours, carried to the epoch by proper motion
+  std::span<double> dd;         // Dec, degrees, likewise
+  std::span<std::int16_t> ee;   // magnitude, millimagnitudes as stored
+  std::span<std::int16_t> pr2;  // proper motions as stored
+  std::span<std::int16_t> pd2;
+  std::span<std::int32_t> uno;  // zone x 1000000 + record number (from 1)
+  int nstarmap = 0;
+  std::size_t capacity() const;  // smallest of the six spans
+};
+
+// read_zone_index
+//   Given:    catdir  folder of the catalogue
+//   Returned: starmapindex  86400 entries, row b (RA bin) of 360 zones
+//             true on success; false with a message when the index is missing
+//             or short
+bool read_zone_index(const std::string& catdir, std::span<std::int32_t> starmapindex);
+
+// fgsc
+//   Given:    ra (hours), dec (degrees), w  field width in arcminutes
+//             ccdno, idate  CCD number and late-night flag (CCD 4 of early
+//                           nights gets a narrower window)
+//             epoch   epoch the proper motions carry the stars to, years
+//             catdir  folder of the catalogue
+//   Returned: win, starmapindex, list (brightest first by |ee|)
+//             false when the zone index cannot be read (message printed)
+//   Notes:    prints "%03d: starmap_star--> %d" per zone read. A window that
+//             reaches a pole covers the whole RA circle.
+bool fgsc(double ra, double dec, double w, int ccdno, int idate, double epoch,
+          const std::string& catdir, CatWindow& win, std::span<std::int32_t> starmapindex,
+          CatalogList& list);
+
+// cat_starmap
+//   Given:    z  zone number (1-360); win, epoch, starmapindex, catdir as above
+//   Returned: list  the window's stars of zone z appended (unordered)
+//   Notes:    a missing zone file counts as empty; an index entry outside the
+//             file's records is not used (the zone is then read from its start).
+void cat_starmap(int z, const CatWindow& win, double epoch,
+                 std::span<const std::int32_t> starmapindex, const std::string& catdir,
+                 CatalogList& list);
+
+}  // namespace astro
