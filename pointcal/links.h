@@ -4,3 +4,8 @@
 
 #include <pgc/pgc.h>
 #include <astro/astro.h>
+
+namespace pcal {
+using astro::astprs2;
+using astro::toms1;
+}  // namespace pcal
