@@ -7,9 +7,9 @@ namespace pcal {
 
 namespace {
 std::string sexa(double v, int mode) {
-  char t[32] = {};
-  toms1(v, t, mode);
-  return t;
+  std::array<char, astro::toms1_size> t{};
+  toms1(v, t.data(), mode);
+  return t.data();
 }
 }  // namespace
 

@@ -1,0 +1,141 @@
+#!/usr/bin/env bash
+# pointcal with stand-ins for the splitter, the reduction and the calibration (first on PATH):
+# the started argument vectors, the printed lines, the pointing file, the failed-CCD and 0 h
+# cases, the refused names and the files removed.
+set -u
+PATH="$SRC/tests/pointcal/standin:$BIN:$PATH"
+fails=0
+fail() { echo "FAIL: $*"; fails=$((fails + 1)); }
+same() {  # same NAME EXPECTED-FILE ACTUAL-FILE
+  cmp -s "$2" "$3" || { fail "$1"; diff "$2" "$3" | head -20; }
+}
+# The CCD line as the calibration's cards make it: columns 47 to 67 of A87 and A88.
+ccdline() { printf '%d: %-21s %-21s  seeing:%6.2f\n' "$1" "$2" "$3" "$4"; }
+dashes=$(printf '%060d' 0 | tr 0 -)
+
+newcase() {  # newcase DIR RAW; then standin.cfg lines on standard input
+  mkdir -p "$1" && cd "$1" || exit 1
+  cat >standin.cfg
+  echo raw >"$2"
+}
+
+# 1. Default mode, both CCDs calibrated: lines, offsets, pointing file, files removed.
+newcase default d5534.0045.fits <<'CFG'
+RAOBS="05:30:10.00'"
+DECOBS="+30:00:05.0'"
+DATEOBS="'2011-09-20'"
+CENTRE_2=" 05:29:00.000| 29:50:00.00|1.23"
+CENTRE_3=" 05:31:00.000| 30:10:00.00|1.5"
+CFG
+touch d5534.0045_5.fit d5534.0046_1.fit other.cat
+pointcal d5534.0045.fits >out.txt
+printf '%s|\n' "ccdsplit|d5534.0045.fits" "ovred|d5534.0045_1.fit" "ovred|d5534.0045_2.fit" \
+  "ovred|d5534.0045_3.fit" "ovred|d5534.0045_4.fit" "astrofit|e5534.0045_2|%" \
+  "astrofit|e5534.0045_3|%" >calls.want
+same "default: started programs" calls.want calls.log
+{ ccdline 2 " 05:29:00.000" " 29:50:00.00" 1.23; ccdline 3 " 05:31:00.000" " 30:10:00.00" 1.5
+  echo "$dashes"; } >head.want
+head -3 out.txt >head.got
+same "default: CCD lines" head.want head.got
+grep -qxE "OBS:  05:30:10.00' \+30:00:05.0' \(2000.0\)   05:30:[0-9]{2}\.[0-9]{2}  30:0[0-9]:[0-9]{2}\.[0-9] \(2011.7\)" <(sed -n 4p out.txt) \
+  || fail "default: OBS line: $(sed -n 4p out.txt)"
+grep -qxE "CAL:  05:30:00.00   30:00:00.0  \(2000.0\)   05:30:[0-9]{2}\.[0-9]{2}  30:0[0-9]:[0-9]{2}\.[0-9] \(2011.7\)" <(sed -n 5p out.txt) \
+  || fail "default: CAL line: $(sed -n 5p out.txt)"
+printf '    %12.2f(%6.1f)%6.1f\n' 10 150 5 >off.want
+sed -n 6p out.txt >off.got
+same "default: offsets" off.want off.got
+[ "$(wc -l <out.txt)" -eq 6 ] || fail "default: $(wc -l <out.txt) lines printed"
+printf 'e5534.0045_2.fit\n%s %s\n' "05:30:10.00'" "+30:00:05.0'" >par.want
+same "default: pointcal.par" par.want pointcal.par
+ls >files.got
+printf '%s\n' calls.log calls.want d5534.0045.fits d5534.0045_5.fit d5534.0046_1.fit \
+  e5534.0045_1.fit e5534.0045_2.fit e5534.0045_3.fit e5534.0045_4.fit files.got head.got \
+  head.want off.got off.want other.cat out.txt par.want pointcal.par standin.cfg >files.want
+same "default: files left" files.want files.got
+cd ..
+
+# 2. Default mode, CCD 2 fails: CCD 3's line, then no answer; intermediate files stay.
+newcase fail2 d5534.0045.fits <<'CFG'
+RAOBS="05:30:10.00'"
+DECOBS="+30:00:05.0'"
+DATEOBS="'2011-09-20'"
+CENTRE_3=" 05:31:00.000| 30:10:00.00|1.5"
+CFG
+pointcal d5534.0045.fits >out.txt
+{ ccdline 3 " 05:31:00.000" " 30:10:00.00" 1.5; printf 'Sorry, I cannot work out!!\n\n'; } >out.want
+same "fail2: output" out.want out.txt
+for f in d5534.0045_{1,2,3,4}.fit test.cat; do [ -e "$f" ] || fail "fail2: $f removed"; done
+printf 'e5534.0045_2.fit\n%s %s\n' "05:30:10.00'" "+30:00:05.0'" >par.want
+same "fail2: pointcal.par from the first chosen CCD" par.want pointcal.par
+cd ..
+
+# 3. All four CCDs, CCD 1 fails: the mean of CCDs 2 and 3; CCD 4 stays out. Near 0 h, a
+#    negative declination, a day/month/year date.
+newcase all d5534.0045.fits <<'CFG'
+RAOBS="23:59:50.00'"
+DECOBS="-00:29:55.0'"
+DATEOBS="'20/09/11'"
+CENTRE_2=" 00:00:36.000|-00:31:00.00|1.0"
+CENTRE_3=" 23:59:24.000|-00:29:00.00|1.1"
+CENTRE_4=" 06:00:00.000| 45:00:00.00|1.2"
+CFG
+pointcal d5534.0045.fits '!' >out.txt
+grep -c '^astrofit|' calls.log | grep -qx 4 || fail "all: astrofit not started 4 times"
+{ ccdline 2 " 00:00:36.000" "-00:31:00.00" 1.0; ccdline 3 " 23:59:24.000" "-00:29:00.00" 1.1
+  ccdline 4 " 06:00:00.000" " 45:00:00.00" 1.2; echo "$dashes"; } >head.want
+head -4 out.txt >head.got
+same "all: CCD lines" head.want head.got
+grep -qE "^OBS:  23:59:50.00' -00:29:55.0' \(2000.0\)  .* \(2011.7\)$" <(sed -n 5p out.txt) \
+  || fail "all: OBS line: $(sed -n 5p out.txt)"
+grep -qE "^CAL:  00:00:00.00  -00:30:00.0  \(2000.0\)  .* \(2011.7\)$" <(sed -n 6p out.txt) \
+  || fail "all: CAL line: $(sed -n 6p out.txt)"
+printf '    %12.2f(%6.1f)%6.1f\n' -10 -150 5 >off.want
+sed -n 7p out.txt >off.got
+same "all: offsets" off.want off.got
+printf 'e5534.0045_1.fit\n%s %s\n' "23:59:50.00'" "-00:29:55.0'" >par.want
+same "all: pointcal.par from CCD 1" par.want pointcal.par
+cd ..
+
+# 4. A name that a shell would split or expand is handed over whole.
+odd='d 55;34 $(touch x) *.fits'
+newcase odd "$odd" <<'CFG'
+RAOBS="05:30:10.00'"
+DECOBS="+30:00:05.0'"
+DATEOBS="'2011-09-20'"
+CENTRE_2=" 05:29:00.000| 29:50:00.00|1.23"
+CENTRE_3=" 05:31:00.000| 30:10:00.00|1.5"
+CFG
+pointcal "$odd" >out.txt
+head -1 calls.log | grep -qxF "ccdsplit|$odd|" || fail "odd: ccdsplit got $(head -1 calls.log)"
+grep -qxF 'astrofit|e 55;34 $(touch x) *_3|%|' calls.log || fail "odd: astrofit arguments"
+[ -e x ] && fail "odd: a shell ran"
+for k in 1 2 3 4; do
+  [ -e "d 55;34 \$(touch x) *_$k.fit" ] && fail "odd: CCD file $k left"
+  [ -e "e 55;34 \$(touch x) *_$k.fit" ] || fail "odd: reduced file $k missing"
+done
+[ "$(wc -l <out.txt)" -eq 6 ] || fail "odd: output"
+cd ..
+
+# 5. Usage, missing frame, names refused: nothing is started.
+mkdir refuse && cd refuse || exit 1
+pointcal >out.txt
+printf '%b' "\n\t******* get real coordination ********\n" "\n\tUsage: pointcal d5534.0045.fits [!]\n" \
+  "\n\t! means do 4_ccds coord. else do 2,3 only(save time)" "\n\t(need program: sex  support)\n" \
+  "\n\tnext may: quickview e5534.0045" "\n\tnext may: tilecut e5534.0045*.fit [!]" \
+  "\n\t------------\n\tif pointer error ~20m" "\n\tmosaicview, another window run starmaptav" \
+  "\n\tmove cursor in starmaptav, center fit" "\n\trun pointcal again\n\n" >banner.want
+same "usage banner" banner.want out.txt
+pointcal nothere.fits >out.txt
+printf '\n\tinput file not found!\n' >out.want
+same "missing frame" out.want out.txt
+echo raw >.fits
+pointcal .fits >out.txt
+grep -q 'too short' out.txt || fail "short name: $(cat out.txt)"
+echo raw >e5534.0045.fits
+pointcal e5534.0045.fits >out.txt
+grep -q 'must not begin with "e"' out.txt || fail "e name: $(cat out.txt)"
+[ -e calls.log ] && fail "a program was started: $(cat calls.log)"
+cd ..
+
+[ "$fails" -eq 0 ] || { echo "$fails failure(s)"; exit 1; }
+echo "all stand-in cases pass"
