@@ -1,0 +1,150 @@
+// CCD star list: the source extractor's "test.cat" for the frame.
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "astrofit.h"
+
+extern char** environ;
+
+namespace astrofit {
+
+// Copies one configuration file into the working directory under a temporary
+// name first, so that a failed copy leaves no half file behind.
+static bool copy_config(const std::string& dir, const char* name) {
+  std::ifstream in(dir + "/" + name, std::ios::binary);
+  if (!in) return false;
+  std::string tmp = std::string(name) + ".tmp";
+  {
+    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+    out << in.rdbuf();
+    out.flush();
+    if (!out || in.bad()) {
+      out.close();
+      std::remove(tmp.c_str());
+      return false;
+    }
+  }
+  if (std::rename(tmp.c_str(), name) != 0) {
+    std::remove(tmp.c_str());
+    return false;
+  }
+  return true;
+}
+
+// Starts "sex" on the frame, no shell in between, and waits for it.
+static void extract(const std::string& frame) {
+  std::string prog = "sex";
+  std::vector<char*> args{prog.data(), const_cast<char*>(frame.c_str()), nullptr};
+  pid_t pid;
+  int rc = posix_spawnp(&pid, "sex", nullptr, nullptr, args.data(), environ);
+  if (rc != 0) {
+    std::fprintf(stderr, "astrofit: cannot start sex: %s\n", std::strerror(rc));
+    return;
+  }
+  int status;
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+}
+
+struct Source {
+  double v, x, y;
+};
+
+// Source lines of "test.cat": comments skipped, any line length, a last line
+// without a line end included.
+static bool read_sources(const char* name, std::vector<Source>& out) {
+  std::ifstream in(name, std::ios::binary);
+  if (!in) return false;
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line[0] == '#') continue;
+    Source s;
+    if (std::sscanf(line.c_str(), "%lf %lf %lf", &s.v, &s.x, &s.y) == 3) out.push_back(s);
+  }
+  return true;
+}
+
+void getstar(Astrofit& s, int& count) {
+  static const char* files[] = {"default.sex", "default.conv", "default.param"};
+  bool copy = true;
+  if (s.build.second) {
+    std::FILE* f = std::fopen("default.sex", "r");
+    if (f) {
+      copy = false;
+      std::fclose(f);
+    }
+  }
+  if (copy)
+    for (const char* name : files)
+      if (!copy_config(s.confdir, name))
+        throw Finish{"astrofit: cannot copy " + s.confdir + "/" + name +
+                         " into the working directory; file left untouched\n",
+                     1};
+
+  // A previous frame's list must never pass for this one's.
+  if (std::remove("test.cat") != 0 && errno != ENOENT)
+    throw Finish{"astrofit: cannot remove the old test.cat; file left untouched\n", 1};
+  extract(s.f1);
+  std::vector<Source> src;
+  if (!read_sources("test.cat", src))
+    throw Finish{"astrofit: the source extractor left no test.cat for " + s.f1 +
+                     "; file left untouched\n",
+                 1};
+
+  double lim = 16.0;
+  double e = s.n > 3999 ? 120 : 60;
+  std::vector<Source> kept;
+  for (int p = 1;; ++p) {
+    kept.clear();
+    bool full = false;
+    for (const Source& q : src) {
+      if (q.v <= lim && e <= q.x && q.x <= s.n - e && e <= q.y && q.y <= s.n - e) {
+        kept.push_back(q);
+        if ((int)kept.size() == MAXSTAR) {
+          full = true;
+          break;
+        }
+      }
+    }
+    if (full && p < 3) {
+      lim -= 1;
+      continue;
+    }
+    if (!full && kept.size() <= 49 && p == 1) {
+      lim += 2;
+      continue;
+    }
+    break;
+  }
+
+  int m = (int)kept.size();
+  // Exchange order, brightest first, as the search expects it.
+  for (int i = 0; i < m - 1; ++i)
+    for (int k = i + 1; k < m; ++k)
+      if (kept[i].v > kept[k].v) std::swap(kept[i], kept[k]);
+
+  s.starx.assign(MAXSTAR, 0);
+  s.stary.assign(MAXSTAR, 0);
+  s.starv.assign(MAXSTAR, 0);
+  for (int i = 0; i < m; ++i) {
+    double x = kept[i].x, y = kept[i].y;
+    if (s.iturn <= 5) {
+      x = s.n - x + 1;
+      y = s.n - y + 1;
+    }
+    s.starx[i] = x;
+    s.stary[i] = y;
+    s.starv[i] = kept[i].v;
+  }
+  s.nstar = m;
+  count = m;
+}
+
+}  // namespace astrofit

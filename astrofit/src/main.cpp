@@ -1,0 +1,11 @@
+// astrofit: plate solution and observing values of one reduced CCD file.
+#include <settings.h>
+
+#include "astrofit.h"
+
+int main(int argc, char** argv) {
+  static astrofit::Astrofit s;
+  s.catdir = settings::CATALOG_DIR;
+  s.confdir = settings::CONFIG_DIR;
+  return astrofit::run(s, argc, argv);
+}

@@ -1,0 +1,403 @@
+// Search for the plate solution: matching CCD stars with catalogue stars.
+#include <cpgplot.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include <pgf/pgf.h>
+#include <pgc/pgc.h>
+
+#include "astrofit.h"
+#include "pairing.h"
+
+namespace astrofit {
+
+using astro::cx;
+using astro::cy;
+using astro::pi;
+
+// Nominal plate constants A81 to A86 by camera type.
+static void nominal(Astrofit& s, int type) {
+  auto& a = s.a8;
+  double f2 = s.n / 2048.0, f4 = s.n / 4096.0;
+  switch (type) {
+    case 4: a = {-8.3e-6, -2.21e-7, 2.21e-7, -8.3e-6, 0.00872, 0.00826, a[6], a[7]}; break;
+    case 5:
+      a = {-8.287e-6, 1.18e-7, -1.18e-7, -8.287e-6, 0.00861 * f2, 0.00837 * f2, a[6], a[7]};
+      break;
+    case 6:
+      a = {-6.63e-6, -3.467e-7, 3.467e-7, -6.63e-6, 0.01288 * f4, 0.01428 * f4, a[6], a[7]};
+      break;
+    case 8: a = {-2.193e-6, 2.184e-8, 2.184e-8, 2.193e-6, 0.004457, -0.004475, a[6], a[7]}; break;
+    default:
+      a = {-8.284e-6, -2.4e-7, 2.4e-7, -8.284e-6, 0.00824 * f2, 0.00874 * f2, a[6], a[7]};
+  }
+}
+
+void load_catalog(Astrofit& s, double ra, double dec, double w) {
+  if (s.aa.size() != (size_t)MAXSTAR) {
+    s.aa.assign(MAXSTAR, 0);
+    s.dd.assign(MAXSTAR, 0);
+    s.ee.assign(MAXSTAR, 0);
+    s.pr2.assign(MAXSTAR, 0);
+    s.pd2.assign(MAXSTAR, 0);
+    s.uno.assign(MAXSTAR, 0);
+    s.starmapindex.assign(astro::zone_index_size, 0);
+  }
+  astro::CatalogList list{s.aa, s.dd, s.ee, s.pr2, s.pd2, s.uno, 0};
+  // The second build has no early-night rule for CCD 4.
+  int idate = s.build.second ? 1 : s.idate;
+  if (!astro::fgsc(ra, dec, w, s.ccdno, idate, s.epoch, s.catdir, s.win, s.starmapindex, list))
+    throw Finish{"astrofit: no catalogue zone index in " + s.catdir + "; file left untouched\n", 1};
+  s.nstarmap = list.nstarmap;
+}
+
+// Inverse plate constants; false when the constants cannot be inverted.
+static bool invert(Astrofit& s) {
+  const auto& a = s.a8;
+  double det = a[0] * a[3] - a[2] * a[1];
+  for (int i = 0; i < 6; ++i)
+    if (!std::isfinite(a[i])) return false;
+  if (det == 0 || !std::isfinite(det)) return false;
+  astro::xytoad(a.data(), s.b8.data());
+  for (double b : s.b8)
+    if (!std::isfinite(b)) return false;
+  return true;
+}
+
+// Predicted pixel positions of the first nk catalogue stars.
+static void predict(Astrofit& s, int nk, double* px, double* py) {
+  const auto& b = s.b8;
+  for (int p = 0; p < nk; ++p) {
+    double xi, eta;
+    astro::standc(s.a8[6], s.a8[7], s.aa[p] * cx, s.dd[p] * cy, &xi, &eta);
+    px[p] = b[0] * xi + b[2] * eta + b[4];
+    py[p] = b[1] * xi + b[3] * eta + b[5];
+  }
+}
+
+static void match_plot(const Astrofit& s, int nc, int nk) {
+  int m = s.build.nshift;
+  int kc = std::min(m, nc), kk = std::min(m, nk);
+  std::vector<float> px(kk), py(kk), qx(kc), qy(kc);
+  for (int i = 0; i < kk; ++i) {
+    px[i] = (float)s.wa[i];
+    py[i] = (float)s.wd[i];
+  }
+  for (int i = 0; i < kc; ++i) {
+    qx[i] = (float)s.xx[i];
+    qy[i] = (float)s.yy[i];
+  }
+  if (cpgbeg(0, "/xw", 1, 1) != 1) return;
+  cpgenv(0, (float)s.n, 0, (float)s.n, 1, 1);
+  cpgsci(1);
+  cpgpt(kk, px.data(), py.data(), 22);
+  cpgsci(3);
+  cpgpt(kc, qx.data(), qy.data(), 1);
+  cpgend();
+}
+
+static void size_lists(Astrofit& s) {
+  if (s.xx.size() == (size_t)MAXSTAR) return;
+  for (auto* v : {&s.xx, &s.yy, &s.vv, &s.gr, &s.gd, &s.wa, &s.wd}) v->assign(MAXSTAR, 0);
+  s.xy.assign(2 * MAXSTAR, 0);
+  s.xixn.assign(2 * MAXSTAR, 0);
+  s.xyw.assign(MAXSTAR, 0);
+  s.zz.assign(MAXSTAR, 0);
+}
+
+int kgsc(Astrofit& s, int nmax) {
+  size_lists(s);
+  int nc = s.nstar, nk = s.nstarmap;
+  if (nmax > 0) {
+    nc = std::min(nmax, s.nstar);
+    nk = std::min(nmax, s.nstarmap);
+  }
+  std::printf("ccd_star:%d  starmap_star:%d\n", nc, nk);
+  for (int i = 0; i < nc; ++i) {
+    s.xx[i] = s.starx[i];
+    s.yy[i] = s.stary[i];
+    s.vv[i] = s.starv[i];
+    s.xyw[i] = 0;
+  }
+  int m = nc > nmax ? 10 : 5;
+  if (!invert(s)) return 0;
+  predict(s, nk, s.wa.data(), s.wd.data());
+
+  if ((s.pgmark != '!' && s.pgmark != '%') || s.ipic == 1) match_plot(s, nc, nk);
+
+  std::vector<int> pick;
+  pair_grid(s.xx.data(), s.yy.data(), nc, s.wa.data(), s.wd.data(), nk, s.rms, pick);
+  for (int p = 0; p < nk; ++p) {
+    int k = pick[p];
+    if (k < 0) continue;
+    s.xyw[k] = 1;
+    s.gr[k] = s.aa[p];
+    s.gd[k] = s.dd[p];
+  }
+
+  int N = 0;
+  for (int i = 0; i < nc; ++i) {
+    if (s.xyw[i] != 1) continue;
+    s.xx[N] = s.xx[i];
+    s.yy[N] = s.yy[i];
+    s.vv[N] = s.vv[i];
+    s.gr[N] = s.gr[i];
+    s.gd[N] = s.gd[i];
+    s.xyw[N] = 1;
+    ++N;
+  }
+  auto project = [&]() {
+    for (int i = 0; i < N; ++i) {
+      s.xy[2 * i] = s.xx[i];
+      s.xy[2 * i + 1] = s.yy[i];
+      astro::standc(s.a8[6], s.a8[7], s.gr[i] * cx, s.gd[i] * cy, &s.xixn[2 * i],
+                    &s.xixn[2 * i + 1]);
+    }
+  };
+  project();
+
+  auto& a = s.a8;
+  int k = 0;
+  for (;;) {
+    if (N - k < m) return 0;
+    ++k;
+    std::array<double, 8> before = a;
+    double c[12] = {0};
+    int three = 3;
+    plate_(s.xixn.data(), s.xy.data(), reinterpret_cast<const unsigned char*>(s.xyw.data()), &N,
+           c, &three);
+    for (int i = 0; i < 6; ++i) a[i] = c[i];
+    // A singular fit is no solution: its constants must not reach the next step.
+    if (!invert(s)) {
+      a = before;
+      return 0;
+    }
+    int l = 0, worst = -1, count = 0;
+    double big = 0, sum = 0;
+    for (int i = 0; i < N; ++i) {
+      double xi = a[0] * s.xx[i] + a[2] * s.yy[i] + a[4];
+      double eta = a[1] * s.xx[i] + a[3] * s.yy[i] + a[5];
+      double ra, de;
+      astro::astand(a[6], a[7], xi, eta, &ra, &de);
+      ra /= cx;
+      de /= cy;
+      double dra = std::fabs(s.gr[i] - ra);
+      if (dra > 20) dra -= 24;
+      double r = 3600 * std::sqrt(std::pow(15 * dra * std::cos(a[7]), 2) + std::pow(s.gd[i] - de, 2));
+      if (!std::isfinite(r)) r = HUGE_VAL;
+      if (s.xyw[i] != 1) continue;
+      double z = std::min(0.5 + 10 * r, 32767.0);
+      s.zz[l++] = (int16_t)(int)z;
+      if (worst < 0 || r > big) {
+        big = r;
+        worst = i;
+      }
+      sum += r;
+      ++count;
+    }
+    double mean = count ? sum / count : 0;
+    if (big > s.build.reject) {
+      s.xyw[worst] = (signed char)-s.xyw[worst];
+      continue;
+    }
+    k = -k;
+    double px = s.iturn <= 5 ? (s.n + 1) / 2 : s.n / 2;
+    double py = s.iturn <= 5 ? (s.n2 + 1) / 2 : s.n2 / 2;
+    double xi = a[0] * px + a[2] * py + a[4];
+    double eta = a[1] * px + a[3] * py + a[5];
+    astro::astand(a[6], a[7], xi, eta, &a[6], &a[7]);
+    project();
+    if (k < 0) continue;
+    double rms = mean;
+    if (l > 20) {
+      float peak = 0, sig = 0;
+      pgc::white_black(s.zz.data(), 1, l, &peak, &sig);
+      rms = 0.1 * peak;
+    }
+    std::printf("\tBy using %d stars to calculate 8 ceof, RMS:%6.2lf arcsec\n", l, rms);
+    s.rms = rms;
+    return l;
+  }
+}
+
+double xmedian(double* v, int count) {
+  if (count <= 0) return 0;
+  for (int i = 0; i < count - 1; ++i)
+    for (int k = i + 1; k < count; ++k)
+      if (v[i] > v[k]) std::swap(v[i], v[k]);
+  return count % 2 ? v[count / 2] : (v[count / 2 - 1] + v[count / 2]) / 2;
+}
+
+void shift_c(Astrofit& s) {
+  int m = s.build.nshift;
+  int nc = std::min(m, s.nstar), nk = std::min(m, s.nstarmap);
+  std::vector<double> stx(s.starx.begin(), s.starx.begin() + nc);
+  std::vector<double> sty(s.stary.begin(), s.stary.begin() + nc);
+  std::vector<double> adx(nk), ady(nk);
+  std::vector<int> cz1(nk, -1), cz2(nk, -1);
+  std::vector<double> czr1(nk, 0), czr2(nk, 0);
+  std::vector<int16_t> w;
+  bool ok = invert(s);
+  if (ok) predict(s, nk, adx.data(), ady.data());
+  for (int p = 0; ok && p < nk; ++p) {
+    double d1 = 500;
+    for (int k = 0; k < nc; ++k) {
+      double d = std::hypot(adx[p] - stx[k], ady[p] - sty[k]);
+      if (d < d1) {
+        d1 = d;
+        cz1[p] = k;
+      }
+    }
+    if (cz1[p] < 0) continue;
+    czr1[p] = d1;
+    double d2 = 500;
+    for (int k = 0; k < nc; ++k) {
+      double d = std::hypot(adx[p] - stx[k], ady[p] - sty[k]);
+      if (d != d1 && d < d2) {
+        d2 = d;
+        cz2[p] = k;
+      }
+    }
+    czr2[p] = d2;
+    w.push_back((int16_t)(int)(10 * d1));
+    if (cz2[p] >= 0) w.push_back((int16_t)(int)(10 * d2));
+  }
+  std::vector<double> px, py;
+  if (!w.empty()) {
+    float peak = 0, sig = 0;
+    pgc::white_black(w.data(), 1, (int)w.size(), &peak, &sig);
+    float P = 0.1f * peak;
+    for (int p = 0; p < nk; ++p) {
+      if (cz1[p] < 0) continue;
+      int k = cz1[p];
+      double d = czr1[p];
+      // Of two candidates the one nearer the commonest distance; the first on a tie.
+      if (cz2[p] >= 0 && std::fabs(czr2[p] - P) < std::fabs(czr1[p] - P)) {
+        k = cz2[p];
+        d = czr2[p];
+      }
+      if (std::fabs(d - P) <= 3.0) {
+        px.push_back(adx[p] - stx[k]);
+        py.push_back(ady[p] - sty[k]);
+      }
+    }
+  }
+  // Without any pair the tangent point stays.
+  double dx = 0, dy = 0;
+  if (!px.empty()) {
+    dx = xmedian(px.data(), (int)px.size());
+    dy = xmedian(py.data(), (int)py.size());
+  }
+  auto& a = s.a8;
+  std::printf(" Auto shift %5.1lf arc_minutes\n",
+              (double)(float)(-std::sqrt(dx * dx + dy * dy) * a[0] * 10800 / pi));
+  if (px.empty()) return;
+  a[6] += a[0] * dx / std::cos(a[7]);
+  if (s.iturn == 8)
+    a[7] -= a[0] * dy;
+  else
+    a[7] += a[0] * dy;
+}
+
+void main_job(Astrofit& s) {
+  std::printf("wait, auto match stars. Now, pick out CCD stars\n");
+  int count = 0;
+  getstar(s, count);
+  auto& a = s.a8;
+  if (s.itype != 0) {
+    int k = findcard(s, "A81     ");
+    for (int i = 0; i < 8; ++i)
+      std::sscanf(cardtext(s, k + 1 + i, 11, 70).c_str(), "%lf", &a[i]);
+  } else {
+    std::printf("type: %d\n", 0);
+    nominal(s, s.iturn);
+    a[6] = s.a_c * cx;
+    a[7] = s.d_c * cy;
+  }
+  if (s.pgmark == '%') {
+    char c = card(s, findcard(s, "CCD_NO: ") + 1)[29];
+    s.ccdno = (c >= '0' && c <= '9') ? c - '0' : 0;
+    nominal(s, 8);
+    float cd = (float)std::cos(s.d_c * cy);
+    float t1 = (float)(0.018557 / cd), t2 = 0.26568899f, t3 = (float)(0.0003694444444444445 / cd),
+          t4 = 0.0075f;
+    switch (c) {
+      case '1': s.a_c += (float)(t1 + t3); s.d_c += (float)(t2 - t4); break;
+      case '2': s.a_c += t1; s.d_c -= t2; break;
+      case '3': s.a_c -= t1; s.d_c += t2; break;
+      case '4': s.a_c -= (float)(t1 + t3); s.d_c -= (float)(t2 - t4); break;
+      default: break;
+    }
+    a[6] = s.a_c * cx;
+    a[7] = s.d_c * cy;
+    s.itype = 0;
+  }
+  s.oldac = a[6];
+  s.olddc = a[7];
+  bool recal = s.itype != 0;
+  int t = 0;
+  bool found = false;
+  for (;;) {
+    load_catalog(s, s.a_c, s.d_c, recal ? s.w_de : 1.1 * s.w_de);
+    if (recal) break;
+    bool reload = false;
+    while (!reload) {
+      ++t;
+      s.rms = 15;
+      s.match = kgsc(s, 30);
+      if (s.iac > 6) {  // the first fit stands, whatever it gave
+        if (a[6] < 0) a[6] += 2 * pi;
+        return;
+      }
+      if (s.match > 0) {
+        found = true;
+        break;
+      }
+      shift_c(s);
+      s.match = kgsc(s, 30);
+      if (s.match > 4) {
+        found = true;
+        break;
+      }
+      double ra, de;
+      if (t == 2 && read_shift(ra, de)) {
+        a[6] = s.oldac + ra / 60 * cy;
+        a[7] = s.olddc + de / 60 * cy;
+        s.pgread = 1;
+        std::printf(" shift.tav%5.1lf%5.1lf readin !   ", ra, de);
+        s.oldac = a[6];
+        s.olddc = a[7];
+        s.a_c = a[6] / cx;
+        s.d_c = a[7] / cy;
+        reload = true;
+      } else if (t >= 3 && t <= 36) {
+        int g = t - 2;
+        static const float ra35[] = {-1.0f, -0.5f, 0.0f, 0.5f, 1.0f, 1.5f, 2.0f};
+        static const float de35[] = {-1.0f, -0.5f, 0.0f, 0.5f, 1.0f};
+        s.a35 = ra35[(g - 1) / 5];
+        s.b35 = de35[(g - 1) % 5];
+        a[6] = s.oldac + s.a35 / 60.0 * cy;
+        a[7] = s.olddc + s.b35 / 60.0 * cy;
+        load_catalog(s, a[6] / cx, a[7] / cy, 1.1 * s.w_de);
+      } else if (t == 37) {
+        throw Finish{"fail coording *****\n", 0};
+      }
+    }
+    if (found) break;
+  }
+  if (found) {
+    s.a_c = a[6] / cx;
+    s.d_c = a[7] / cy;
+    load_catalog(s, s.a_c, s.d_c, s.w_de);
+  }
+  s.rms = 5;
+  s.match = kgsc(s, 0);
+  if (s.match == 0) throw Finish{"match fail (star too faint) !\n", 0};
+  if (a[6] < 0) a[6] += 2 * pi;
+}
+
+}  // namespace astrofit

@@ -1,0 +1,138 @@
+// Order of the calibration steps for one reduced CCD file.
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include "astrofit.h"
+
+namespace astrofit {
+
+using astro::cx;
+using astro::cy;
+using astro::pi;
+
+static void usage() {
+  const char* lines[] = {
+      "\n\tusage: astrofit filename [!,%] [+Dra +Dde 1]\n\n",
+      "\n\t get coord of real center\n",
+      "\n\t mark % ,for tav_data. read key of RA-OBS..",
+      "\n\t Dra.Dde in arcmin, for TAV adjusted",
+      "\n\t if err large, you can edit shift.tav",
+      "\n\t sample:  -12.7 0.4\n",
+      "\n\t after %, astrofit p*_? !   then work",
+      "\n\t astrofit p*_? % +n -n      n in arcmin",
+      "\n\t astrofit p*_? % +n -n 1    force display",
+      "\n\t astrofit p*_? % +n -n ! !  force write_down\n\n",
+  };
+  for (const char* l : lines) std::fputs(l, stdout);
+}
+
+// ".fit" is appended when no "." stands among the last five characters.
+static std::string file_name(const char* arg) {
+  std::string f = arg;
+  size_t from = f.size() > 5 ? f.size() - 5 : 1;
+  bool dot = false;
+  for (size_t i = from; i < f.size(); ++i)
+    if (f[i] == '.') dot = true;
+  if (!dot) f += ".fit";
+  return f;
+}
+
+void centre(Astrofit& s) {
+  const auto& a = s.a8;
+  double x = s.n / 2, y = s.n2 / 2;
+  double xi = a[0] * x + a[2] * y + a[4];
+  double eta = a[1] * x + a[3] * y + a[5];
+  double ra, de;
+  astro::astand(a[6], a[7], xi, eta, &ra, &de);
+  s.a_c = ra / cx;
+  s.d_c = de / cy;
+}
+
+// Angle difference reduced into (-pi, pi].
+static double wrap(double d) {
+  d = std::remainder(d, 2 * pi);
+  return d <= -pi ? d + 2 * pi : d;
+}
+
+static int calibrate(Astrofit& s, int argc, char** argv) {
+  s.iac = argc;
+  s.f1 = file_name(argv[1]);
+  struct Closer {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+  };
+  std::unique_ptr<std::FILE, Closer> f(std::fopen(s.f1.c_str(), "rb"));
+  if (!f) {
+    std::printf("\t%s file not found!\n", s.f1.c_str());
+    return 0;
+  }
+  int night = 0;
+  std::sscanf(s.f1.c_str() + 1, "%d", &night);
+  s.idate = night > 5700 ? 1 : 0;
+
+  readhead(s, f.get());
+  s.itype = findcard(s, "A81     ") < NCARD ? 1 : 0;
+  if (argc > 2) {
+    if (s.itype == 1) s.itype = 2;
+    s.pgmark = argv[2][0];
+  } else if (s.build.second) {
+    s.pgmark = '%';
+  }
+  if (s.pgmark == '%') {
+    if (argc > 3) std::sscanf(argv[3], "%f", &s.dra);
+    if (argc > 4) std::sscanf(argv[4], "%f", &s.dde);
+    if (argc > 5) s.ipic = 1;
+  }
+  if (s.itype == 1) {
+    std::printf("\tcoordinating already done !\n");
+    return 0;
+  }
+  // A stored solution is read from the eight cards that start at A81.
+  if (s.itype == 2 && s.pgmark != '%' && findcard(s, "A81     ") + 8 > NCARD)
+    throw Finish{"astrofit: " + s.f1 + ": A81 to A88 cards do not fit in the header; file left untouched\n", 1};
+
+  getpar(s);
+  readimage(s, f.get());
+  f.reset();
+
+  main_job(s);
+  centre(s);
+  sky_seeing(s);
+  blank_cards(s);
+  put_a8(s);
+
+  bool shift = false;
+  double sra = 0, sde = 0;
+  if (s.pgmark == '%') {
+    sra = wrap(s.a8[6] - s.oldac) / cy * 60;
+    sde = (s.a8[7] - s.olddc) / cy * 60;
+    std::printf("shift:%6.1lf%6.1lf   (arcmin)\n", sra, sde);
+    shift = !s.pgread;
+  }
+  put_xmass(s);
+  put_moon(s);
+  put_ds9(s);
+  rewrite_head(s);
+  if (shift) {
+    bool ok = s.build.second ? write_shift(sra, sde) : write_shift(s.dra + sra, s.dde + sde);
+    if (!ok) throw Finish{"astrofit: shift.tav could not be written\n", 1};
+  }
+  return 0;
+}
+
+int run(Astrofit& s, int argc, char** argv) {
+  if (argc < 2) {
+    usage();
+    return 0;
+  }
+  try {
+    return calibrate(s, argc, argv);
+  } catch (const Finish& e) {
+    std::fflush(stdout);
+    std::fputs(e.text.c_str(), e.status ? stderr : stdout);
+    return e.status;
+  }
+}
+
+}  // namespace astrofit
