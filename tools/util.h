@@ -1,0 +1,31 @@
+// Small file and text helpers of the generator.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+namespace synth {
+
+std::string fmt(const char* f, ...) __attribute__((format(printf, 1, 2)));
+std::string kv(const std::string& key, const std::string& value);  // "key = value\n"
+
+bool read_file(const std::string& path, std::string& data, std::string& err);
+bool write_file_atomic(const std::string& path, const std::string& data, std::string& err);
+
+// Output written under a temporary name in the same folder and renamed by commit(); a file that
+// is not committed is removed, so no half-written output ever carries the final name.
+class AtomicFile {
+ public:
+  explicit AtomicFile(const std::string& path);
+  ~AtomicFile();
+  bool ok() const { return f_ != nullptr && !failed_; }
+  bool write(const void* p, size_t n);
+  bool commit(std::string& err);
+  const std::string& error() const { return err_; }
+ private:
+  std::string path_, tmp_, err_;
+  FILE* f_ = nullptr;
+  bool failed_ = false;
+};
+
+}  // namespace synth
