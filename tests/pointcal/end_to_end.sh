@@ -11,9 +11,9 @@ truth() { sed -n "s/^$2[[:space:]]*=[[:space:]]*//p" "$1" | head -1; }
 # check_offsets OUT TRUTH: the printed offsets equal the injected error within 0.3 arcsecond.
 check_offsets() {
   local want_ra want_de dec
-  want_ra=$(truth "$2" err_ra)
-  want_de=$(truth "$2" err_dec)
-  dec=$(truth "$2" dec)
+  want_ra=$(truth "$2" err_ra_sec)
+  want_de=$(truth "$2" err_dec_arcsec)
+  dec=$(truth "$2" true_dec_deg)
   tail -1 "$1" | tr '()' '  ' | awk -v wr="$want_ra" -v wd="$want_de" -v dec="$dec" '
     NF != 3 { print "offset line: " $0; exit 1 }
     { c = cos(dec * 3.141592653589793 / 180)
@@ -44,14 +44,15 @@ done
 [ -e d5534.0045.fits ] || fail "default: raw frame removed"
 cd ..
 
-# 2. All four CCDs on a frame at 0.005 h, +20 degrees: the calibrated pointing stays near 0 h.
+# 2. All four CCDs on a frame at 0.005 h, +20 degrees, dated day/month/two-digit year: the
+#    calibrated pointing stays near 0 h and the epoch is that of 2010-12-03.
 mkdir zero && cd zero || exit 1
 synthsky raw --catalog "$CATDIR" --out d5535.0001.fits --ra 0.005 --dec 20 --err-ra 10 \
-  --err-dec -20 --seed 2 >synthsky.log 2>&1 || { cat synthsky.log; fail "synthsky raw"; exit 1; }
+  --err-dec -20 --seed 2 --variant olddate >synthsky.log 2>&1 || { cat synthsky.log; fail "synthsky raw"; exit 1; }
 pointcal d5535.0001.fits '!' >out.txt
 cat out.txt
 [ "$(grep -cE '^[1-4]: ' out.txt)" -eq 4 ] || fail "zero: not all four CCDs calibrated"
-grep -qE '^CAL:  (00:00|23:59):' out.txt || fail "zero: calibrated pointing not near 0 h"
+grep -qE '^CAL:  (00:00|23:59):.* \(2010\.9\)$' out.txt || fail "zero: calibrated pointing not near 0 h"
 check_offsets out.txt d5535.0001.fits.truth
 head -1 pointcal.par | grep -qx 'e5535.0001_1.fit' || fail "zero: pointcal.par names $(head -1 pointcal.par)"
 rm -f d5535.0001.fits e5535.0001_?.fit
