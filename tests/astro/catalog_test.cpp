@@ -1,0 +1,251 @@
+// Catalogue window over small zone fixtures written here: the zone index, the
+// window across 0 h, the pole, proper motion, order and the capacities.
+#include <astro/catalog.h>
+#include <astro/transforms.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <vector>
+
+namespace {
+
+using namespace astro;
+namespace fs = std::filesystem;
+
+constexpr double mas = 3600000.0;
+
+ZoneRecord star(double ra_h, double dec, int mag, int pmra = 0, int pmdec = 0) {
+  return {static_cast<std::int32_t>(std::lround(ra_h * 15 * mas)),
+          static_cast<std::int32_t>(std::lround((dec + 90) * mas)), static_cast<std::int16_t>(mag),
+          static_cast<std::int16_t>(pmra), static_cast<std::int16_t>(pmdec)};
+}
+
+int zone_of(double dec) { return static_cast<int>(std::floor(2 * (dec + 90))) + 1; }
+
+// Catalogue folder with the index computed from the zones as written.
+struct Catalog {
+  fs::path dir;
+  std::map<int, std::vector<ZoneRecord>> zones;
+  explicit Catalog(const std::string& name) {
+    dir = fs::temp_directory_path() / ("astro_catalog_" + name + "_" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+  ~Catalog() { fs::remove_all(dir); }
+  void add(const ZoneRecord& r) { zones[zone_of((r.spd_mas - 90 * mas) / mas)].push_back(r); }
+  std::vector<std::int32_t> write(bool index = true) {
+    std::vector<std::int32_t> idx(zone_index_size, 0);
+    for (auto& [z, recs] : zones) {
+      std::stable_sort(recs.begin(), recs.end(),
+                       [](const ZoneRecord& a, const ZoneRecord& b) { return a.ra_mas < b.ra_mas; });
+      std::ofstream f(zone_file_name(dir.string(), z), std::ios::binary);
+      for (const auto& r : recs) {
+        unsigned char b[zone_record_size];
+        std::memcpy(b, &r.ra_mas, 4);
+        std::memcpy(b + 4, &r.spd_mas, 4);
+        std::memcpy(b + 8, &r.mag, 2);
+        std::memcpy(b + 10, &r.pmra, 2);
+        std::memcpy(b + 12, &r.pmdec, 2);
+        f.write(reinterpret_cast<const char*>(b), sizeof b);
+      }
+      for (int bin = 0; bin < zone_ra_bins; ++bin)
+        idx[bin * zone_count + z - 1] = static_cast<std::int32_t>(std::count_if(
+            recs.begin(), recs.end(), [&](const ZoneRecord& r) { return r.ra_mas < (bin + 1) * 5400000L; }));
+    }
+    if (index)
+      std::ofstream(dir / "starmapindex2.unf", std::ios::binary)
+          .write(reinterpret_cast<const char*>(idx.data()), idx.size() * 4);
+    return idx;
+  }
+};
+
+// The caller's arrays, as the program's state holds them.
+struct Lists {
+  std::vector<double> aa, dd;
+  std::vector<std::int16_t> ee, pr2, pd2;
+  std::vector<std::int32_t> uno;
+  std::vector<std::int32_t> index = std::vector<std::int32_t>(zone_index_size);
+  CatalogList list;
+  CatWindow win;
+  explicit Lists(std::size_t n = 29000) : aa(n), dd(n), ee(n), pr2(n), pd2(n), uno(n) {
+    list = {aa, dd, ee, pr2, pd2, uno, 0};
+  }
+  bool fgsc(const Catalog& c, double ra, double dec, double w, double epoch = 2000, int ccdno = 2,
+            int idate = 1) {
+    return astro::fgsc(ra, dec, w, ccdno, idate, epoch, c.dir.string(), win, index, list);
+  }
+  std::set<std::int32_t> numbers() const { return {uno.begin(), uno.begin() + list.nstarmap}; }
+};
+
+TEST(AstroCatalog, FirstRecordOfTheEquatorZone) {
+  Catalog c("first");
+  c.add({0, 324000000, 12000, 0, 0});
+  c.write();
+  Lists l;
+  testing::internal::CaptureStdout();
+  ASSERT_TRUE(l.fgsc(c, 0.0, 0.1, 30));
+  std::string out = testing::internal::GetCapturedStdout();
+  ASSERT_EQ(l.list.nstarmap, 1);
+  EXPECT_EQ(l.aa[0], 0);
+  EXPECT_EQ(l.dd[0], 0);
+  EXPECT_EQ(l.uno[0], 181000001);
+  EXPECT_NE(out.find("181: starmap_star--> 1\n"), std::string::npos) << out;
+}
+
+// Stars every 0.01 h around 0 h in two zones; a window from about 23.95 h to
+// 0.05 h must take exactly the stars inside it, each once.
+TEST(AstroCatalog, WindowAcrossZeroHours) {
+  Catalog c("wrap");
+  for (int i = 0; i < 2400; ++i) {
+    c.add(star(i * 0.01, 0.2, 10000 + i));
+    c.add(star(i * 0.01, -0.2, 10000 + i));
+  }
+  std::vector<std::int32_t> idx = c.write();
+  const double dec = 0.0, w = 90;  // half width 0.75 degrees: 0.05 h of RA
+  auto expect_window = [&](Lists& l) {
+    EXPECT_GT(l.win.dn_a, 23.9);
+    EXPECT_LT(l.win.up_a, 0.1);
+    std::set<std::int32_t> want;
+    for (const auto& [z, recs] : c.zones)
+      for (std::size_t k = 0; k < recs.size(); ++k) {
+        double ra = recs[k].ra_mas / mas / 15;
+        if (ra >= l.win.dn_a || ra <= l.win.up_a) want.insert(z * 1000000 + static_cast<int>(k) + 1);
+      }
+    EXPECT_EQ(want.size(), 22u);  // 23.95 ... 0.05 h in both zones
+    EXPECT_EQ(l.numbers(), want);
+    EXPECT_EQ(static_cast<std::size_t>(l.list.nstarmap), want.size());  // none twice
+  };
+  {
+    Lists l;
+    testing::internal::CaptureStdout();
+    ASSERT_TRUE(l.fgsc(c, 0.0, dec, w));
+    testing::internal::GetCapturedStdout();
+    expect_window(l);
+    // brightest first; every field moved with its star
+    for (int i = 1; i < l.list.nstarmap; ++i) EXPECT_LE(std::abs(l.ee[i - 1]), std::abs(l.ee[i]));
+    for (int i = 0; i < l.list.nstarmap; ++i) {
+      int rec = l.uno[i] % 1000000;
+      EXPECT_EQ(l.ee[i], 10000 + (rec - 1));
+      EXPECT_NEAR(l.aa[i], (rec - 1) * 0.01, 1e-9);
+    }
+  }
+  // Index entries past the end of a zone file or negative are not offsets:
+  // the zone is then read from its first record, with the same result.
+  for (std::int32_t bad : {1000000, -5, 2401}) {
+    for (int z : {180, 181}) idx[238 * zone_count + z - 1] = bad;
+    std::ofstream(c.dir / "starmapindex2.unf", std::ios::binary)
+        .write(reinterpret_cast<const char*>(idx.data()), idx.size() * 4);
+    Lists l;
+    testing::internal::CaptureStdout();
+    ASSERT_TRUE(l.fgsc(c, 0.0, dec, w));
+    testing::internal::GetCapturedStdout();
+    expect_window(l);
+  }
+}
+
+TEST(AstroCatalog, WindowReachingAPoleTakesTheWholeCircle) {
+  for (double dec : {89.9, -89.9}) {
+    Catalog c(dec > 0 ? "north" : "south");
+    for (int i = 0; i < 24; ++i) c.add(star(i, dec > 0 ? 89.8 : -89.8, 9000 + i));
+    c.add(star(0, dec > 0 ? 89.7 : -89.7, 8000));  // at 0 h exactly: read once
+    c.write();
+    Lists l;
+    testing::internal::CaptureStdout();
+    ASSERT_TRUE(l.fgsc(c, 3.0, dec, 30));
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(l.win.dn_a, 0);
+    EXPECT_EQ(l.win.up_a, 24);
+    EXPECT_EQ(l.list.nstarmap, 25);
+    EXPECT_EQ(l.numbers().size(), 25u);
+  }
+}
+
+TEST(AstroCatalog, ProperMotionCarriesStarsToTheEpoch) {
+  Catalog c("pm");
+  c.add(star(5.5, 30.0, 11000, 1000, -2000));  // 100 and -200 mas per year
+  c.write();
+  for (double epoch : {2000.0, 2010.0}) {
+    Lists l;
+    testing::internal::CaptureStdout();
+    ASSERT_TRUE(l.fgsc(c, 5.5, 30.0, 30, epoch));
+    testing::internal::GetCapturedStdout();
+    ASSERT_EQ(l.list.nstarmap, 1);
+    double t = epoch - 2000;
+    EXPECT_NEAR(l.aa[0], 5.5 + t * 100 / mas / 15 / std::cos(30 * cy), 1e-12);
+    EXPECT_NEAR(l.dd[0], 30.0 - t * 200 / mas, 1e-12);
+    EXPECT_EQ(l.pr2[0], 1000);
+    EXPECT_EQ(l.pd2[0], -2000);
+  }
+}
+
+TEST(AstroCatalog, EarlyCcd4WindowIsNarrowed) {
+  Catalog c("ccd4");
+  for (double d : {29.9, 30.01, 30.05}) {
+    c.add(star(5.49, d, 10000));
+    c.add(star(5.5005, d, 10000));
+    c.add(star(5.6, d, 10000));
+  }
+  c.write();
+  Lists l;
+  testing::internal::CaptureStdout();
+  ASSERT_TRUE(l.fgsc(c, 5.5, 30.0, 30, 2000, 4, 0));
+  testing::internal::GetCapturedStdout();
+  EXPECT_DOUBLE_EQ(l.win.up_d, 30.015);
+  EXPECT_DOUBLE_EQ(l.win.up_a, 5.501);
+  EXPECT_EQ(l.list.nstarmap, 4);  // 5.49 and 5.5005 h at 29.9 and 30.01 degrees
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_LE(l.dd[i], 30.015);
+    EXPECT_LE(l.aa[i], 5.501);
+  }
+}
+
+TEST(AstroCatalog, MissingIndexAndZoneFiles) {
+  Catalog c("missing");
+  c.add(star(5.5, 30.1, 10000));
+  c.add(star(5.5, 29.9, 10000));
+  c.write(false);
+  Lists l;
+  testing::internal::CaptureStdout();
+  EXPECT_FALSE(l.fgsc(c, 5.5, 30.0, 30));
+  EXPECT_NE(testing::internal::GetCapturedStdout().find("starmapindex2.unf not found"),
+            std::string::npos);
+  c.write(true);
+  fs::remove(zone_file_name(c.dir.string(), zone_of(29.9)));
+  testing::internal::CaptureStdout();
+  ASSERT_TRUE(l.fgsc(c, 5.5, 30.0, 30));
+  std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(l.list.nstarmap, 1);
+  EXPECT_NE(out.find("240: starmap_star--> 0\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("241: starmap_star--> 1\n"), std::string::npos) << out;
+  // a short index is refused as well
+  fs::resize_file(c.dir / "starmapindex2.unf", 1000);
+  testing::internal::CaptureStdout();
+  EXPECT_FALSE(l.fgsc(c, 5.5, 30.0, 30));
+  testing::internal::GetCapturedStdout();
+}
+
+TEST(AstroCatalog, CapacitiesBoundTheList) {
+  Catalog c("full");
+  for (int i = 0; i < 29005; ++i) c.add(star(5.49 + i * 0.018 / 29005, 30.1, 20000 - i % 7000));
+  c.write();
+  Lists full;
+  testing::internal::CaptureStdout();
+  ASSERT_TRUE(full.fgsc(c, 5.5, 30.0, 30));
+  testing::internal::GetCapturedStdout();
+  EXPECT_EQ(full.list.nstarmap, starmap_keep);
+  EXPECT_EQ(std::abs(full.ee[0]), 13001);
+  Lists small(5);
+  testing::internal::CaptureStdout();
+  ASSERT_TRUE(small.fgsc(c, 5.5, 30.0, 30));
+  testing::internal::GetCapturedStdout();
+  EXPECT_EQ(small.list.nstarmap, 5);
+}
+
+}  // namespace
