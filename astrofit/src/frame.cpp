@@ -3,6 +3,9 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <algorithm>
+
+#include <pgc/pgc.h>
 
 #include "astrofit.h"
 
@@ -14,9 +17,7 @@ int findcard(const Astrofit& s, std::string_view key) {
   char k8[8];
   std::memset(k8, ' ', 8);
   std::memcpy(k8, key.data(), key.size() < 8 ? key.size() : 8);
-  for (int i = 0; i < NCARD; ++i)
-    if (std::memcmp(s.head.data() + i * CARD, k8, 8) == 0) return i;
-  return NCARD;
+  return pgc::indexpos(s.head.data(), std::string(k8, 8).c_str(), NCARD);
 }
 
 std::string cardtext(const Astrofit& s, int k, int col, int len) {
@@ -66,12 +67,8 @@ void readimage(Astrofit& s, std::FILE* f) {
       std::fread(s.map.data(), sizeof(float), count, f) != count)
     throw refuse(s, "image shorter than NAXIS1 x NAXIS2 floats");
   // big-endian on disk
-  for (float& v : s.map) {
-    uint32_t u;
-    std::memcpy(&u, &v, 4);
-    u = __builtin_bswap32(u);
-    std::memcpy(&v, &u, 4);
-  }
+  for (size_t i = 0; i < count; i += 1 << 20)
+    pgc::swap4(s.map.data() + i, (int)(4 * std::min<size_t>(1 << 20, count - i)));
 }
 
 }  // namespace astrofit
