@@ -53,9 +53,9 @@ sum=$(echo "$split + $red + $fit" | bc -l)
 
 cores=$(nproc); [ ${#pin[@]} -gt 0 ] && cores=2
 printf 'pointcal on one raw frame, %s cores; offsets printed:%s\n' "$cores" "$offsets"
-printf '  %-38s %8.2f s\n' "pointcal, wall time" "$wall" \
+printf '  %-44s %8.2f s\n' "pointcal, wall time" "$wall" \
   "split (ccdsplit)" "$split" "reduction (ovred x4)" "$red" \
   "source extractor (sex x2)" "$sexs" "calibration's own work (astrofit x2 - sex)" "$own" \
   "sum of the parts" "$sum"
-printf '  %-38s %8.2f\n' "ratio wall / sum of parts" "$(echo "$wall / $sum" | bc -l)" \
+printf '  %-44s %8.2f\n' "ratio wall / sum of parts" "$(echo "$wall / $sum" | bc -l)" \
   "ratio calibration's own / extractor" "$(echo "$own / $sexs" | bc -l)"
