@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 namespace pgc {
 
@@ -22,28 +23,40 @@ int indexpos(const char* head, const char* key, int n) {
 
 int c_indexpos(const char* head, const char* key) { return indexpos(head, key, 72); }
 
-// Only complete groups are touched: a partial group at the end would reach past nbyte.
+// Only complete groups are touched: a partial group at the end would reach past
+// nbyte. Eight bytes at a time through a 64-bit word, so whole frames go in one
+// streaming pass.
 void swap2(void* a, int nbyte) {
   if (nbyte < 2) return;
   unsigned char* p = static_cast<unsigned char*>(a);
-  const std::size_t groups = static_cast<std::size_t>(nbyte) / 2;
-  for (std::size_t g = 0; g < groups; ++g) {
-    std::uint16_t v;
-    std::memcpy(&v, p + 2 * g, 2);
-    v = __builtin_bswap16(v);
-    std::memcpy(p + 2 * g, &v, 2);
+  const std::size_t n = static_cast<std::size_t>(nbyte) & ~std::size_t{1};
+  std::size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    std::uint64_t v;
+    std::memcpy(&v, p + i, 8);
+    v = ((v & 0x00ff00ff00ff00ffULL) << 8) | ((v >> 8) & 0x00ff00ff00ff00ffULL);
+    std::memcpy(p + i, &v, 8);
   }
+  for (; i < n; i += 2) std::swap(p[i], p[i + 1]);
 }
 
 void swap4(void* a, int nbyte) {
   if (nbyte < 4) return;
   unsigned char* p = static_cast<unsigned char*>(a);
-  const std::size_t groups = static_cast<std::size_t>(nbyte) / 4;
-  for (std::size_t g = 0; g < groups; ++g) {
+  const std::size_t n = static_cast<std::size_t>(nbyte) & ~std::size_t{3};
+  std::size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    std::uint64_t v;
+    std::memcpy(&v, p + i, 8);
+    v = __builtin_bswap64(v);
+    v = (v << 32) | (v >> 32);
+    std::memcpy(p + i, &v, 8);
+  }
+  for (; i < n; i += 4) {
     std::uint32_t v;
-    std::memcpy(&v, p + 4 * g, 4);
+    std::memcpy(&v, p + i, 4);
     v = __builtin_bswap32(v);
-    std::memcpy(p + 4 * g, &v, 4);
+    std::memcpy(p + i, &v, 4);
   }
 }
 
