@@ -136,17 +136,24 @@ TEST(AstroTransforms, ProjectionBothWays) {
 }
 
 TEST(AstroTransforms, PlateInversionMapsBack) {
-  // a mosaic-like plate: 0.45 arcsec pixels, slight rotation
-  const double s = 0.45 / 3600 * cy;
-  const double a8[8] = {-s, 1e-3 * s, -1.2e-3 * s, s, 2048 * s, -2016 * s, 1.44, 0.52};
-  double b8[6];
-  xytoad(a8, b8);
-  for (double x : {1.0, 2048.0, 4096.0}) {
-    for (double y : {1.0, 2016.0, 4032.0}) {
-      double xi = a8[0] * x + a8[2] * y + a8[4];
-      double eta = a8[1] * x + a8[3] * y + a8[5];
-      EXPECT_NEAR(b8[0] * xi + b8[2] * eta + b8[4], x, 1e-9);
-      EXPECT_NEAR(b8[1] * xi + b8[3] * eta + b8[5], y, 1e-9);
+  // the nominal constants of the camera types 0, 4, 5, 6 and 8
+  const double plates[][6] = {
+      {-8.284e-6, -2.4e-7, 2.4e-7, -8.284e-6, 0.00824 * 2, 0.00874 * 2},
+      {-8.3e-6, -2.21e-7, 2.21e-7, -8.3e-6, 0.00872, 0.00826},
+      {-8.287e-6, 1.18e-7, -1.18e-7, -8.287e-6, 0.00861, 0.00837},
+      {-6.63e-6, -3.467e-7, 3.467e-7, -6.63e-6, 0.01288, 0.01428},
+      {-2.193e-6, 2.184e-8, 2.184e-8, 2.193e-6, 0.004457, -0.004475},
+  };
+  for (const auto& a8 : plates) {
+    double b8[6];
+    xytoad(a8, b8);
+    for (double x : {1.0, 2048.0, 4096.0}) {
+      for (double y : {1.0, 2016.0, 4032.0}) {
+        double xi = a8[0] * x + a8[2] * y + a8[4];
+        double eta = a8[1] * x + a8[3] * y + a8[5];
+        EXPECT_NEAR(b8[0] * xi + b8[2] * eta + b8[4], x, 1e-9);
+        EXPECT_NEAR(b8[1] * xi + b8[3] * eta + b8[5], y, 1e-9);
+      }
     }
   }
 }
