@@ -73,6 +73,10 @@ Cards primary_header(const FrameOptions& o, const std::string& name, std::string
   header_ra = sexa(o.ra_h + o.err_ra_sec / 3600.0, true);
   header_dec = sexa(o.dec_deg + o.err_dec_arcsec / 3600.0, false);
   std::string base = name.substr(name.find_last_of('/') == std::string::npos ? 0 : name.find_last_of('/') + 1);
+  // A CCD file or reduced file "STEM_K.fit" carries the name of the raw frame "STEM.fits".
+  size_t n = base.size();
+  if (n > 6 && base.compare(n - 4, 4, ".fit") == 0 && base[n - 6] == '_' && base[n - 5] >= '1' && base[n - 5] <= '4')
+    base = base.substr(0, n - 6) + ".fits";
 
   Cards c;
   c.push_back(card_num("SIMPLE", "T", "conforms to FITS standard"));
@@ -122,9 +126,9 @@ Cards primary_header(const FrameOptions& o, const std::string& name, std::string
   c.push_back(card_num("CCDBIN2", o.variant == "binned" ? "2" : "1", "binning along columns"));
   c.push_back(card_num("SATURATE", "65535", "saturation (DN)"));
   c.push_back(card_text(fmt("COMMENT   synthetic sky, seed %llu", (unsigned long long)o.seed)));
+  // END closes the last block the header claims, so a FITS reader agrees on where the data start.
   size_t ncards = (o.cards == 144 || o.variant == "end4") ? 144 : 108;
-  if (ncards == 144)
-    while (c.size() < 111) c.push_back(card_text("HISTORY   header continued into its fourth block"));
+  while (c.size() < ncards - 36 + 3) c.push_back(card_text("HISTORY   synthetic frame"));
   c.push_back(card_text("END"));
   while (c.size() < ncards) c.push_back(card_text(""));
   return c;
@@ -266,6 +270,8 @@ Cards extension_header(int k, int m) {
   c.push_back(card_num("CCDBIN2", "1", ""));
   while (c.size() < 24) c.push_back(card_text("COMMENT"));
   c.push_back(card_str("AMPNAME", fmt("ccd%d amp%d", k, m), fmt("amplifier %d of CCD %d", m, k).c_str()));
+  // END in the second block: the 72 cards are the whole header for a FITS reader too.
+  while (c.size() < 40) c.push_back(card_text("HISTORY   synthetic frame"));
   c.push_back(card_text("END"));
   while (c.size() < 72) c.push_back(card_text(""));
   return c;

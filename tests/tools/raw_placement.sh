@@ -1,0 +1,7 @@
+# The raw frame of the fixture, its placement inverted, gives back the CCD files it was made from.
+set -eu
+for k in 1 2 3 4; do
+  "$BIN/synthsky" ccd --catalog "$CATDIR" --out d5534.0045_$k.fit --ra 5.5 --dec 30 --err-ra 10 \
+    --err-dec -20 --sky 1000 --fwhm 3.0 --seed 1 --ccd $k >/dev/null
+done
+/usr/bin/python3 "$SRC/tests/tools/raw_placement.py" "$FIXDIR/full/d5534.0045.fits" d5534.0045 1000
