@@ -162,10 +162,10 @@ void histat(const int* ihist, float* xpeak, float* sigma, int n) {
   const int len = 4 * w + 1;
   const int kc = 2 * w + 1;
   float ker[4 * 50 + 2];
-  const float cexp = static_cast<float>(-0.5 / (static_cast<double>(w) * w));
+  const double cexp = -0.5 / (static_cast<double>(w) * w);
   for (int i = 1; i <= len; ++i) {
-    const float d = static_cast<float>(i - kc);
-    ker[i] = std::exp((cexp * d) * d);
+    const double d = i - kc;
+    ker[i] = std::exp(static_cast<float>((cexp * d) * d));  // single-precision exponential
   }
 
   // Two passes of smoothing and log-parabola fit about the current peak.
