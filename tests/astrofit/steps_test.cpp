@@ -1,0 +1,510 @@
+// The calibration's steps one by one: header values, cards, source list,
+// pairing, median, fit, sky level and the pointing offset file.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cmath>
+#include <filesystem>
+#include <random>
+
+#include "astrofit.h"
+#include "fixture.h"
+#include "pairing.h"
+
+namespace fs = std::filesystem;
+using astrofit::Astrofit;
+using astrofit::Finish;
+
+namespace {
+
+// A working directory of its own for each test.
+class InTmp : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("astrofit_steps_" + std::to_string(::getpid()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(dir_);
+    old_ = fs::current_path();
+    fs::current_path(dir_);
+  }
+  void TearDown() override {
+    fs::current_path(old_);
+    fs::remove_all(dir_);
+  }
+  fs::path dir_, old_;
+};
+
+void set_head(Astrofit& s, const fix::Frame& f) {
+  std::string h = f.header();
+  std::memcpy(s.head.data(), h.data(), astrofit::HEADBYTES);
+  s.n = f.n;
+  s.n2 = f.n2;
+}
+
+std::string cardat(const Astrofit& s, int k) { return std::string(s.head.data() + (k - 1) * 80, 80); }
+
+TEST(Getpar, DateForms) {
+  struct Case {
+    const char* date;
+    int y, m, d;
+  } cases[] = {{"2011-09-20", 2011, 9, 20}, {"20/09/11", 2011, 9, 20}, {"20/09/99", 1999, 9, 20}};
+  for (auto& c : cases) {
+    Astrofit s;
+    fix::Frame f;
+    f.date = c.date;
+    set_head(s, f);
+    astrofit::getpar(s);
+    EXPECT_EQ(s.iy, c.y) << c.date;
+    EXPECT_EQ(s.im, c.m) << c.date;
+    EXPECT_EQ(s.id, c.d) << c.date;
+  }
+}
+
+TEST(Getpar, TimePointingTypeAndSite) {
+  Astrofit s;
+  fix::Frame f;
+  f.dec = "-00:30:00.0";
+  set_head(s, f);
+  astrofit::getpar(s);
+  EXPECT_DOUBLE_EQ(s.ut, 3.425 + 600 / 7200.0);
+  EXPECT_NEAR(s.d_c, -0.5, 1e-12);
+  EXPECT_NEAR(s.a_c, 5.5, 1e-12);
+  EXPECT_EQ(s.iturn, 8);
+  EXPECT_EQ(s.w_de, 30);
+  EXPECT_NEAR(s.sphi, std::sin(31.962916666666665 * astro::cy), 1e-15);
+
+  Astrofit t;
+  fix::Frame g;
+  g.n = g.n2 = 2048;
+  g.instrume = "CAM4";
+  set_head(t, g);
+  astrofit::getpar(t);
+  EXPECT_EQ(t.iturn, 4);
+  EXPECT_EQ(t.w_de, 58);
+  EXPECT_NEAR(t.sphi, std::sin(40.39333333333333 * astro::cy), 1e-15);
+
+  // Mosaic mode: the telescope's own pointing plus the command-line offsets.
+  Astrofit u;
+  set_head(u, fix::Frame{});
+  u.pgmark = '%';
+  u.dra = 9;
+  u.dde = -6;
+  astrofit::getpar(u);
+  EXPECT_NEAR(u.a_c, 5.51, 1e-12);
+  EXPECT_NEAR(u.d_c, 29.9, 1e-12);
+}
+
+TEST(Getpar, MissingCardsAreRefused) {
+  struct Case {
+    const char* key;
+    char mode;
+    int status;
+    const char* text;
+  } cases[] = {
+      {"DATE-OBS", '!', 1, "\"DATE-OBS\""}, {"TIME-OBS", '!', 1, "\"TIME-OBS\""},
+      {"EXPTIME", '!', 1, "\"EXPTIME \""},  {"RA", '!', 1, "\"RA      \""},
+      {"DEC", '!', 1, "\"DEC     \""},     {"RA-OBS", '%', 1, "\"RA-OBS  \""},
+      {"DEC-OBS", '%', 1, "\"DEC-OBS \""},  {"CCD_NO:", '%', 1, "\"CCD_NO: \""},
+      {"EPOCH", '!', 0, "I cannot found EPOCH !!!\n"},
+  };
+  for (auto& c : cases) {
+    Astrofit s;
+    fix::Frame f;
+    f.drop = {c.key};
+    set_head(s, f);
+    s.pgmark = c.mode;
+    try {
+      astrofit::getpar(s);
+      ADD_FAILURE() << c.key << " missing was accepted";
+    } catch (const Finish& e) {
+      EXPECT_EQ(e.status, c.status) << c.key;
+      EXPECT_NE(e.text.find(c.text), std::string::npos) << e.text;
+    }
+  }
+}
+
+TEST_F(InTmp, HeaderSizeLimitsAndLayout) {
+  struct Case {
+    int n, n2;
+    bool ok;
+  } cases[] = {{0, 100}, {100, -3}, {4097, 100}, {100, 5000}, {64, 48, true}};
+  for (auto& c : cases) {
+    fix::Frame f;
+    f.n = c.n;
+    f.n2 = c.n2;
+    std::string h = f.header();
+    fix::write_file("x.fit", h);
+    Astrofit s;
+    s.f1 = "x.fit";
+    std::FILE* fp = std::fopen("x.fit", "rb");
+    try {
+      astrofit::readhead(s, fp);
+      EXPECT_TRUE(c.ok) << c.n << "x" << c.n2;
+    } catch (const Finish& e) {
+      EXPECT_FALSE(c.ok) << e.text;
+      EXPECT_EQ(e.status, 1);
+      EXPECT_NE(e.text.find("NAXIS1 x NAXIS2"), std::string::npos);
+    }
+    std::fclose(fp);
+  }
+  // NAXIS1 in the last card: there is no card after it to read NAXIS2 from.
+  std::string h = fix::Frame{}.header();
+  h.replace(71 * 80, 80, h.substr(3 * 80, 80));
+  h.replace(3 * 80, 80, std::string(80, ' '));
+  fix::write_file("y.fit", h);
+  Astrofit s;
+  std::FILE* fp = std::fopen("y.fit", "rb");
+  EXPECT_THROW(astrofit::readhead(s, fp), Finish);
+  std::fclose(fp);
+
+  // Without END among the 72 cards the image starts after 108 cards.
+  fix::Frame f;
+  f.n = 8;
+  f.n2 = 4;
+  f.end = false;
+  f.write("z.fit");
+  Astrofit z;
+  fp = std::fopen("z.fit", "rb");
+  astrofit::readhead(z, fp);
+  EXPECT_EQ(z.data_offset, 8640);
+  astrofit::readimage(z, fp);
+  EXPECT_EQ(z.map[31], 1000.0f);
+  std::fclose(fp);
+}
+
+// A calibrated state on the mosaic frame of 2011-09-20.
+Astrofit calibrated() {
+  Astrofit s;
+  set_head(s, fix::Frame{});
+  astrofit::getpar(s);
+  s.catdir = "cat";
+  s.a8 = fix::mosaic_plate(5.5, 30);
+  s.a_c = 5.5;
+  s.d_c = 30;
+  s.seeing = 1.234;
+  s.match = 321;
+  s.rms = 0.12;
+  s.nstarmap = 4567;
+  return s;
+}
+
+TEST_F(InTmp, CardsAtTheirCardsAndColumns) {
+  fix::write_catalog("cat", {});
+  Astrofit s = calibrated();
+  astrofit::blank_cards(s);
+  astrofit::put_a8(s);
+  astrofit::put_xmass(s);
+  astrofit::put_moon(s);
+  astrofit::put_ds9(s);
+  EXPECT_EQ(cardat(s, 33).substr(0, 40), "SKYADU  =              1000.00 / (per pi");
+  EXPECT_EQ(cardat(s, 34).substr(0, 30), "SEEING  =                 1.23");
+  EXPECT_EQ(cardat(s, 36).substr(30, 22), " / matched star:   321");
+  EXPECT_EQ(cardat(s, 37).substr(30, 22), " / RMS (arcsec):  0.12");
+  EXPECT_EQ(cardat(s, 38).substr(30, 22), " / total ucac3:   4567");
+  EXPECT_EQ(cardat(s, 41).substr(30, 30), " / p_c (2000.0)  05:30:00.000 ");
+  EXPECT_EQ(cardat(s, 42).substr(30, 29), " / in rad.       30:00:00.00 ");
+  EXPECT_EQ(cardat(s, 6).substr(49, 30), "(2000.0)  #2 CCD real_center: ");
+  EXPECT_EQ(cardat(s, 7).substr(52, 27), " 05:30:00.000  30:00:00.00 ");
+  EXPECT_EQ(cardat(s, 7).substr(0, 23), "DEC-OBS = '+30:00:00.0'");
+  EXPECT_EQ(cardat(s, 15).substr(0, 31), "EPOCH   =               2011.7 ");
+  EXPECT_EQ(cardat(s, 12).substr(0, 17), "RA      = '      ");
+  EXPECT_EQ(cardat(s, 12).substr(19, 12), ":30:44.928' ");
+  EXPECT_EQ(cardat(s, 12).substr(49, 9), "(2011.7) ");
+  EXPECT_EQ(cardat(s, 44).substr(0, 10), "AIRMASS = ");
+  EXPECT_EQ(cardat(s, 45).substr(0, 10), "MPHASE  = ");
+  EXPECT_EQ(cardat(s, 48).substr(0, 10), "MANGLE  = ");
+  EXPECT_EQ(cardat(s, 49).substr(0, 47), "CTYPE1  = 'RA---ARC'           / DS9 parameters");
+  EXPECT_EQ(cardat(s, 57).substr(0, 32), "CRPIX2  =    2.01600000e+03    /");
+  for (int k = 58; k <= 71; ++k) EXPECT_EQ(cardat(s, k), std::string(80, ' ')) << k;
+  EXPECT_EQ(cardat(s, 72).substr(0, 8), "END     ");
+  // The extinction map is all zero here: 0.005 magnitudes, or -0.99 near the plane.
+  EXPECT_TRUE(cardat(s, 43).substr(0, 31) == "EXTINCT =                0.005 " ||
+              cardat(s, 43).substr(0, 31) == "EXTINCT =               -0.990 ");
+  EXPECT_EQ(std::string(s.head.data(), astrofit::HEADBYTES).find('\0'), std::string::npos);
+}
+
+TEST(Cards, TextsStayInsideTheirCard) {
+  Astrofit s;
+  s.head.fill('x');
+  astrofit::putcard(s, 6, 50, "%s", std::string(60, 'y').c_str());
+  EXPECT_EQ(cardat(s, 6).substr(49), std::string(31, 'y'));
+  EXPECT_EQ(cardat(s, 7), std::string(80, 'x'));
+  astrofit::putcard(s, 8, 1, "ab");
+  EXPECT_EQ(cardat(s, 8).substr(0, 4), "ab x");  // the end mark becomes a blank
+  astrofit::putcard(s, 73, 1, "nowhere");
+  astrofit::putcard(s, 0, 1, "nowhere");
+}
+
+// getstar with the stand-in extractor and a chosen list.
+struct StarRun {
+  Astrofit s;
+  Finish err;
+  bool failed = false;
+  explicit StarRun(const std::string& list, int n = 4096, int iturn = 8, bool write = true) {
+    std::string bin = fix::standin("bin");
+    std::string path = std::getenv("PATH");
+    setenv("PATH", (fs::absolute(bin).string() + ":" + path).c_str(), 1);
+    if (write) fix::write_file("chosen.cat", list);
+    s.f1 = "frame name; rm -rf x.fit";
+    s.confdir = std::string(SOURCE_DIR) + "/config";
+    s.n = n;
+    s.n2 = n;
+    s.iturn = iturn;
+    int count = 0;
+    try {
+      astrofit::getstar(s, count);
+    } catch (const Finish& e) {
+      err = e;
+      failed = true;
+    }
+    setenv("PATH", path.c_str(), 1);
+  }
+};
+
+TEST_F(InTmp, SourceListPassesAndLimits) {
+  // 40 sources at magnitude 17: a second pass at limit 18 keeps them.
+  std::vector<std::array<double, 3>> v;
+  for (int i = 0; i < 40; ++i) v.push_back({17.0, 500.0 + i, 600});
+  StarRun a(fix::catalogue_lines(v));
+  EXPECT_EQ(a.s.nstar, 40);
+  // The name went over as one argument, untouched by any shell.
+  EXPECT_EQ(fix::read_file("sex.args"), "frame name; rm -rf x.fit\n");
+  EXPECT_TRUE(fs::exists("default.sex") && fs::exists("default.param") && fs::exists("default.conv"));
+
+  // Margin 120 on a 4096 frame, NAXIS1 also bounding y; brightest first.
+  StarRun b(fix::catalogue_lines({{12, 500, 3950}, {11, 500, 3977}, {10, 119, 500}, {9, 500, 120}}));
+  ASSERT_EQ(b.s.nstar, 2);
+  EXPECT_EQ(b.s.starv[0], 9);
+  EXPECT_EQ(b.s.stary[1], 3950);
+
+  // A type-4 frame of 2048 turns the list by 180 degrees.
+  StarRun c(fix::catalogue_lines({{12, 100, 200}}), 2048, 4);
+  ASSERT_EQ(c.s.nstar, 1);
+  EXPECT_EQ(c.s.starx[0], 1949);
+  EXPECT_EQ(c.s.stary[0], 1849);
+}
+
+TEST_F(InTmp, SourceListLinesOfAnyLengthAndNoLastLineEnd) {
+  std::string list = "# comment\n";
+  list += "  12.0 500.0 600.0 " + std::string(200, '7') + "\n";  // one source, however long
+  list += "13.0 700.0 800.0";                                       // no line end
+  StarRun r(list);
+  ASSERT_EQ(r.s.nstar, 2);
+  EXPECT_EQ(r.s.starx[0], 500);
+  EXPECT_EQ(r.s.starx[1], 700);
+}
+
+TEST_F(InTmp, StaleSourceListIsNeverUsed) {
+  fix::write_file("test.cat", fix::catalogue_lines({{12, 500, 600}}));
+  StarRun r("", 4096, 8, false);  // the extractor writes nothing
+  EXPECT_TRUE(r.failed);
+  EXPECT_EQ(r.err.status, 1);
+  EXPECT_NE(r.err.text.find("left no test.cat"), std::string::npos);
+  EXPECT_FALSE(fs::exists("test.cat"));
+}
+
+TEST_F(InTmp, TwentyNineThousandSourcesOnThreePasses) {
+  std::string list;
+  char b[64];
+  for (int i = 0; i < 29500; ++i) {
+    std::snprintf(b, sizeof b, "%.1f %d %d\n", i < 29200 ? 13.5 : 15.5, 200 + i % 3000, 300 + i / 3000);
+    list += b;
+  }
+  StarRun r(list);
+  EXPECT_EQ(r.s.nstar, 29000);
+}
+
+TEST(Pairing, GridEqualsScanWithTies) {
+  std::mt19937 rng(3);
+  for (int round = 0; round < 20; ++round) {
+    int nc = 1 + rng() % 3000, nk = 1 + rng() % 3000;
+    double radius = round % 2 ? 5.0 : 15.0;
+    std::uniform_int_distribution<int> ui(0, 400);  // integer positions make exact ties
+    std::vector<double> x(nc), y(nc), wa(nk), wd(nk);
+    for (int i = 0; i < nc; ++i) {
+      x[i] = ui(rng) * (round % 3 == 0 ? 1.0 : 10.0);
+      y[i] = ui(rng) * (round % 3 == 0 ? 1.0 : 10.0);
+    }
+    for (int p = 0; p < nk; ++p) {
+      wa[p] = ui(rng) * (round % 3 == 0 ? 1.0 : 10.0) + (p % 4 == 0 ? 0.5 : 0.0);
+      wd[p] = ui(rng) * (round % 3 == 0 ? 1.0 : 10.0);
+    }
+    wa[0] = NAN;
+    if (nk > 1) wd[1] = 1e300;
+    std::vector<int> a, b;
+    astrofit::pair_scan(x.data(), y.data(), nc, wa.data(), wd.data(), nk, radius, a);
+    astrofit::pair_grid(x.data(), y.data(), nc, wa.data(), wd.data(), nk, radius, b);
+    ASSERT_EQ(a, b) << "round " << round;
+  }
+  // Exactly on the radius is no pair; the first of two equal distances wins.
+  double x[] = {10, 0, 20}, y[] = {0, 0, 0}, wa[] = {10, 5}, wd[] = {5, 0};
+  std::vector<int> p;
+  astrofit::pair_grid(x, y, 3, wa, wd, 2, 5.0, p);
+  EXPECT_EQ(p, (std::vector<int>{-1, -1}));
+  astrofit::pair_grid(x, y, 3, wa, wd, 2, 5.5, p);
+  EXPECT_EQ(p, (std::vector<int>{0, 0}));
+}
+
+TEST(Median, OddEvenAndEmpty) {
+  double a[] = {3, 1, 2}, b[] = {4, 1, 3, 2};
+  EXPECT_EQ(astrofit::xmedian(a, 3), 2);
+  EXPECT_EQ(astrofit::xmedian(b, 4), 2.5);
+  EXPECT_EQ(astrofit::xmedian(nullptr, 0), 0);
+}
+
+// Constants that cannot be inverted (what a singular fit leaves) are no
+// solution and move nothing; stars on one line never bring NaN into the fit.
+TEST(Fit, SingularConstantsAreNoSolution) {
+  Astrofit s;
+  s.n = 4096;
+  s.n2 = 4032;
+  s.iturn = 8;
+  s.pgmark = '!';
+  s.a8 = fix::mosaic_plate(5.5, 30);
+  for (int i = 0; i < 12; ++i) {
+    double ra, dec;
+    fix::sky_of(s.a8, 1024, 512 + 256 * i, ra, dec);
+    s.starx.push_back(1024);
+    s.stary.push_back(512 + 256 * i);
+    s.starv.push_back(10 + i);
+    s.aa.push_back(ra);
+    s.dd.push_back(dec);
+  }
+  s.nstar = s.nstarmap = 12;
+  s.rms = 15;
+  testing::internal::CaptureStdout();
+  astrofit::kgsc(s, 30);
+  for (double v : s.a8) EXPECT_TRUE(std::isfinite(v));
+
+  s.a8[0] = s.a8[1] = s.a8[2] = s.a8[3] = 0;
+  auto zero = s.a8;
+  s.rms = 15;
+  EXPECT_EQ(astrofit::kgsc(s, 30), 0);
+  EXPECT_EQ(s.a8, zero);
+  astrofit::shift_c(s);
+  EXPECT_EQ(s.a8, zero);
+  testing::internal::GetCapturedStdout();
+}
+
+TEST(Fit, OutlierBeyondOneArcsecondIsRejected) {
+  // Twelve exact stars and one off by r arcsec in declination.
+  for (double r : {1.0, 1.8}) {
+    Astrofit s;
+    s.n = 4096;
+    s.n2 = 4032;
+    s.iturn = 8;
+    s.pgmark = '!';
+    s.a8 = fix::mosaic_plate(5.5, 30);
+    auto truth = s.a8;
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<double> u(200, 3800);
+    for (int i = 0; i < 13; ++i) {
+      double x = u(rng), y = u(rng), ra, dec;
+      fix::sky_of(truth, x, y, ra, dec);
+      s.starx.push_back(x);
+      s.stary.push_back(y);
+      s.starv.push_back(10 + i);
+      s.aa.push_back(ra);
+      s.dd.push_back(dec + (i == 12 ? r / 3600 : 0));
+    }
+    s.nstar = s.nstarmap = 13;
+    s.rms = 5;
+    testing::internal::CaptureStdout();
+    int m = astrofit::kgsc(s, 0);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(m, r == 1.0 ? 13 : 12) << r;
+  }
+}
+
+TEST(ShiftFile, TwoNumbersOrNone) {
+  struct Case {
+    const char* text;
+    bool ok;
+    double ra, de;
+  } cases[] = {{" -12.7   0.4\n", true, -12.7, 0.4},
+               {" -12.7-0.4\n", true, -12.7, -0.4},
+               {"  5.0 3.0", true, 5.0, 3.0},
+               {"12.5\n", false},
+               {"abc def\n", false},
+               {"", false},
+               {"nan 1\n", false}};
+  fs::path dir = fs::temp_directory_path() / ("astrofit_shift_" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  fs::path old = fs::current_path();
+  fs::current_path(dir);
+  double ra, de;
+  EXPECT_FALSE(astrofit::read_shift(ra, de));  // no file
+  for (auto& c : cases) {
+    fix::write_file("shift.tav", c.text);
+    ra = de = 99;
+    EXPECT_EQ(astrofit::read_shift(ra, de), c.ok) << c.text;
+    if (c.ok) {
+      EXPECT_EQ(ra, c.ra);
+      EXPECT_EQ(de, c.de);
+    }
+  }
+  EXPECT_TRUE(astrofit::write_shift(-2.46, 0.333));
+  EXPECT_EQ(fix::read_file("shift.tav"), "  -2.5   0.3\n");
+  EXPECT_FALSE(fs::exists("shift.tav.tmp"));
+  fs::current_path(old);
+  fs::remove_all(dir);
+}
+
+// Four-box sky on a mosaic frame: box peaks of halved pixels, one box dead.
+TEST(Sky, FourBoxesAndADeadOne) {
+  for (bool dead : {false, true}) {
+    Astrofit s;
+    s.n = 4096;
+    s.n2 = 4032;
+    s.iturn = 8;
+    s.map.assign((size_t)s.n * s.n2, 0);
+    float level[4] = {2000, 2004, 1996, dead ? 0.0f : 2000};
+    for (int r = 0; r < s.n2; ++r)
+      for (int c = 0; c < s.n; ++c) {
+        int q = (r >= s.n / 2) * 2 + (c >= s.n / 2);
+        s.map[(size_t)r * s.n + c] = level[q] + ((r * 7 + c * 3) % 5) - 2.0f;
+      }
+    testing::internal::CaptureStdout();
+    astrofit::sky_seeing(s);
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NEAR(s.sky, dead ? 2000 : 2000, 3) << out;
+    EXPECT_EQ(out.substr(0, 4), "sky:");
+  }
+  // A SKYADU value on entry stays.
+  Astrofit t;
+  t.n = t.n2 = 64;
+  t.sky = 1234.5;
+  t.map.assign(64 * 64, 5);
+  testing::internal::CaptureStdout();
+  astrofit::sky_seeing(t);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "sky: 1234.50  seeing:  0.00   ");
+}
+
+// A Gaussian star field of known width gives the seeing back.
+TEST(Sky, SeeingOfGaussianStars) {
+  fix::Frame f;
+  f.fwhm = 6.0;
+  std::mt19937 rng(9);
+  std::uniform_real_distribution<double> u(200, 3800);
+  Astrofit s;
+  for (int i = 0; i < 60; ++i) {
+    double x = u(rng), y = u(rng);
+    f.stars.push_back({x, y, 2e5});
+    s.starx.push_back(x);
+    s.stary.push_back(y);
+  }
+  s.nstar = 60;
+  s.n = f.n;
+  s.n2 = f.n2;
+  s.iturn = 8;
+  s.sky = 1000;
+  s.map = f.image();
+  testing::internal::CaptureStdout();
+  astrofit::sky_seeing(s);
+  testing::internal::GetCapturedStdout();
+  EXPECT_NEAR(s.seeing, 6.0 * 0.45, 0.15 * 6.0 * 0.45);
+}
+
+}  // namespace
