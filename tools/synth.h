@@ -125,6 +125,7 @@ double bias_level(int k, int m, int r);
 // The CCD file's 16-bit values (0 ... 65535, offset not yet applied): data, bias and overscan.
 void ccd_values(int k, const std::vector<float>& img, uint64_t seed, std::vector<uint16_t>& out);
 
+extern const char* const USAGE;
 int run_sky(int argc, char** argv);
 int run_frame(const std::string& kind, int argc, char** argv);
 
