@@ -1,0 +1,16 @@
+// ccdsplit: raw mosaic frames into CCD files, one per CCD.
+#include <reduce/split.h>
+
+#include <cstdio>
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::printf("\n\t*** change orgion_image to 4_(4032+20*2)*4096  **\n");
+    std::printf("\n\tUsage: ccdsplit *.in_fits\n\n");
+    return 0;
+  }
+  reduce::Ccdsplit st;
+  for (int i = 1; i < argc; ++i)
+    if (reduce::split_frame(st, argv[i]) == reduce::SplitEnd::stop_run) break;
+  return 0;
+}

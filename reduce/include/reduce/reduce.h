@@ -1,0 +1,145 @@
+// reduce: what the splitter and the overscan reductions share.
+//
+// Geometry of the camera, checked file access with safe output, the header
+// rebuild of the reduced CCD file (puthead and its read-noise and gain tables),
+// the per-row overscan medians, the turn, and the writer of the reduced file.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace reduce {
+
+// ---- geometry ---------------------------------------------------------------
+
+constexpr int kCard = 80;
+constexpr int kBlock = 2880;
+constexpr int kAmpRows = 2048;   // one amplifier image of the raw frame
+constexpr int kAmpCols = 2036;   // 2016 data columns + 20 overscan columns
+constexpr int kAmpData = 2016;
+constexpr int kCcdRows = 4096;   // CCD file
+constexpr int kCcdCols = 4072;   // 4032 data columns + 2 x 20 overscan columns
+constexpr int kCcdData = 4032;
+constexpr int kRedRows = 4032;   // reduced CCD file
+constexpr int kRedCols = 4096;
+constexpr int kRedCards = 72;
+constexpr std::size_t kCcdDataBytes = std::size_t(kCcdRows) * kCcdCols * 2;
+constexpr std::size_t kRedDataBytes = std::size_t(kRedRows) * kRedCols * 4;
+
+// ---- checked files ------------------------------------------------------------
+
+// A file opened for reading; every read is all-or-nothing.
+class InFile {
+ public:
+  explicit InFile(const std::string& name);
+  ~InFile();
+  InFile(const InFile&) = delete;
+  InFile& operator=(const InFile&) = delete;
+  bool ok() const { return fd_ >= 0; }
+  // Reads exactly n bytes; false on end of file or error before that.
+  bool read_exact(void* p, std::size_t n);
+  // Size of a regular file, -1 for anything else (pipe, terminal).
+  long long regular_size() const;
+  // True when the other name refers to this very file.
+  bool same_file(const std::string& other) const;
+
+ private:
+  int fd_ = -1;
+};
+
+// An output written under a temporary name in the folder of its final name
+// and renamed onto it only by commit(); dropped if never committed.
+class OutFile {
+ public:
+  OutFile() = default;
+  ~OutFile();
+  OutFile(const OutFile&) = delete;
+  OutFile& operator=(const OutFile&) = delete;
+  bool open(const std::string& final_name);
+  bool write_all(const void* p, std::size_t n);
+  // Closes and renames; false (and nothing under the final name) on any failure.
+  bool commit();
+
+ private:
+  std::string final_, tmp_;
+  int fd_ = -1;
+  bool failed_ = false;
+};
+
+// ---- names ------------------------------------------------------------------
+
+// Offset of the file's own name within a path (after the last '/').
+std::size_t base_offset(const std::string& path);
+// Night number: the decimal number that starts at the second character of the
+// file's own name; 0 when none stands there.
+int night_number(const std::string& path);
+// Name of the reduced file: the first character of the file's own name becomes
+// 'e'. Empty when the path has no file name or the name would be the input's own.
+std::string reduced_name(const std::string& path);
+
+// ---- CCD file header and data ----------------------------------------------
+
+enum class CcdRead { ok, not_16, no_end, too_short };
+
+// Reads the header of a CCD file into h (144 cards, zeroed first): 108 cards,
+// and 36 more when "END     " is not among them. Checks BITPIX 16 and NAXIS 2.
+// kh receives the number of cards read.
+CcdRead read_ccd_header(InFile& in, char* h, int* kh);
+// Reads the 4096 x 4072 values behind the header; false when the file is short.
+bool read_ccd_data(InFile& in, std::uint16_t* b);
+// Prints the message of a failed read (standard output).
+void ccd_read_message(CcdRead r, const std::string& name);
+
+// Decimal number read from the given column (1-based) onward of an 80-column
+// card, within the card; empty when none stands there or it exceeds an int.
+std::optional<long> card_int(const char* card, int column);
+
+// ---- header rebuild -------------------------------------------------------
+
+// Read-noise and gain texts (33 characters) per table (0: nights up to 5700,
+// 1: later nights) and CCD 1 to 4.
+extern const char* const rdnocal_text[2][4];
+extern const char* const gaincal_text[2][4];
+
+// Copies the first of the first 140 cards of h whose keyword is key into card
+// i of head; when none matches, key and "=" go into columns 1 to 9 of that card.
+void puthead(char* head, int i, const char* h, const char* key);
+
+// Builds cards 1 to 33 and 72 of the reduced file's header (head: 72 cards,
+// blanked here) from the CCD file header h (144 cards, unread ones zero). The
+// CCD number is read back from card 8 into *k; false when card 8 holds no
+// number (the header is then built as for a CCD outside 1 to 4).
+bool rebuild_header(char* head, const char* h, int night, long* k);
+
+// Writes text from column 10 of the "SKYADU  " card, followed by one blank,
+// never past column 80; nothing when the 72 cards hold no such card.
+void put_skyadu(char* head, const char* text);
+
+// ---- overscan and turn --------------------------------------------------------
+
+// Median of v[0..n-1] (n >= 1), truncated toward zero; v is left unchanged.
+// Odd n: the middle value; even n: the mean of the two middle values.
+int xmedian(const float* v, int n);
+
+// Per-row medians of the left (columns 4032-4051) and right (4052-4071)
+// overscan strips. b holds host-order CCD values (value = 32768 + signed).
+void overscan_medians(const std::int16_t* b, float* xd1, float* xd2);
+void overscan_medians(const float* a, float* xd1, float* xd2);
+
+// The reduced image: c[4031 - s][r] = value(r, s) - (s < 2016 ? lev1[r] : lev2[r])
+// for CCD rows r and data columns s; the overscan columns are left behind.
+void turn(const std::int16_t* b, const float* lev1, const float* lev2, float* c);
+void turn(const float* a, const float* lev1, const float* lev2, float* c);
+
+// Sky level of the reduced image from four 100 x 100 blocks about the centre;
+// prints the four block levels.
+float stat4sky(const float* c);
+
+// Writes the reduced file: zero bytes of the 72 cards become blanks, c is
+// turned big-endian in place, then cards and floats go out. False when the
+// file could not be written whole (nothing left under the name).
+bool write_reduced(const std::string& name, char* head, float* c);
+
+}  // namespace reduce

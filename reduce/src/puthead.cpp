@@ -1,0 +1,157 @@
+// Header of the reduced CCD file, rebuilt from the CCD file's header.
+#include <reduce/reduce.h>
+
+#include <pgc/pgc.h>
+
+#include <cstdio>
+#include <cstring>
+
+namespace reduce {
+
+const char* const rdnocal_text[2][4] = {
+    {" 7.1  6.9  7.3 13.7 / IDL results", " 9.2  9.6  9.0  9.2 / IDL results",
+     "11.3  9.0 17.4 11.5 / IDL results", " 8.0  8.0  8.0  8.0 / IDL results"},
+    {" 6.5  7.0  7.0  7.5 / IDL results", " 8.1  8.1  8.6  8.6 / IDL results",
+     "10.8  9.3 10.2  9.3 / IDL results", "13.3  7.7  7.1  6.6 / IDL results"},
+};
+const char* const gaincal_text[2][4] = {
+    {"1.79 1.83 1.76 1.82 / IDL results", "2.26 2.17 2.24 2.20 / IDL results",
+     "2.29 2.29 2.26 2.30 / IDL results", "2.10 2.10 2.10 2.10 / IDL results"},
+    {"1.78 1.74 1.55 1.76 / IDL results", "1.84 1.80 1.80 1.81 / IDL results",
+     "1.70 1.70 1.73 1.85 / IDL results", "1.65 1.72 1.85 1.89 / IDL results"},
+};
+
+namespace {
+
+char* card(char* head, int i) { return head + i * kCard; }
+
+// Copies columns [from, from + n) of the first of the first 108 input cards
+// with this keyword into columns [to, to + n) of out; blanks when none has it.
+void overlay(char* out, int to, const char* h, const char* key, int from, int n) {
+  int i = pgc::indexpos(h, key, 108);
+  if (i < 108)
+    std::memcpy(out + to - 1, h + i * kCard + from - 1, static_cast<std::size_t>(n));
+  else
+    std::memset(out + to - 1, ' ', static_cast<std::size_t>(n));
+}
+
+// Writes text from column col; the terminator's place becomes a blank.
+// Nothing goes past column 80.
+void put_text(char* c, int col, const char* text) {
+  int room = kCard - (col - 1);
+  int n = static_cast<int>(std::strlen(text));
+  if (n > room) n = room;
+  std::memcpy(c + col - 1, text, static_cast<std::size_t>(n));
+  if (n < room) c[col - 1 + n] = ' ';
+}
+
+// The fixed cards: keyword and value in columns 1 to 31, "/" in column 32.
+void fixed_card(char* c, const char* key, const char* value) {
+  char buf[40];
+  std::snprintf(buf, sizeof buf, "%-8.8s=%21s ", key, value);
+  std::memcpy(c, buf, 31);
+  c[31] = '/';
+}
+
+}  // namespace
+
+void puthead(char* head, int i, const char* h, const char* key) {
+  int j = pgc::indexpos(h, key, 140);
+  char* c = card(head, i);
+  if (j < 140) {
+    std::memcpy(c, h + j * kCard, kCard);
+  } else {
+    std::memcpy(c, key, 8);
+    c[8] = '=';
+  }
+}
+
+bool rebuild_header(char* head, const char* h, int night, long* k) {
+  std::memset(head, ' ', kRedCards * kCard);
+
+  fixed_card(card(head, 0), "SIMPLE", "T");
+  fixed_card(card(head, 1), "BITPIX", "-32");
+  fixed_card(card(head, 2), "NAXIS", "2");
+  fixed_card(card(head, 3), "NAXIS1", "4096");
+  fixed_card(card(head, 4), "NAXIS2", "4032");
+
+  static const char* const keys[22] = {
+      "CCD_NO: ", "DATE-OBS", "TIME-OBS", "EXPTIME ", "RA      ", "DEC     ",
+      "HA      ", "EPOCH   ", "FILTER  ", "FOCUSVAL", "OBJECT  ", "INSTRUME",
+      "RDNOISE ", "GAIN    ", "FILENAME", "OBSERVER", "SITEELEV", "CAMTEMP ",
+      "READ_SPD", "TEMPS1  ", "WEATHER0", "WEATHER3"};
+  for (int i = 0; i < 22; ++i) puthead(head, 7 + i, h, keys[i]);
+  puthead(head, 30, h, "RDNOCAL ");
+  puthead(head, 31, h, "GAINCAL ");
+  puthead(head, 32, h, "SKYADU  ");
+  std::memcpy(card(head, 71), "END", 3);
+
+  // RA and DEC kept once more under the keywords the readers take the pointing from.
+  int ra = pgc::indexpos(head, "RA      ", kRedCards);
+  if (ra + 1 < kRedCards) {
+    std::memcpy(card(head, 5), card(head, ra), 2 * kCard);
+    std::memcpy(card(head, 5) + 2, "-OBS", 4);
+    std::memcpy(card(head, 6) + 3, "-OBS", 4);
+  }
+
+  auto ccd = card_int(card(head, 7), 29);
+  *k = ccd ? *ccd : 0;
+  // Tables are indexed only for CCDs 1 to 4.
+  bool known = ccd && *ccd >= 1 && *ccd <= 4;
+  long long k4 = static_cast<long long>(*k) * 4;
+  int late = night > 5700 ? 1 : 0;
+
+  char key[9];
+  char text[96];
+  static const int cols[4] = {13, 18, 23, 28};
+  if (known) {
+    for (int j = 0; j < 4; ++j) {
+      std::snprintf(key, sizeof key, "RDNOIS%-2lld", k4 - 3 + j);
+      overlay(card(head, 19), cols[j], h, key, 28, 3);
+    }
+  }
+  std::snprintf(text, sizeof text, "/ Read noise (e-) for amp %2lld--%2lld", k4 - 3, k4);
+  put_text(card(head, 19), 32, text);
+
+  if (known) {
+    for (int j = 0; j < 4; ++j) {
+      std::snprintf(key, sizeof key, "GAIN%-4lld", k4 - 3 + j);
+      overlay(card(head, 20), cols[j], h, key, 28, 3);
+    }
+  }
+  std::snprintf(text, sizeof text, "/ Conversion gain (e-/DN) for amp %2lld--%2lld", k4 - 3,
+                k4);
+  put_text(card(head, 20), 32, text);
+
+  if (known) {
+    put_text(card(head, 30), 12, rdnocal_text[late][*k - 1]);
+    put_text(card(head, 31), 12, gaincal_text[late][*k - 1]);
+  }
+
+  // Operator behind the comment mark of the OBSERVER card.
+  char* obs = card(head, 22);
+  int at = 51;
+  for (int col = 31; col <= 48; ++col) {
+    if (obs[col - 1] == '/') {
+      at = col + 2;
+      break;
+    }
+  }
+  overlay(obs, at, h, "OPERATOR", 1, 30);
+
+  overlay(card(head, 23), 34, h, "SITELAT ", 1, 23);
+  overlay(card(head, 23), 57, h, "SITELONG", 1, 23);
+  overlay(card(head, 27), 30, h, "WEATHER1", 11, 20);
+  overlay(card(head, 27), 53, h, "WEATHER2", 11, 21);
+  overlay(card(head, 28), 30, h, "WEATHER4", 11, 24);
+  overlay(card(head, 28), 57, h, "WEATHER5", 11, 20);
+
+  return ccd.has_value();
+}
+
+void put_skyadu(char* head, const char* text) {
+  int i = pgc::indexpos(head, "SKYADU  ", kRedCards);
+  if (i < kRedCards) put_text(card(head, i), 10, text);
+}
+
+}  // namespace reduce

@@ -1,0 +1,143 @@
+// Splitting a raw mosaic frame into four CCD files.
+#include <reduce/split.h>
+
+#include <pgc/pgc.h>
+
+#include <cstdio>
+#include <cstring>
+
+namespace reduce {
+
+std::string ccd_name(const std::string& raw, int k) {
+  if (raw.size() <= 5) return {};
+  return raw.substr(0, raw.size() - 5) + "_" + std::to_string(k) + ".fit";
+}
+
+void ccd_cards(char* head, int k) {
+  static const char* const text[8] = {
+      "SIMPLE  =                    T ",
+      "BITPIX  =                   16 ",
+      "NAXIS   =                    2 ",
+      "NAXIS1  =                 4072 / 4032+20*2",
+      "NAXIS2  =                 4096 ",
+      "BZERO   =                32768 ",
+      "BSCALE  =                    1 ",
+      "CCD_NO: =                    ? ",
+  };
+  for (int i = 0; i < 7; ++i) std::memset(head + i * kCard, ' ', kCard);
+  // Card 8 keeps column 33 and columns 61 to 80 of the camera's card.
+  std::memset(head + 7 * kCard + 33, ' ', 27);
+  for (int i = 0; i < 8; ++i) {
+    std::memcpy(head + i * kCard, text[i], std::strlen(text[i]));
+    head[i * kCard + 31] = '/';
+  }
+  head[7 * kCard + 29] = static_cast<char>('0' + k);
+}
+
+void place_amp(const std::uint16_t* a, int k, int m, std::uint16_t* b) {
+  // Amplifiers 1 and 3 of CCDs 1 and 2, 2 and 4 of CCDs 3 and 4 are read out
+  // mirrored; 1 and 2 of CCDs 1 and 2, 3 and 4 of CCDs 3 and 4 upside down.
+  bool low = k <= 2;
+  bool mirrored = low ? (m == 1 || m == 3) : (m == 2 || m == 4);
+  bool flipped = low ? (m <= 2) : (m >= 3);
+  for (int r = 0; r < kAmpRows; ++r) {
+    const std::uint16_t* src = a + static_cast<std::size_t>(r) * kAmpCols;
+    int R = flipped ? kCcdRows - 1 - r : r;
+    std::uint16_t* dst = b + static_cast<std::size_t>(R) * kCcdCols;
+    if (!mirrored) {
+      // Left half of the row; overscan to columns 4032-4051.
+      std::memcpy(dst, src, kAmpData * 2);
+      std::memcpy(dst + kCcdData, src + kAmpData, 20 * 2);
+    } else {
+      // Right half, mirrored; overscan mirrored into columns 4052-4071.
+      for (int s = 0; s < kAmpData; ++s) dst[kCcdData - 1 - s] = src[s];
+      for (int s = kAmpData; s < kAmpCols; ++s) dst[kCcdCols - 1 - (s - kAmpData)] = src[s];
+    }
+  }
+}
+
+namespace {
+
+void too_short(const std::string& name) {
+  std::printf("\n\tinput file too short ! %s\n\n", name.c_str());
+}
+
+}  // namespace
+
+SplitEnd split_frame(Ccdsplit& st, const std::string& name) {
+  if (name.size() <= 5) {
+    std::printf("\n\tinput file name too short ! %s\n\n", name.c_str());
+    return SplitEnd::next;
+  }
+  InFile in(name);
+  if (!in.ok()) {
+    std::printf("\n\tinput file not found ! %s\n\n", name.c_str());
+    return SplitEnd::next;
+  }
+  char* head = st.head.data();
+  std::memset(head, 0, st.head.size());
+  if (!in.read_exact(head, 108 * kCard)) {
+    too_short(name);
+    return SplitEnd::next;
+  }
+  auto naxis = card_int(head + 2 * kCard, 29);
+  if (!naxis || *naxis != 0) {
+    std::printf("\n\tinput_file not a raw_data\n\n");
+    return SplitEnd::next;
+  }
+  int ib = pgc::indexpos(head, "CCDBIN1 ", 108);
+  if (ib < 108) {
+    auto bin = card_int(head + ib * kCard, 21);
+    if (!bin || *bin != 1) {
+      std::printf("\n\t ****** COMBINE CCD ******* \n");
+      return SplitEnd::stop_run;
+    }
+  }
+  st.kh = 108;
+  if (pgc::indexpos(head, "END     ", 108) == 108) {
+    if (!in.read_exact(head + 108 * kCard, 36 * kCard)) {
+      too_short(name);
+      return SplitEnd::next;
+    }
+    st.kh = 144;
+    // Beyond 144 cards the amplifier images would be taken from the wrong place.
+    if (pgc::indexpos(head, "END     ", 144) == 144) {
+      std::printf("\n\tno END card in the first 144 ! %s\n\n", name.c_str());
+      return SplitEnd::next;
+    }
+  }
+  // A short frame is refused before any CCD file of it is written.
+  long long size = in.regular_size();
+  if (size >= 0 && size < st.kh * kCard + 16 * kExtBytes) {
+    too_short(name);
+    return SplitEnd::next;
+  }
+
+  for (int k = 1; k <= 4; ++k) {
+    ccd_cards(head, k);
+    for (int m = 1; m <= 4; ++m) {
+      if (!in.read_exact(st.h.data(), st.h.size())) {
+        too_short(name);
+        return SplitEnd::next;
+      }
+      std::printf("%.78s\n", st.h.data() + 24 * kCard);
+      if (!in.read_exact(st.a.data(), kAmpBytes) ||
+          !in.read_exact(st.dd.data(), sizeof st.dd)) {
+        too_short(name);
+        return SplitEnd::next;
+      }
+      place_amp(st.a.data(), k, m, st.b.data());
+    }
+    st.f1 = ccd_name(name, k);
+    OutFile out;
+    if (!(out.open(st.f1) && out.write_all(head, static_cast<std::size_t>(st.kh) * kCard) &&
+          out.write_all(st.b.data(), kCcdDataBytes) && out.commit())) {
+      std::printf("\n\tcannot write %s\n\n", st.f1.c_str());
+      return SplitEnd::next;
+    }
+    std::printf("%s produced!\n", st.f1.c_str());
+  }
+  return SplitEnd::next;
+}
+
+}  // namespace reduce
