@@ -21,11 +21,31 @@ struct Result {
   int status = 0;
 };
 
+struct Opts {
+  bool mosaic = false;  // mosaic pointing mode: the start takes the CCD's offset
+  double ra = 5.5, dec = 30;
+  std::string ra_text = "05:30:00.00", dec_text = "+30:00:00.0";
+  char ccd = '2';
+  unsigned seed = 7;
+};
+
+// The starting tangent point as the search takes it in mosaic mode.
+void ccd_start(char ccd, double& ra, double& dec) {
+  float cd = (float)std::cos(dec * cy);
+  float t1 = (float)(0.018557 / cd), t2 = 0.26568899f, t3 = (float)(0.0003694444444444445 / cd),
+        t4 = 0.0075f;
+  if (ccd == '1') ra += (float)(t1 + t3), dec += (float)(t2 - t4);
+  if (ccd == '2') ra += t1, dec -= t2;
+  if (ccd == '3') ra -= t1, dec += t2;
+  if (ccd == '4') ra -= (float)(t1 + t3), dec -= (float)(t2 - t4);
+}
+
 class Scene {
  public:
-  // Truth: the tangent point lies off the header pointing (05:30, +30) by
+  // Truth: the tangent point lies off the starting point of the search by
   // (dra, dde) arcminutes, RA as an angle of right ascension.
-  explicit Scene(double dra, double dde, unsigned seed = 7) {
+  explicit Scene(double dra, double dde, Opts o = Opts{}) {
+    unsigned seed = o.seed;
     dir_ = fs::temp_directory_path() / ("astrofit_search_" + std::to_string(::getpid()) + "_" +
                                         std::to_string(counter_++));
     fs::create_directories(dir_);
@@ -33,7 +53,13 @@ class Scene {
     fs::current_path(dir_);
     path_ = std::getenv("PATH") ? std::getenv("PATH") : "";
     setenv("PATH", (fix::standin((dir_ / "bin").string()) + ":" + path_).c_str(), 1);
-    truth = fix::mosaic_plate(5.5 + dra / 900, 30 + dde / 60);
+    start_ra = o.ra;
+    start_dec = o.dec;
+    if (o.mosaic) ccd_start(o.ccd, start_ra, start_dec);
+    truth = fix::mosaic_plate(start_ra + dra / 900, start_dec + dde / 60);
+    frame.ra = o.ra_text;
+    frame.dec = o.dec_text;
+    frame.ccd = o.ccd;
 
     // Bright stars spread with a minimum spacing, then fainter ones anywhere.
     std::mt19937 rng(seed);
@@ -102,7 +128,16 @@ class Scene {
     return c;
   }
 
+  // The shift the mosaic mode must report: frame centre minus start, arcmin.
+  void expected_shift(double& sra, double& sde) const {
+    double ra, de;
+    fix::sky_of(truth, 2048, 2016, ra, de);
+    sra = std::remainder(ra - start_ra, 24) * 900;
+    sde = (de - start_dec) * 60;
+  }
+
   std::array<double, 8> truth;
+  double start_ra = 0, start_dec = 0;
   fix::Frame frame;
   std::string name = "e5534.0045_2.fit";
   std::string image, before, after;
@@ -165,6 +200,81 @@ TEST(Search, NoMatchAfterAllAttemptsLeavesTheFileAlone) {
   EXPECT_EQ(r.out.substr(r.out.size() - 20), "fail coording *****\n");
   EXPECT_EQ(r.out.find("re_write"), std::string::npos);
   EXPECT_EQ(sc.after, sc.before);
+}
+
+TEST(Search, MosaicModeStoresTheShiftWithTheCommandLineOffsets) {
+  Scene sc(1.0, -0.5, Opts{.mosaic = true});
+  fix::write_file("shift.tav", "  -7.0   7.0\n");
+  // 0.5 arcmin of RA on the command line moves the start towards the truth.
+  Result r = sc.run({sc.name, "%", "0.5", "0"});
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_LT(sc.centre_error(), 0.2);
+  double sra, sde;
+  sc.expected_shift(sra, sde);
+  char want[64];
+  std::snprintf(want, sizeof want, "shift:%6.1lf%6.1lf   (arcmin)\n", sra - 0.5, sde);
+  EXPECT_NE(r.out.find(want), std::string::npos) << r.out;
+  std::snprintf(want, sizeof want, "%6.1lf%6.1lf\n", sra, sde);
+  EXPECT_EQ(fix::read_file("shift.tav"), want);
+}
+
+TEST(Search, MosaicModeFallsBackOnTheOffsetFile) {
+  Scene sc(8.0, 0.0, Opts{.mosaic = true});
+  fix::write_file("shift.tav", "   8.0   0.0\n");
+  Result r = sc.run({sc.name, "%"});
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_NE(r.out.find(" shift.tav  8.0  0.0 readin !   "), std::string::npos) << r.out;
+  EXPECT_LT(sc.centre_error(), 0.2);
+  // Read in this run: left as it was.
+  EXPECT_EQ(fix::read_file("shift.tav"), "   8.0   0.0\n");
+}
+
+// Just east of 0 h the start of CCD 3 lies west of it: the stored shift is the
+// small difference, not a whole turn of right ascension.
+TEST(Search, MosaicShiftAcrossZeroHours) {
+  Scene sc(0.4, 0.2,
+           Opts{.mosaic = true, .ra = 30 / 3600.0, .dec = 20, .ra_text = "00:00:30.00",
+                .dec_text = "+20:00:00.0", .ccd = '3'});
+  ASSERT_LT(sc.start_ra, 0);
+  Result r = sc.run({sc.name, "%"});
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_LT(sc.centre_error(), 0.2);
+  double sra, sde;
+  sc.expected_shift(sra, sde);
+  char want[64];
+  std::snprintf(want, sizeof want, "%6.1lf%6.1lf\n", sra, sde);
+  EXPECT_EQ(fix::read_file("shift.tav"), want);
+  EXPECT_LT(std::fabs(sra), 1.0);
+}
+
+// Six arguments: one match at 15 pixels, no final fit, written whatever it is.
+TEST(Search, ForcedModeWritesItsFirstFit) {
+  Scene sc(30, 0, Opts{.mosaic = true});
+  Result r = sc.run({sc.name, "%", "0", "0", "!", "!"});
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(Scene::count(r.out, "ccd_star:"), 1) << r.out;
+  EXPECT_NE(r.out.find(" re_write fits head !\n"), std::string::npos);
+  EXPECT_EQ(sc.after.substr(34 * 80, 10), "A81     = ");
+}
+
+TEST(Search, FailedHeaderWriteIsReported) {
+  Scene sc(0, 0);
+  sc.frame.write(sc.name);
+  if (std::system(("chattr +i " + sc.name + " 2>/dev/null").c_str()) != 0)
+    GTEST_SKIP() << "no immutable files here";
+  std::vector<char*> argv{const_cast<char*>("astrofit"), sc.name.data(), const_cast<char*>("!")};
+  auto s = std::make_unique<astrofit::Astrofit>();
+  s->catdir = "cat";
+  s->confdir = std::string(SOURCE_DIR) + "/config";
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  int status = astrofit::run(*s, 3, argv.data());
+  std::string out = testing::internal::GetCapturedStdout();
+  std::string err = testing::internal::GetCapturedStderr();
+  std::system(("chattr -i " + sc.name).c_str());
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(out.find("re_write"), std::string::npos) << out;
+  EXPECT_NE(err.find("header could not be rewritten"), std::string::npos) << err;
 }
 
 }  // namespace

@@ -1,0 +1,14 @@
+# The match plot: mosaic mode with the display forced opens the X-window device
+# once per match and closes it again (the device's own prompt each time).
+set -eu
+"$BIN/synthsky" reduced --catalog "$CATDIR" --out e5534.0045_2.fit --ra 5.5 --dec 30 \
+  --err-ra 10 --err-dec -20 --ccd 2 --seed 1 --fwhm 3.0 >/dev/null
+export BIN
+timeout 300 xvfb-run -a bash -c \
+  '"$BIN/astrofit" e5534.0045_2 % 0 0 1 </dev/null >out.txt 2>err.txt; xdotool search --name PGPLOT >windows.txt || true'
+grep -v starmap_star out.txt
+grep -q ' re_write fits head !' out.txt
+test -s windows.txt
+matches=$(grep -c 'ccd_star:' out.txt)
+prompts=$(grep -o 'Type <RETURN> for next page:' out.txt | wc -l)
+test "$matches" -eq "$prompts"
