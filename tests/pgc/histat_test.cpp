@@ -74,6 +74,11 @@ TEST(Histat, ShapesOfHistogram) {
     h[501] = 10;
     cases.push_back({"narrow spike", h, 499, 0.05f, 1, 1, 0});
   }
+  {  // decay from bin 1: the fit strays below the width guess, the peak falls back on the median
+    std::vector<int> h(60, 0);
+    for (int k = 1; k < 60; ++k) h[k] = static_cast<int>(std::lround(1000 * std::exp(-k / 5.0)));
+    cases.push_back({"median fall-back", h, 3, 0, 1, 10, 0});
+  }
   for (const auto& c : cases) {
     const Result r = run_histat(c.h);
     EXPECT_NEAR(r.peak, c.peak, c.peak_tol) << c.what;
