@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,6 +28,24 @@ struct Build {
   double reject = 1.0;          // rejection threshold of the fit, arcsec
 };
 
+// Allocator of the image: large blocks on huge pages, since touching a whole
+// frame page by page costs more than reading it.
+template <class T>
+struct ImageAlloc {
+  using value_type = T;
+  ImageAlloc() = default;
+  template <class U>
+  ImageAlloc(const ImageAlloc<U>&) {}
+  T* allocate(std::size_t n);
+  void deallocate(T* p, std::size_t) { std::free(p); }
+  bool operator==(const ImageAlloc&) const { return true; }
+};
+void* image_alloc(std::size_t bytes);
+template <class T>
+T* ImageAlloc<T>::allocate(std::size_t n) {
+  return static_cast<T*>(image_alloc(n * sizeof(T)));
+}
+
 // Ends the run with a message on standard output (status 0 unless failed).
 struct Finish {
   std::string text;
@@ -42,7 +61,7 @@ struct Astrofit {
   std::string f1;
   std::array<char, HEADBYTES> head{};
   long data_offset = HEADBYTES; // 8640 for a header without END among the 72 cards
-  std::vector<float> map;
+  std::vector<float, ImageAlloc<float>> map;
   int n = 0, n2 = 0;
   char pgmark = 0;
   float dra = 0, dde = 0;

@@ -1,5 +1,8 @@
 // Header cards and image of the reduced CCD file.
+#include <sys/mman.h>
+
 #include <cerrno>
+#include <new>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -41,6 +44,20 @@ void putcard(Astrofit& s, int k, int col, const char* fmt, ...) {
   int m = len < room ? len : room;
   std::memcpy(p, buf, m);
   if (len < room) p[len] = ' ';
+}
+
+void* image_alloc(std::size_t bytes) {
+  const std::size_t huge = 2 << 20;
+  void* p = nullptr;
+  if (bytes >= huge) {
+    std::size_t round = (bytes + huge - 1) / huge * huge;
+    p = std::aligned_alloc(huge, round);
+    if (p) madvise(p, round, MADV_HUGEPAGE);
+  } else {
+    p = std::malloc(bytes ? bytes : 1);
+  }
+  if (!p) throw std::bad_alloc();
+  return p;
 }
 
 static Finish refuse(const Astrofit& s, const std::string& why) {

@@ -500,7 +500,8 @@ TEST(Sky, SeeingOfGaussianStars) {
   s.n2 = f.n2;
   s.iturn = 8;
   s.sky = 1000;
-  s.map = f.image();
+  auto image = f.image();
+  s.map.assign(image.begin(), image.end());
   testing::internal::CaptureStdout();
   astrofit::sky_seeing(s);
   testing::internal::GetCapturedStdout();
