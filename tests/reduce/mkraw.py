@@ -4,7 +4,7 @@ then 16 amplifier extensions (72 cards, 2048 x 2036 big-endian int16 with
 BZERO 32768, 1024 padding bytes).
 
 mkraw.py OUT [--cards 108|144] [--ccdbin N] [--naxis N] [--noend]
-             [--truncate BYTES] [--seed N]
+             [--truncate BYTES] [--seed N] [--header-only]
 Pixel values: sky about 1000 (+ 10 per amplifier), noise, a few stars; overscan
 columns about 300 with a slow drift along the rows and noise.
 """
@@ -92,10 +92,13 @@ def main():
     p.add_argument("--noend", action="store_true")
     p.add_argument("--truncate", type=int)
     p.add_argument("--seed", type=int, default=1)
+    p.add_argument("--header-only", action="store_true")
     a = p.parse_args()
     rng = np.random.default_rng(a.seed)
     with open(a.out, "wb") as f:
         f.write(primary(a.cards, a.ccdbin, a.naxis, a.noend))
+        if a.header_only:
+            return
         for k in range(1, 5):
             for m in range(1, 5):
                 f.write(ext_header(k, m))

@@ -1,0 +1,90 @@
+#!/usr/bin/env bash
+# ccdsplit on bad raw frames: a message, no CCD file of that frame, the next argument still split
+# (a binned frame ends the run); a frame with its END card in the fourth block.
+set -u
+PATH="$BIN:$PATH"
+py=/usr/bin/python3
+here=$SRC/tests/reduce
+fails=0
+fail() { echo "FAIL: $*"; fails=$((fails + 1)); }
+expect() {  # expect FILE TEXT: FILE holds exactly TEXT
+  printf '%b' "$2" >expect.want
+  cmp -s expect.want "$1" || { fail "output of $1"; diff expect.want "$1"; }
+}
+none() { for f in "$@"; do [ -e "$f" ] && fail "$f exists"; done; return 0; }
+produced() {  # produced STEM: the four CCD files of STEM were written whole
+  for k in 1 2 3 4; do
+    [ "$(stat -c %s "$1_$k.fit" 2>/dev/null)" = 33366464 ] || fail "$1_$k.fit"
+  done
+}
+
+raw=$FIXDIR/full/d5534.0045.fits
+[ -s "$raw" ] || { echo "missing fixture $raw"; exit 1; }
+ln -s "$raw" d5534.0045.fits
+
+ccdsplit >o.txt
+expect o.txt '\n\t*** change orgion_image to 4_(4032+20*2)*4096  **\n\n\tUsage: ccdsplit *.in_fits\n\n'
+ccdsplit nothere.fits >o.txt
+expect o.txt '\n\tinput file not found ! nothere.fits\n\n'
+
+# A name without a stem would give CCD files named "_1.fit".
+$py "$here/mkraw.py" x.fit --header-only
+ccdsplit x.fit >o.txt
+expect o.txt '\n\tinput file name too short ! x.fit\n\n'
+none _1.fit
+
+$py "$here/mkraw.py" d0001.0001.fits --header-only --naxis 2
+ccdsplit d0001.0001.fits >o.txt
+expect o.txt '\n\tinput_file not a raw_data\n\n'
+
+# END beyond 144 cards: the images would be read from the wrong place.
+$py "$here/mkraw.py" d0002.0001.fits --header-only --cards 144 --noend
+ccdsplit d0002.0001.fits >o.txt
+expect o.txt '\n\tno END card in the first 144 ! d0002.0001.fits\n\n'
+
+# Short frames: the header alone, 5/8 of the frame (inside CCD 3), all but the last byte of
+# padding. None gives a CCD file; the good frame named after them is split.
+$py "$here/mkraw.py" d0003.0001.fits --header-only
+head -c 83467800 "$raw" >d0003.0002.fits
+head -c $(($(stat -c %s "$raw") - 1)) "$raw" >d0003.0003.fits
+ccdsplit d0003.0001.fits d0003.0002.fits d0003.0003.fits d5534.0045.fits >o.txt
+head -9 o.txt >o9.txt
+expect o9.txt '\n\tinput file too short ! d0003.0001.fits\n\n\n\tinput file too short ! d0003.0002.fits\n\n\n\tinput file too short ! d0003.0003.fits\n\n'
+[ "$(grep -c 'produced!$' o.txt)" -eq 4 ] || fail "good frame after short ones"
+none d0003.0001_1.fit d0003.0002_1.fit d0003.0002_2.fit d0003.0002_3.fit d0003.0003_4.fit
+produced d5534.0045
+rm -f d0003.000[23].fits d5534.0045_?.fit
+
+# A binned frame ends the run: the frame after it is not split.
+$py "$here/mkraw.py" d0004.0001.fits --header-only --ccdbin 2
+ccdsplit d0004.0001.fits d5534.0045.fits >o.txt
+expect o.txt '\n\t ****** COMBINE CCD ******* \n'
+none d5534.0045_1.fit
+
+# A CCD file that cannot be written (a folder holds its name): CCD 1 stays, nothing else of the
+# frame is written, nothing is left under a temporary name, and the next frame is split.
+mkdir d5534.0045_2.fit
+ln -s "$raw" d5534.0046.fits
+ccdsplit d5534.0045.fits d5534.0046.fits >o.txt
+grep -c 'produced!$' o.txt | grep -qx 5 || fail "produced lines: $(grep produced o.txt)"
+grep -qx 'd5534.0045_1.fit produced!' o.txt || fail "CCD 1 before the failure"
+grep -qxF "$(printf '\tcannot write d5534.0045_2.fit')" o.txt || fail "cannot write message"
+[ -d d5534.0045_2.fit ] || fail "folder replaced"
+none d5534.0045_3.fit d5534.0045_4.fit
+produced d5534.0046
+ls -a | grep -q '^\.reduce-tmp' && fail "temporary file left"
+rm -rf d5534.0045_?.fit d5534.0046_?.fit
+
+# END in the fourth block: CCD files with 144 cards, reduced as usual.
+synthsky raw --catalog "$CATDIR" --out d5534.0047.fits --ra 5.5 --dec 30 --err-ra 10 --err-dec -20 \
+  --seed 3 --variant end4 >gen.log 2>&1 || { cat gen.log; fail "synthsky raw end4"; }
+ccdsplit d5534.0047.fits >o.txt
+[ "$(grep -c 'produced!$' o.txt)" -eq 4 ] || fail "end4: $(cat o.txt)"
+[ "$(stat -c %s d5534.0047_4.fit)" = $((144 * 80 + 33357824)) ] || fail "end4: size"
+$py "$here/verify.py" split d5534.0047.fits d5534.0047_4.fit 4 || fail "end4: CCD file 4"
+ovred d5534.0047_4.fit >o.txt
+tail -1 o.txt | grep -qx 'e5534.0047_4.fit  produced !' || fail "end4: ovred $(cat o.txt)"
+$py "$here/verify.py" reduce d5534.0047_4.fit e5534.0047_4.fit || fail "end4: reduced file"
+
+[ "$fails" -eq 0 ] || { echo "$fails failure(s)"; exit 1; }
+echo "split, bad inputs: pass"
