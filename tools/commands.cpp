@@ -71,6 +71,11 @@ int run_sky(int argc, char** argv) {
     return 2;
   }
   if (!is_dir(dir)) return fail(dir + ": not a directory");
+  // Never overwrite a real catalogue: only a folder without zone files, or one of our own skies.
+  struct stat st;
+  if ((stat((dir + "/starmapindex2.unf").c_str(), &st) == 0 || stat((dir + "/u001").c_str(), &st) == 0) &&
+      stat((dir + "/sky.truth").c_str(), &st) != 0)
+    return fail(dir + " holds a catalogue that synthsky did not make; not overwriting it");
   std::string err;
   if (!write_catalog(dir, fields, seed, pm, err)) return fail(err);
   std::printf("synthsky: catalogue written in %s\n", dir.c_str());
@@ -246,12 +251,21 @@ int run_frame(const std::string& kind, int argc, char** argv) {
       if (o.variant == "truncated") limit = h.size() + size_t(RED_ROWS) * RED_COLS * 2;
       out(h.data(), h.size());
       std::vector<unsigned char> buf(size_t(RED_ROWS) * RED_COLS * 4);
+      // A pixel saturates where its CCD value would: 65535 less the bias of its amplifier row.
+      std::vector<float> top(size_t(CCD_ROWS) * 2);
+      for (int m = 1; m <= 4; ++m)
+        for (int rr = 0; rr < AMP_ROWS; ++rr) {
+          int R, C;
+          place(k, m, rr, 0, R, C);
+          top[size_t(R) * 2 + (C < AMP_COLS ? 0 : 1)] = float(65535 - std::nearbyint(bias_level(k, m, rr)));
+        }
       // Reduced row R, column C is CCD row C, data column 4031 - R; tiles keep the turn cache-friendly.
       for (int R0 = 0; R0 < RED_ROWS; R0 += 64)
         for (int C0 = 0; C0 < RED_COLS; C0 += 64)
           for (int R = R0; R < std::min(R0 + 64, RED_ROWS); ++R)
             for (int C = C0; C < C0 + 64; ++C) {
-              float v = r.img[size_t(C) * CCD_DATA + size_t(CCD_DATA - 1 - R)];
+              int s = CCD_DATA - 1 - R;
+              float v = std::min(r.img[size_t(C) * CCD_DATA + size_t(s)], top[size_t(C) * 2 + (s < AMP_DATA ? 0 : 1)]);
               uint32_t u;
               std::memcpy(&u, &v, 4);
               unsigned char* p = &buf[(size_t(R) * RED_COLS + size_t(C)) * 4];

@@ -21,6 +21,10 @@ expect_fail 1 "$BIN/synthsky" raw --catalog cat --out f.fits --ra 5.5 --dec 30 -
 expect_fail 1 "$BIN/synthsky" raw --catalog cat --out f.fits --ra 5.5 --dec 30 --date 2010-13-01T00:00:00
 expect_fail 1 "$BIN/synthsky" ccd --catalog cat --out f.fit --ra 5.5 --dec 30 --ccd 5
 expect_fail 2 "$BIN/synthsky" reduced --catalog cat --out f.fit --ra 5.5 --dec 30
+# A catalogue that synthsky did not make is never overwritten.
+mkdir real && echo keep > real/u001
+expect_fail 1 "$BIN/synthsky" sky --dir real --field 5.5,30
+grep -qx keep real/u001 || { echo "FAIL: real catalogue overwritten"; fail=1; }
 # No catalogue yet: the zone files are missing.
 expect_fail 1 "$BIN/synthsky" reduced --catalog cat --out f.fit --ra 5.5 --dec 30 --ccd 1
 # An output folder that does not exist.
