@@ -10,6 +10,25 @@
 
 namespace pgc {
 
+namespace {
+// 16 bytes at a time with shifts and masks on vector lanes (no byte shuffle
+// needed, so plain SSE2 serves).
+typedef std::uint16_t U16x8 __attribute__((vector_size(16)));
+typedef std::uint32_t U32x4 __attribute__((vector_size(16)));
+inline void reverse_pairs16(unsigned char* p) {
+  U16x8 v;
+  std::memcpy(&v, p, 16);
+  v = (v << 8) | (v >> 8);
+  std::memcpy(p, &v, 16);
+}
+inline void reverse_quads16(unsigned char* p) {
+  U32x4 v;
+  std::memcpy(&v, p, 16);
+  v = (v << 24) | ((v << 8) & 0x00ff0000u) | ((v >> 8) & 0x0000ff00u) | (v >> 24);
+  std::memcpy(p, &v, 16);
+}
+}  // namespace
+
 int indexpos(const char* head, const char* key, int n) {
   if (n <= 0) return 0;
   for (int k = 0; k < n; ++k) {
@@ -31,6 +50,7 @@ void swap2(void* a, int nbyte) {
   unsigned char* p = static_cast<unsigned char*>(a);
   const std::size_t n = static_cast<std::size_t>(nbyte) & ~std::size_t{1};
   std::size_t i = 0;
+  for (; i + 16 <= n; i += 16) reverse_pairs16(p + i);
   for (; i + 8 <= n; i += 8) {
     std::uint64_t v;
     std::memcpy(&v, p + i, 8);
@@ -45,6 +65,7 @@ void swap4(void* a, int nbyte) {
   unsigned char* p = static_cast<unsigned char*>(a);
   const std::size_t n = static_cast<std::size_t>(nbyte) & ~std::size_t{3};
   std::size_t i = 0;
+  for (; i + 16 <= n; i += 16) reverse_quads16(p + i);
   for (; i + 8 <= n; i += 8) {
     std::uint64_t v;
     std::memcpy(&v, p + i, 8);

@@ -3,6 +3,7 @@
 #include <strings.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -67,6 +68,18 @@ TEST(Swap, ReversesGroupsInPlaceAndIsItsOwnInverse) {
     c.fn(b.data(), c.nbyte);
     EXPECT_EQ(b, c.want) << "nbyte=" << c.nbyte;
   }
+  // every length and alignment against a byte-by-byte reversal
+  for (int group : {2, 4})
+    for (int off = 0; off < 4; ++off)
+      for (int nbyte = 0; nbyte <= 40; ++nbyte) {
+        std::vector<unsigned char> v(48), want;
+        for (int i = 0; i < 48; ++i) v[i] = static_cast<unsigned char>(i + 1);
+        want = v;
+        for (int g = 0; g + group <= nbyte; g += group)
+          std::reverse(want.begin() + off + g, want.begin() + off + g + group);
+        (group == 2 ? pgc::swap2 : pgc::swap4)(v.data() + off, nbyte);
+        ASSERT_EQ(v, want) << "group " << group << " offset " << off << " nbyte " << nbyte;
+      }
   std::vector<unsigned char> b(4096 * 4 + 3);
   for (std::size_t i = 0; i < b.size(); ++i) b[i] = static_cast<unsigned char>(i * 7);
   auto orig = b;
