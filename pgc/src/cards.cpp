@@ -104,6 +104,7 @@ void stop(const char* s) {
   std::exit(0);
 }
 
+// Sizes beyond the range of int (above 2 GiB) come back as INT_MAX.
 int file_size(const char* name) {
   std::FILE* f = std::fopen(name, "rb");
   if (!f) return 0;
