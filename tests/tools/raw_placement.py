@@ -67,3 +67,18 @@ for k in range(1, 5):
     # the bias differs between amplifiers
     assert abs(np.median(left[:2048]) - np.median(right[:2048])) > 5
 print('placement ok')
+
+# The reduced file made directly is the CCD file turned, less its overscan level.
+if len(sys.argv) > 4:
+    f = open(sys.argv[4], 'rb').read()
+    assert len(f) == 5760 + 4032 * 4096 * 4, len(f)
+    red = np.frombuffer(f, '>f4', offset=5760).reshape(4032, 4096)
+    data = np.frombuffer(open('%s_2.fit' % stem, 'rb').read(), '>i2', offset=8640).reshape(4096, 4072)
+    v = data.astype(np.float64) + 32768
+    v[:, :2016] -= np.floor(np.median(v[:, 4032:4052], axis=1))[:, None]
+    v[:, 2016:4032] -= np.floor(np.median(v[:, 4052:4072], axis=1))[:, None]
+    turned = v[:, :4032].T[::-1]  # reduced row R, column C = CCD row C, column 4031 - R
+    diff = turned - red
+    assert abs(np.median(diff)) <= 1 and np.percentile(np.abs(diff), 99) <= 6, \
+        (np.median(diff), np.percentile(np.abs(diff), 99))
+    print('reduced file ok')

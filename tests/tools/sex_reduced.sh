@@ -6,4 +6,4 @@ set -eu
 test "$(stat -c %s e5534.0045_2.fit)" = 66066048
 cp "$SRC/config/default.sex" "$SRC/config/default.param" "$SRC/config/default.conv" .
 sex e5534.0045_2.fit
-/usr/bin/python3 "$SRC/tests/tools/sex_reduced.py" e5534.0045_2.fit.stars
+/usr/bin/python3 "$SRC/tests/tools/sex_reduced.py" e5534.0045_2.fit.stars 3.0
