@@ -2,6 +2,8 @@
 #pragma once
 
 #include <array>
+#include <cstdio>
+#include <istream>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -113,6 +115,11 @@ void readhead(Astrofit& s, std::FILE* f);
 void getpar(Astrofit& s);
 void readimage(Astrofit& s, std::FILE* f);
 void getstar(Astrofit& s, int& count);
+struct Source {
+  double v, x, y;
+};
+std::vector<Source> parse_sources(std::istream& in);
+void take_sources(Astrofit& s, const std::vector<Source>& src);   // limits, order, turn
 void load_catalog(Astrofit& s, double ra, double dec, double w);   // fgsc into the lists
 astro::Horizon horizon(const Astrofit& s);
 double exposure(const Astrofit& s);

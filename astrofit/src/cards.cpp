@@ -60,7 +60,7 @@ void put_a8(Astrofit& s) {
   putcard(s, 36, 57, "b_gal = %9.2lf", b);
 
   auto ext = astro::redden(l, b, s.catdir);
-  if (!ext) throw Finish{"burstein.red not found !\n", 0};
+  if (!ext) throw Finish{"", 0};  // the map reader has said why
   putcard(s, 43, 1, "EXTINCT = %20.3lf / BH Bmag, EXTINCTION = 4*E(B-V)", *ext);
 
   double az, alt;

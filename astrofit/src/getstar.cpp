@@ -53,22 +53,17 @@ static void extract(const std::string& frame) {
   }
 }
 
-struct Source {
-  double v, x, y;
-};
-
 // Source lines of "test.cat": comments skipped, any line length, a last line
 // without a line end included.
-static bool read_sources(const char* name, std::vector<Source>& out) {
-  std::ifstream in(name, std::ios::binary);
-  if (!in) return false;
+std::vector<Source> parse_sources(std::istream& in) {
+  std::vector<Source> out;
   std::string line;
   while (std::getline(in, line)) {
     if (!line.empty() && line[0] == '#') continue;
     Source s;
     if (std::sscanf(line.c_str(), "%lf %lf %lf", &s.v, &s.x, &s.y) == 3) out.push_back(s);
   }
-  return true;
+  return out;
 }
 
 void getstar(Astrofit& s, int& count) {
@@ -92,12 +87,16 @@ void getstar(Astrofit& s, int& count) {
   if (std::remove("test.cat") != 0 && errno != ENOENT)
     throw Finish{"astrofit: cannot remove the old test.cat; file left untouched\n", 1};
   extract(s.f1);
-  std::vector<Source> src;
-  if (!read_sources("test.cat", src))
+  std::ifstream in("test.cat", std::ios::binary);
+  if (!in)
     throw Finish{"astrofit: the source extractor left no test.cat for " + s.f1 +
                      "; file left untouched\n",
                  1};
+  take_sources(s, parse_sources(in));
+  count = s.nstar;
+}
 
+void take_sources(Astrofit& s, const std::vector<Source>& src) {
   double lim = 16.0;
   double e = s.n > 3999 ? 120 : 60;
   std::vector<Source> kept;
@@ -144,7 +143,6 @@ void getstar(Astrofit& s, int& count) {
     s.starv[i] = kept[i].v;
   }
   s.nstar = m;
-  count = m;
 }
 
 }  // namespace astrofit

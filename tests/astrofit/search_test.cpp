@@ -99,6 +99,7 @@ class Scene {
     auto s = std::make_unique<astrofit::Astrofit>();
     s->catdir = (dir_ / "cat").string();
     s->confdir = std::string(SOURCE_DIR) + "/config";
+    unsetenv("DISPLAY");  // a forced match plot must not wait on a real screen
     testing::internal::CaptureStdout();
     Result r;
     r.status = astrofit::run(*s, (int)argv.size(), argv.data());
@@ -172,6 +173,36 @@ TEST(Search, AttemptOneMatchesWithoutAutoShift) {
   astrofit::run(s2, 2, argv.data());
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "\tcoordinating already done !\n");
   EXPECT_EQ(fix::read_file(sc.name), first);
+}
+
+// A mode on a calibrated file refits from its stored constants, no search.
+TEST(Search, RecalibrationStartsFromTheStoredConstants) {
+  Scene sc(0, 0);
+  ASSERT_EQ(sc.run({sc.name, "!"}).status, 0);
+  std::string calibrated = sc.after;
+  std::vector<char*> argv{const_cast<char*>("astrofit"), sc.name.data(), const_cast<char*>("!")};
+  auto s = std::make_unique<astrofit::Astrofit>();
+  s->catdir = "cat";
+  s->confdir = std::string(SOURCE_DIR) + "/config";
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(astrofit::run(*s, 3, argv.data()), 0);
+  std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(out.find("type: 0"), std::string::npos) << out;
+  EXPECT_EQ(Scene::count(out, "ccd_star:"), 1) << out;
+  sc.after = fix::read_file(sc.name);
+  EXPECT_LT(sc.centre_error(), 0.2);
+
+  // Stored constants that would run past the 72 cards: refused, file untouched.
+  std::string h = calibrated;
+  h.replace(67 * 80, 8, "A81     ");
+  h.replace(34 * 80, 8, "X81     ");
+  fix::write_file(sc.name, h);
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(astrofit::run(*s, 3, argv.data()), 1);
+  testing::internal::GetCapturedStdout();
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("A81 to A88"), std::string::npos);
+  EXPECT_TRUE(fix::read_file(sc.name) == h);
 }
 
 TEST(Search, AutoShiftCarriesTheFirstAttempt) {

@@ -1,0 +1,40 @@
+// libFuzzer target: the calibration's readers of outside input, the 72 header
+// cards (size, values, the cards written back) and the source list "test.cat".
+// Build with -DFUZZ=ON and clang; run build/bin/tests/astrofit_fuzz_input.
+#include <cstdio>
+#include <cstring>
+#include <sstream>
+#include <string>
+
+#include "astrofit.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  std::freopen("/dev/null", "w", stdout);
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, size_t size) {
+  if (size == 0) return 0;
+  std::string in(reinterpret_cast<const char*>(data) + 1, size - 1);
+  astrofit::Astrofit s;
+  if (data[0] & 1) {
+    std::istringstream list(in);
+    s.n = s.n2 = 1 + (data[0] >> 1) * 16;
+    s.iturn = data[0] & 2 ? 8 : 0;
+    astrofit::take_sources(s, astrofit::parse_sources(list));
+    return 0;
+  }
+  in.resize(astrofit::HEADBYTES, ' ');
+  std::FILE* f = fmemopen(in.data(), in.size(), "rb");
+  if (!f) return 0;
+  try {
+    s.pgmark = data[0] & 2 ? '%' : '!';
+    astrofit::readhead(s, f);
+    astrofit::getpar(s);
+    astrofit::blank_cards(s);
+    astrofit::put_xmass(s);
+  } catch (const astrofit::Finish&) {
+  }
+  std::fclose(f);
+  return 0;
+}
