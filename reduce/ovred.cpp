@@ -9,19 +9,42 @@
 
 namespace {
 
+using namespace reduce;
+
+// Stored rows made and written at a time (a band that stays in cache), and the
+// rows made first for the sky blocks (rows 1816 to 2215).
+constexpr int kBand = 96;
+constexpr int kSkyRow0 = 1792, kSkyRows = 448;
+static_assert(kRedRows % kBand == 0 && kSkyRow0 <= 1816 && kSkyRow0 + kSkyRows >= 2216);
+
 struct Ovred {
-  std::vector<char> h = std::vector<char>(144 * reduce::kCard);
-  std::vector<char> head = std::vector<char>(reduce::kRedCards * reduce::kCard);
-  std::vector<std::int16_t> b = std::vector<std::int16_t>(reduce::kCcdDataBytes / 2);
-  std::vector<float> c = std::vector<float>(reduce::kRedDataBytes / 4);
-  std::vector<float> xd1 = std::vector<float>(reduce::kCcdRows);
-  std::vector<float> xd2 = std::vector<float>(reduce::kCcdRows);
+  std::vector<char> h = std::vector<char>(144 * kCard);
+  std::vector<char> head = std::vector<char>(kRedCards * kCard);
+  Image<std::uint16_t> b{kCcdDataBytes / 2};  // as stored: big-endian
+  Image<float> c{std::size_t(kSkyRows) * kRedCols};  // rows of the reduced image
+  std::vector<float> xd1 = std::vector<float>(kCcdRows);
+  std::vector<float> xd2 = std::vector<float>(kCcdRows);
   int idate = 0;
   int kh = 0;
 };
 
+// The reduced image is made band by band straight into the file, so that it
+// never has to be held whole.
+bool write_turned(const std::string& name, Ovred& st) {
+  blank_zeros(st.head.data());
+  float* c = st.c.data();
+  const std::size_t bytes = std::size_t(kBand) * kRedCols * 4;
+  OutFile out;
+  if (!out.open(name) || !out.write_all(st.head.data(), st.head.size())) return false;
+  for (int row0 = 0; row0 < kRedRows; row0 += kBand) {
+    turn_raw(st.b.data(), st.xd1.data(), st.xd2.data(), c, row0, kBand);
+    pgc::swap4(c, static_cast<int>(bytes));
+    if (!out.write_all(c, bytes)) return false;
+  }
+  return out.commit();
+}
+
 int run(const std::string& name) {
-  using namespace reduce;
   InFile in(name);
   if (!in.ok()) {
     std::printf("\n\tinput file not found ! %s\n\n", name.c_str());
@@ -33,7 +56,8 @@ int run(const std::string& name) {
     return 0;
   }
   Ovred st;
-  st.idate = night_number(name) > 5700 ? 1 : 0;
+  int night = night_number(name);
+  st.idate = night > 5700 ? 1 : 0;
 
   CcdRead r = read_ccd_header(in, st.h.data(), &st.kh);
   if (r != CcdRead::ok) {
@@ -41,27 +65,27 @@ int run(const std::string& name) {
     return 0;
   }
   long k = 0;
-  if (!rebuild_header(st.head.data(), st.h.data(), night_number(name), &k)) {
+  if (!rebuild_header(st.head.data(), st.h.data(), night, &k)) {
     std::printf("\n\tno CCD number in card 8 ! %s\n\n", name.c_str());
     return 0;
   }
-  if (!read_ccd_data(in, reinterpret_cast<std::uint16_t*>(st.b.data()))) {
+  if (!read_ccd_data(in, st.b.data())) {
     ccd_read_message(CcdRead::too_short, name);
     return 0;
   }
-  pgc::swap2(st.b.data(), static_cast<int>(kCcdDataBytes));
 
-  overscan_medians(st.b.data(), st.xd1.data(), st.xd2.data());
-  turn(st.b.data(), st.xd1.data(), st.xd2.data(), st.c.data());
+  // Byte order is reversed as the values are taken.
+  overscan_medians_raw(st.b.data(), st.xd1.data(), st.xd2.data());
 
-  float sky = stat4sky(st.c.data());
+  turn_raw(st.b.data(), st.xd1.data(), st.xd2.data(), st.c.data(), kSkyRow0, kSkyRows);
+  float sky = stat4sky(st.c.data(), kSkyRow0);
   char text[64];
   std::snprintf(text, sizeof text, " %20.2f ", sky);
   put_skyadu(st.head.data(), text);
   int i = pgc::indexpos(st.head.data(), "SKYADU  ", kRedCards);
   if (i < kRedCards) st.head[static_cast<std::size_t>(i) * kCard + 31] = '/';
 
-  if (!write_reduced(out, st.head.data(), st.c.data())) {
+  if (!write_turned(out, st)) {
     std::printf("\n\tcannot write %s\n\n", out.c_str());
     return 0;
   }

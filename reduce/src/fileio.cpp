@@ -4,10 +4,23 @@
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
+#include <new>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace reduce {
+
+void* image_alloc(std::size_t bytes) {
+  constexpr std::size_t huge = std::size_t(2) << 20;
+  std::size_t round = (bytes + huge - 1) / huge * huge;
+  void* p = std::aligned_alloc(huge, round ? round : huge);
+  if (!p) throw std::bad_alloc();
+  madvise(p, round, MADV_HUGEPAGE);
+  return p;
+}
+
+void image_free(void* p) { std::free(p); }
 
 InFile::InFile(const std::string& name) {
   do {

@@ -35,13 +35,17 @@ void ccd_cards(char* head, int k) {
 }
 
 void place_amp(const std::uint16_t* a, int k, int m, std::uint16_t* b) {
+  place_rows(a, k, m, 0, kAmpRows, b);
+}
+
+void place_rows(const std::uint16_t* a, int k, int m, int r0, int nrows, std::uint16_t* b) {
   // Amplifiers 1 and 3 of CCDs 1 and 2, 2 and 4 of CCDs 3 and 4 are read out
   // mirrored; 1 and 2 of CCDs 1 and 2, 3 and 4 of CCDs 3 and 4 upside down.
   bool low = k <= 2;
   bool mirrored = low ? (m == 1 || m == 3) : (m == 2 || m == 4);
   bool flipped = low ? (m <= 2) : (m >= 3);
-  for (int r = 0; r < kAmpRows; ++r) {
-    const std::uint16_t* src = a + static_cast<std::size_t>(r) * kAmpCols;
+  for (int r = r0; r < r0 + nrows; ++r) {
+    const std::uint16_t* src = a + static_cast<std::size_t>(r - r0) * kAmpCols;
     int R = flipped ? kCcdRows - 1 - r : r;
     std::uint16_t* dst = b + static_cast<std::size_t>(R) * kCcdCols;
     if (!mirrored) {
@@ -121,12 +125,17 @@ SplitEnd split_frame(Ccdsplit& st, const std::string& name) {
         return SplitEnd::next;
       }
       std::printf("%.78s\n", st.h.data() + 24 * kCard);
-      if (!in.read_exact(st.a.data(), kAmpBytes) ||
-          !in.read_exact(st.dd.data(), sizeof st.dd)) {
+      for (int r0 = 0; r0 < kAmpRows; r0 += kAmpChunk) {
+        if (!in.read_exact(st.a.data(), st.a.size() * 2)) {
+          too_short(name);
+          return SplitEnd::next;
+        }
+        place_rows(st.a.data(), k, m, r0, kAmpChunk, st.b.data());
+      }
+      if (!in.read_exact(st.dd.data(), sizeof st.dd)) {
         too_short(name);
         return SplitEnd::next;
       }
-      place_amp(st.a.data(), k, m, st.b.data());
     }
     st.f1 = ccd_name(name, k);
     OutFile out;

@@ -7,7 +7,7 @@
 
 namespace reduce {
 
-float stat4sky(const float* c) {
+float stat4sky(const float* c, int first_row) {
   static const int rows[4] = {1816, 1816, 2116, 2116};
   static const int cols[4] = {1848, 2148, 1848, 2148};
   static short map[10000];
@@ -15,7 +15,7 @@ float stat4sky(const float* c) {
   for (int b = 0; b < 4; ++b) {
     int n = 0;
     for (int i = 0; i < 100; ++i) {
-      const float* row = c + static_cast<std::size_t>(rows[b] + i) * kRedCols + cols[b];
+      const float* row = c + static_cast<std::size_t>(rows[b] + i - first_row) * kRedCols + cols[b];
       // Halved so that the whole 16-bit range fits the histogram.
       for (int j = 0; j < 100; ++j)
         map[n++] = static_cast<short>(static_cast<int>(row[j] / 2.0f));

@@ -1,12 +1,27 @@
 // Per-row overscan levels and the turn of the CCD image into the reduced image.
 #include <reduce/reduce.h>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#include <xmmintrin.h>
+#endif
+
 namespace reduce {
 
 namespace {
 
+// Big-endian value as stored in the CCD file.
+struct Raw16 {
+  std::uint16_t v;
+};
+
 inline float value(std::int16_t v) { return static_cast<float>(32768 + v); }
 inline float value(float v) { return v; }
+// 32768 + the signed value is the unsigned value with its top bit flipped.
+inline float value(Raw16 r) {
+  std::uint16_t h = static_cast<std::uint16_t>((r.v >> 8) | (r.v << 8));
+  return static_cast<float>(static_cast<std::uint16_t>(h ^ 0x8000u));
+}
 
 template <class T>
 void medians(const T* img, float* xd1, float* xd2) {
@@ -22,34 +37,86 @@ void medians(const T* img, float* xd1, float* xd2) {
   }
 }
 
-// Tiles keep both the rows read and the rows written in cache.
+constexpr int kTile = 32;
+static_assert(kCcdRows % kTile == 0 && kCcdData % kTile == 0 && kAmpData % kTile == 0);
+
+// A tile is first converted row by row (contiguous, vectorised) into a small
+// block in cache, then written out turned; both image sides stay in cache.
 template <class T>
-void turn_tiles(const T* img, const float* lev1, const float* lev2, float* c) {
-  constexpr int tile = 32;
-  for (int r0 = 0; r0 < kCcdRows; r0 += tile) {
-    for (int s0 = 0; s0 < kCcdData; s0 += tile) {
-      for (int s = s0; s < s0 + tile; ++s) {
-        const float* lev = s < kAmpData ? lev1 : lev2;
-        float* out = c + static_cast<std::size_t>(kCcdData - 1 - s) * kRedCols;
-        for (int r = r0; r < r0 + tile; ++r)
-          out[r] = value(img[static_cast<std::size_t>(r) * kCcdCols + s]) - lev[r];
+void turn_tiles(const T* img, const float* lev1, const float* lev2, float* c, int row0,
+                int nrows) {
+  alignas(64) float t[kTile][kTile];
+  // Stored rows row0 .. row0 + nrows - 1 hold CCD columns s1 - 1 down to s0.
+  const int s0 = kCcdData - row0 - nrows, s1 = kCcdData - row0;
+  for (int sb = s0; sb < s1; sb += kTile) {
+    const float* lev = sb < kAmpData ? lev1 : lev2;
+    for (int r0 = 0; r0 < kCcdRows; r0 += kTile) {
+      for (int i = 0; i < kTile; ++i) {
+        const T* row = img + static_cast<std::size_t>(r0 + i) * kCcdCols + sb;
+        // Rows lie 8 KB apart, too far for the hardware to see the pattern.
+        if (r0 + kTile < kCcdRows) {
+          __builtin_prefetch(row + kTile * kCcdCols);
+          __builtin_prefetch(row + kTile * kCcdCols + kTile - 1);
+        }
+        float l = lev[r0 + i];
+        for (int j = 0; j < kTile; ++j) t[i][j] = value(row[j]) - l;
       }
+      // Output row of CCD column sb + j, relative to the band.
+      auto out_row = [&](int j) {
+        return c + static_cast<std::size_t>(kCcdData - 1 - (sb + j) - row0) * kRedCols + r0;
+      };
+#ifdef __SSE2__
+      for (int j = 0; j < kTile; j += 4) {
+        float* o = out_row(j);
+        for (int i = 0; i < kTile; i += 4) {
+          __m128 a0 = _mm_load_ps(&t[i][j]), a1 = _mm_load_ps(&t[i + 1][j]);
+          __m128 a2 = _mm_load_ps(&t[i + 2][j]), a3 = _mm_load_ps(&t[i + 3][j]);
+          _MM_TRANSPOSE4_PS(a0, a1, a2, a3);
+          _mm_storeu_ps(o + i, a0);
+          _mm_storeu_ps(o - kRedCols + i, a1);
+          _mm_storeu_ps(o - 2 * kRedCols + i, a2);
+          _mm_storeu_ps(o - 3 * kRedCols + i, a3);
+        }
+      }
+#else
+      for (int j = 0; j < kTile; ++j) {
+        float* o = out_row(j);
+        for (int i = 0; i < kTile; ++i) o[i] = t[i][j];
+      }
+#endif
     }
   }
 }
 
-static_assert(kCcdRows % 32 == 0 && kCcdData % 32 == 0 && kAmpData % 32 == 0);
+bool band_ok(int row0, int nrows) {
+  return row0 >= 0 && nrows > 0 && row0 + nrows <= kRedRows && row0 % kTile == 0 &&
+         nrows % kTile == 0;
+}
 
 }  // namespace
 
 void overscan_medians(const std::int16_t* b, float* xd1, float* xd2) { medians(b, xd1, xd2); }
 void overscan_medians(const float* a, float* xd1, float* xd2) { medians(a, xd1, xd2); }
-
-void turn(const std::int16_t* b, const float* lev1, const float* lev2, float* c) {
-  turn_tiles(b, lev1, lev2, c);
+void overscan_medians_raw(const std::uint16_t* raw, float* xd1, float* xd2) {
+  medians(reinterpret_cast<const Raw16*>(raw), xd1, xd2);
 }
-void turn(const float* a, const float* lev1, const float* lev2, float* c) {
-  turn_tiles(a, lev1, lev2, c);
+
+bool turn(const std::int16_t* b, const float* lev1, const float* lev2, float* c, int row0,
+          int nrows) {
+  if (!band_ok(row0, nrows)) return false;
+  turn_tiles(b, lev1, lev2, c, row0, nrows);
+  return true;
+}
+bool turn(const float* a, const float* lev1, const float* lev2, float* c, int row0, int nrows) {
+  if (!band_ok(row0, nrows)) return false;
+  turn_tiles(a, lev1, lev2, c, row0, nrows);
+  return true;
+}
+bool turn_raw(const std::uint16_t* raw, const float* lev1, const float* lev2, float* c, int row0,
+              int nrows) {
+  if (!band_ok(row0, nrows)) return false;
+  turn_tiles(reinterpret_cast<const Raw16*>(raw), lev1, lev2, c, row0, nrows);
+  return true;
 }
 
 }  // namespace reduce

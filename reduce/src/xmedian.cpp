@@ -17,8 +17,19 @@ int xmedian(const float* v, int n) {
     big.resize(static_cast<std::size_t>(n));
     w = big.data();
   }
-  std::copy(v, v + n, w);
   int h = n / 2;
+  if (n <= 64) {
+    // Short lists (the 20 overscan values of a row): a plain insertion sort.
+    for (int i = 0; i < n; ++i) {
+      float x = v[i];
+      int j = i;
+      for (; j > 0 && w[j - 1] > x; --j) w[j] = w[j - 1];
+      w[j] = x;
+    }
+    if (n % 2 == 1) return static_cast<int>(w[h]);
+    return static_cast<int>((w[h - 1] + w[h]) / 2.0f);
+  }
+  std::copy(v, v + n, w);
   std::nth_element(w, w + h, w + n);
   float hi = w[h];
   if (n % 2 == 1) return static_cast<int>(hi);

@@ -177,6 +177,25 @@ TEST(Turn, MediansPerRowAndTheTurnedImage) {
         break;
       }
   EXPECT_TRUE(same);
+
+  // From the file's byte order, band by band: the same rows.
+  std::vector<std::uint16_t> raw(b.size());
+  for (std::size_t i = 0; i < b.size(); ++i) {
+    auto u = static_cast<std::uint16_t>(b[i]);
+    raw[i] = static_cast<std::uint16_t>((u >> 8) | (u << 8));
+  }
+  std::vector<float> rx1(kCcdRows), rx2(kCcdRows), band(std::size_t(96) * kRedCols);
+  overscan_medians_raw(raw.data(), rx1.data(), rx2.data());
+  EXPECT_EQ(rx1, xd1);
+  EXPECT_EQ(rx2, xd2);
+  bool bands_same = true;
+  for (int row0 = 0; row0 < kRedRows; row0 += 96) {
+    ASSERT_TRUE(turn_raw(raw.data(), rx1.data(), rx2.data(), band.data(), row0, 96));
+    bands_same = bands_same && std::equal(band.begin(), band.end(), c.begin() + std::ptrdiff_t(row0) * kRedCols);
+  }
+  EXPECT_TRUE(bands_same);
+  EXPECT_FALSE(turn(b.data(), xd1.data(), xd2.data(), band.data(), 16, 32));  // not on a tile
+  EXPECT_FALSE(turn(b.data(), xd1.data(), xd2.data(), band.data(), 4000, 64));  // past the end
 }
 
 namespace {

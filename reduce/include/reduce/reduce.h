@@ -28,6 +28,31 @@ constexpr int kRedCards = 72;
 constexpr std::size_t kCcdDataBytes = std::size_t(kCcdRows) * kCcdCols * 2;
 constexpr std::size_t kRedDataBytes = std::size_t(kRedRows) * kRedCols * 4;
 
+// ---- image buffers ------------------------------------------------------------
+
+// Uninitialised storage for a whole image, on huge pages where the system
+// offers them: first touch of tens of megabytes in small pages costs more
+// than the work done on them.
+void* image_alloc(std::size_t bytes);
+void image_free(void* p);
+
+template <class T>
+class Image {
+ public:
+  explicit Image(std::size_t n) : p_(static_cast<T*>(image_alloc(n * sizeof(T)))), n_(n) {}
+  ~Image() { image_free(p_); }
+  Image(const Image&) = delete;
+  Image& operator=(const Image&) = delete;
+  T* data() { return p_; }
+  const T* data() const { return p_; }
+  std::size_t size() const { return n_; }
+  T& operator[](std::size_t i) { return p_[i]; }
+
+ private:
+  T* p_;
+  std::size_t n_;
+};
+
 // ---- checked files ------------------------------------------------------------
 
 // A file opened for reading; every read is all-or-nothing.
@@ -124,18 +149,31 @@ void put_skyadu(char* head, const char* text);
 int xmedian(const float* v, int n);
 
 // Per-row medians of the left (columns 4032-4051) and right (4052-4071)
-// overscan strips. b holds host-order CCD values (value = 32768 + signed).
+// overscan strips: from host-order CCD values (value = 32768 + signed), from
+// the float image, or from the file's big-endian values as read.
 void overscan_medians(const std::int16_t* b, float* xd1, float* xd2);
 void overscan_medians(const float* a, float* xd1, float* xd2);
+void overscan_medians_raw(const std::uint16_t* raw, float* xd1, float* xd2);
 
-// The reduced image: c[4031 - s][r] = value(r, s) - (s < 2016 ? lev1[r] : lev2[r])
-// for CCD rows r and data columns s; the overscan columns are left behind.
-void turn(const std::int16_t* b, const float* lev1, const float* lev2, float* c);
-void turn(const float* a, const float* lev1, const float* lev2, float* c);
+// The reduced image: stored row 4031 - s, column r = value(r, s) - (s < 2016 ?
+// lev1[r] : lev2[r]) for CCD rows r and data columns s; the overscan columns
+// are left behind. Only stored rows row0 .. row0 + nrows - 1 are made, into c
+// from its first row (so a band can be made and written at a time); row0 and
+// nrows are multiples of 32, else nothing is done and the result is false.
+bool turn(const std::int16_t* b, const float* lev1, const float* lev2, float* c, int row0 = 0,
+          int nrows = kRedRows);
+bool turn(const float* a, const float* lev1, const float* lev2, float* c, int row0 = 0,
+          int nrows = kRedRows);
+bool turn_raw(const std::uint16_t* raw, const float* lev1, const float* lev2, float* c,
+              int row0 = 0, int nrows = kRedRows);
 
 // Sky level of the reduced image from four 100 x 100 blocks about the centre;
-// prints the four block levels.
-float stat4sky(const float* c);
+// prints the four block levels. c holds stored rows from first_row on (the
+// blocks lie in rows 1816 to 2215).
+float stat4sky(const float* c, int first_row = 0);
+
+// Zero bytes of the 72 cards (left by text writes) become blanks.
+void blank_zeros(char* head);
 
 // Writes the reduced file: zero bytes of the 72 cards become blanks, c is
 // turned big-endian in place, then cards and floats go out. False when the

@@ -28,13 +28,19 @@ void ccd_cards(char* head, int k);
 // the overscan strips already gathered at the right edge of each row. Values
 // are copied as stored.
 void place_amp(const std::uint16_t* a, int k, int m, std::uint16_t* b);
+// The same for amplifier rows r0 .. r0 + nrows - 1, held in a from its start.
+void place_rows(const std::uint16_t* a, int k, int m, int r0, int nrows, std::uint16_t* b);
+
+// Amplifier rows read and placed at a time (a piece that stays in cache).
+constexpr int kAmpChunk = 128;
+static_assert(kAmpRows % kAmpChunk == 0);
 
 // State of one run of the splitter.
 struct Ccdsplit {
   std::vector<char> head = std::vector<char>(144 * kCard);  // primary header
   std::vector<char> h = std::vector<char>(72 * kCard);      // current extension header
-  std::vector<std::uint16_t> a = std::vector<std::uint16_t>(std::size_t(kAmpRows) * kAmpCols);
-  std::vector<std::uint16_t> b = std::vector<std::uint16_t>(std::size_t(kCcdRows) * kCcdCols);
+  Image<std::uint16_t> a{std::size_t(kAmpChunk) * kAmpCols};  // rows of one amplifier
+  Image<std::uint16_t> b{std::size_t(kCcdRows) * kCcdCols};
   std::array<std::uint16_t, kPadValues> dd{};
   int kh = 0;  // cards of the primary header, 108 or 144
   std::string f1;

@@ -1,0 +1,139 @@
+// ccdsplit on a full raw frame and ovred on its four CCD files, as a ratio to only reading and
+// writing the same bytes (the raw frame in, four CCD files out; four CCD files in, four
+// reduced files out), both measured in this run on hot files; the best of several runs.
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "synth.h"
+
+extern char** environ;
+namespace fs = std::filesystem;
+
+namespace {
+
+double since(std::chrono::steady_clock::time_point t0) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+// Processor time (user + system) used so far by this process or by its waited-for children.
+double cpu(int who) {
+  rusage u;
+  getrusage(who, &u);
+  return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + 1e-6 * double(u.ru_utime.tv_usec + u.ru_stime.tv_usec);
+}
+
+bool run(const std::string& prog, const std::string& arg) {
+  posix_spawn_file_actions_t fa;
+  posix_spawn_file_actions_init(&fa);
+  posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
+  std::string p = prog, a = arg;
+  char* argv[] = {p.data(), a.data(), nullptr};
+  pid_t pid;
+  int rc = posix_spawn(&pid, p.c_str(), &fa, nullptr, argv, environ);
+  posix_spawn_file_actions_destroy(&fa);
+  if (rc != 0) return false;
+  int st = 0;
+  return waitpid(pid, &st, 0) == pid && WIFEXITED(st) && WEXITSTATUS(st) == 0;
+}
+
+// Reads `in` and writes each output's size in bytes from it in turn (going
+// back to the start of `in` when it runs out), 1 MiB at a time, as a plain copy would.
+bool copy_bytes(const std::string& in, const std::vector<std::pair<std::string, size_t>>& outs,
+                std::vector<char>& buf) {
+  int fd = open(in.c_str(), O_RDONLY);
+  if (fd < 0) return false;
+  for (const auto& [name, size] : outs) {
+    int o = open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    if (o < 0) return false;
+    for (size_t left = size; left > 0;) {
+      ssize_t got = read(fd, buf.data(), std::min(left, buf.size()));
+      if (got == 0) {
+        lseek(fd, 0, SEEK_SET);
+        continue;
+      }
+      if (got < 0 || write(o, buf.data(), size_t(got)) != got) return false;
+      left -= size_t(got);
+    }
+    if (close(o) != 0) return false;
+  }
+  close(fd);
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int reps = argc > 1 ? std::atoi(argv[1]) : 5;
+  char tmpl[] = "/tmp/reducebench.XXXXXX";
+  if (!mkdtemp(tmpl)) return 1;
+  fs::path dir = tmpl;
+  std::string err;
+  if (!synth::write_catalog(dir.string(), {{5.5, 30, 1.5}}, 1, false, err)) {
+    std::fprintf(stderr, "%s\n", err.c_str());
+    return 1;
+  }
+  std::string raw = (dir / "d5534.0045.fits").string(), cat = dir.string();
+  {
+    std::vector<std::string> args = {"synthsky", "raw", "--catalog", cat, "--out", raw,
+                                     "--ra", "5.5", "--dec", "30"};
+    std::vector<char*> av;
+    for (auto& a : args) av.push_back(a.data());
+    if (synth::run_frame("raw", int(av.size()), av.data()) != 0) return 1;
+  }
+  if (chdir(tmpl) != 0) return 1;
+  const std::string bin = BIN_DIR;
+  const size_t ccd_bytes = 108 * 80 + size_t(4096) * 4072 * 2;
+  const size_t red_bytes = 72 * 80 + size_t(4032) * 4096 * 4;
+
+  std::vector<char> buf(size_t(1) << 20);
+  double split_s = 1e30, red_s = 1e30, fsplit_s = 1e30, fred_s = 1e30;
+  double split_c = 1e30, red_c = 1e30, fsplit_c = 1e30, fred_c = 1e30;
+  for (int r = 0; r < reps; ++r) {
+    double c0 = cpu(RUSAGE_CHILDREN);
+    auto t0 = std::chrono::steady_clock::now();
+    if (!run(bin + "/ccdsplit", "d5534.0045.fits")) return 1;
+    split_s = std::min(split_s, since(t0));
+    split_c = std::min(split_c, cpu(RUSAGE_CHILDREN) - c0);
+    c0 = cpu(RUSAGE_CHILDREN);
+    t0 = std::chrono::steady_clock::now();
+    for (int k = 1; k <= 4; ++k)
+      if (!run(bin + "/ovred", "d5534.0045_" + std::to_string(k) + ".fit")) return 1;
+    red_s = std::min(red_s, since(t0));
+    red_c = std::min(red_c, cpu(RUSAGE_CHILDREN) - c0);
+
+    c0 = cpu(RUSAGE_SELF);
+    t0 = std::chrono::steady_clock::now();
+    std::vector<std::pair<std::string, size_t>> outs;
+    for (int k = 1; k <= 4; ++k) outs.push_back({"f5534.0045_" + std::to_string(k) + ".fit", ccd_bytes});
+    if (!copy_bytes("d5534.0045.fits", outs, buf)) return 1;
+    fsplit_s = std::min(fsplit_s, since(t0));
+    fsplit_c = std::min(fsplit_c, cpu(RUSAGE_SELF) - c0);
+    c0 = cpu(RUSAGE_SELF);
+    t0 = std::chrono::steady_clock::now();
+    for (int k = 1; k <= 4; ++k)
+      if (!copy_bytes("d5534.0045_" + std::to_string(k) + ".fit",
+                      {{"g5534.0045_" + std::to_string(k) + ".fit", red_bytes}}, buf))
+        return 1;
+    fred_s = std::min(fred_s, since(t0));
+    fred_c = std::min(fred_c, cpu(RUSAGE_SELF) - c0);
+  }
+  std::printf("ccdsplit: %.3f s, floor %.3f s, ratio %.2f\n", split_s, fsplit_s, split_s / fsplit_s);
+  std::printf("ovred x4: %.3f s, floor %.3f s, ratio %.2f\n", red_s, fred_s, red_s / fred_s);
+  std::printf("ccdsplit + ovred x4: %.3f s, floor (reading and writing the same bytes) %.3f s, ratio %.2f\n",
+              split_s + red_s, fsplit_s + fred_s, (split_s + red_s) / (fsplit_s + fred_s));
+  std::printf("processor time: ccdsplit %.3f s (floor %.3f), ovred x4 %.3f s (floor %.3f), ratio %.2f\n",
+              split_c, fsplit_c, red_c, fred_c, (split_c + red_c) / (fsplit_c + fred_c));
+  if (chdir("/") != 0) return 1;
+  fs::remove_all(dir);
+  return 0;
+}
