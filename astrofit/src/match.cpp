@@ -51,7 +51,7 @@ void load_catalog(Astrofit& s, double ra, double dec, double w) {
   // The second build has no early-night rule for CCD 4.
   int idate = s.build.second ? 1 : s.idate;
   if (!astro::fgsc(ra, dec, w, s.ccdno, idate, s.epoch, s.catdir, s.win, s.starmapindex, list))
-    throw Finish{"astrofit: no catalogue zone index in " + s.catdir + "; file left untouched\n", 1};
+    throw Finish{"astrofit: " + s.f1 + ": no catalogue window; file left untouched\n", 1};
   s.nstarmap = list.nstarmap;
 }
 

@@ -1,0 +1,35 @@
+# Command-line and input faults of the real program: usage banner, missing
+# file, a truncated image, and an extractor that leaves no source list while a
+# stale one lies about.
+set -eu
+"$BIN/astrofit" >usage.txt
+printf '%s' $'\n\tusage: astrofit filename [!,%] [+Dra +Dde 1]\n\n\n\t get coord of real center\n\n\t mark % ,for tav_data. read key of RA-OBS..\n\t Dra.Dde in arcmin, for TAV adjusted\n\t if err large, you can edit shift.tav\n\t sample:  -12.7 0.4\n\n\t after %, astrofit p*_? !   then work\n\t astrofit p*_? % +n -n      n in arcmin\n\t astrofit p*_? % +n -n 1    force display\n\t astrofit p*_? % +n -n ! !  force write_down\n\n' >want.txt
+cmp usage.txt want.txt
+
+test "$("$BIN/astrofit" e9999.0001_2 %)" = "$(printf '\te9999.0001_2.fit file not found!')"
+
+"$BIN/synthsky" reduced --catalog "$CATDIR" --out e5534.0045_2.fit --ra 5.5 --dec 30 --ccd 2 \
+  --variant truncated >/dev/null
+cp e5534.0045_2.fit before.fit
+set +e
+"$BIN/astrofit" e5534.0045_2 % >out.txt 2>err.txt
+rc=$?
+set -e
+test $rc -eq 1
+grep -q 'image shorter than NAXIS1 x NAXIS2' err.txt
+cmp e5534.0045_2.fit before.fit
+
+"$BIN/synthsky" reduced --catalog "$CATDIR" --out e5534.0045_3.fit --ra 5.5 --dec 30 --ccd 3 >/dev/null
+cp e5534.0045_3.fit before.fit
+mkdir bin
+printf '#!/bin/sh\nexit 0\n' >bin/sex
+chmod +x bin/sex
+echo "10.0 500 500" >test.cat
+set +e
+PATH="$PWD/bin:$PATH" "$BIN/astrofit" e5534.0045_3 % >out.txt 2>err.txt
+rc=$?
+set -e
+test $rc -eq 1
+grep -q 'left no test.cat' err.txt
+test ! -e test.cat
+cmp e5534.0045_3.fit before.fit
