@@ -4,6 +4,8 @@
 #include <array>
 #include <cstdio>
 #include <istream>
+#include <new>
+#include <utility>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -40,6 +42,15 @@ struct ImageAlloc {
   ImageAlloc(const ImageAlloc<U>&) {}
   T* allocate(std::size_t n);
   void deallocate(T* p, std::size_t) { std::free(p); }
+  // resize() leaves pixels unset: the file's bytes overwrite them at once.
+  template <class U>
+  void construct(U* p) noexcept {
+    ::new (static_cast<void*>(p)) U;
+  }
+  template <class U, class... A>
+  void construct(U* p, A&&... a) {
+    ::new (static_cast<void*>(p)) U(std::forward<A>(a)...);
+  }
   bool operator==(const ImageAlloc&) const { return true; }
 };
 void* image_alloc(std::size_t bytes);

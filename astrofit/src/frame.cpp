@@ -79,7 +79,8 @@ void readhead(Astrofit& s, std::FILE* f) {
 
 void readimage(Astrofit& s, std::FILE* f) {
   size_t count = (size_t)s.n * s.n2;
-  s.map.assign(count, 0.0f);
+  s.map.clear();
+  s.map.resize(count);
   if (std::fseek(f, s.data_offset, SEEK_SET) != 0 ||
       std::fread(s.map.data(), sizeof(float), count, f) != count)
     throw refuse(s, "image shorter than NAXIS1 x NAXIS2 floats");
