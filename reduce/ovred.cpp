@@ -37,8 +37,7 @@ bool write_turned(const std::string& name, Ovred& st) {
   OutFile out;
   if (!out.open(name) || !out.write_all(st.head.data(), st.head.size())) return false;
   for (int row0 = 0; row0 < kRedRows; row0 += kBand) {
-    turn_raw(st.b.data(), st.xd1.data(), st.xd2.data(), c, row0, kBand);
-    pgc::swap4(c, static_cast<int>(bytes));
+    turn_raw_be(st.b.data(), st.xd1.data(), st.xd2.data(), c, row0, kBand);
     if (!out.write_all(c, bytes)) return false;
   }
   return out.commit();

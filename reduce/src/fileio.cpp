@@ -108,6 +108,10 @@ bool OutFile::commit() {
   int rc = ::close(fd_);
   fd_ = -1;
   if (rc != 0) return false;
+  // An old file of the name goes first: renaming onto it would make the file
+  // system push the whole new file to disk before rename returns.
+  struct stat st;
+  if (lstat(final_.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::unlink(final_.c_str());
   if (::rename(tmp_.c_str(), final_.c_str()) != 0) return false;
   tmp_.clear();
   return true;

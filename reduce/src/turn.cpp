@@ -40,9 +40,28 @@ void medians(const T* img, float* xd1, float* xd2) {
 constexpr int kTile = 32;
 static_assert(kCcdRows % kTile == 0 && kCcdData % kTile == 0 && kAmpData % kTile == 0);
 
+#ifdef __SSE2__
+// Reverses the bytes of each of the four floats.
+inline __m128 bswap32(__m128 a) {
+  __m128i x = _mm_castps_si128(a);
+  x = _mm_or_si128(_mm_slli_epi16(x, 8), _mm_srli_epi16(x, 8));
+  x = _mm_shufflehi_epi16(_mm_shufflelo_epi16(x, 0xB1), 0xB1);
+  return _mm_castsi128_ps(x);
+}
+#endif
+
+inline float bswap32(float f) {
+  std::uint32_t u;
+  __builtin_memcpy(&u, &f, 4);
+  u = __builtin_bswap32(u);
+  __builtin_memcpy(&f, &u, 4);
+  return f;
+}
+
 // A tile is first converted row by row (contiguous, vectorised) into a small
-// block in cache, then written out turned; both image sides stay in cache.
-template <class T>
+// block in cache, then written out turned (big-endian when Swap); both image
+// sides stay in cache.
+template <bool Swap = false, class T>
 void turn_tiles(const T* img, const float* lev1, const float* lev2, float* c, int row0,
                 int nrows) {
   alignas(64) float t[kTile][kTile];
@@ -72,6 +91,12 @@ void turn_tiles(const T* img, const float* lev1, const float* lev2, float* c, in
           __m128 a0 = _mm_load_ps(&t[i][j]), a1 = _mm_load_ps(&t[i + 1][j]);
           __m128 a2 = _mm_load_ps(&t[i + 2][j]), a3 = _mm_load_ps(&t[i + 3][j]);
           _MM_TRANSPOSE4_PS(a0, a1, a2, a3);
+          if constexpr (Swap) {
+            a0 = bswap32(a0);
+            a1 = bswap32(a1);
+            a2 = bswap32(a2);
+            a3 = bswap32(a3);
+          }
           _mm_storeu_ps(o + i, a0);
           _mm_storeu_ps(o - kRedCols + i, a1);
           _mm_storeu_ps(o - 2 * kRedCols + i, a2);
@@ -81,7 +106,7 @@ void turn_tiles(const T* img, const float* lev1, const float* lev2, float* c, in
 #else
       for (int j = 0; j < kTile; ++j) {
         float* o = out_row(j);
-        for (int i = 0; i < kTile; ++i) o[i] = t[i][j];
+        for (int i = 0; i < kTile; ++i) o[i] = Swap ? bswap32(t[i][j]) : t[i][j];
       }
 #endif
     }
@@ -116,6 +141,12 @@ bool turn_raw(const std::uint16_t* raw, const float* lev1, const float* lev2, fl
               int nrows) {
   if (!band_ok(row0, nrows)) return false;
   turn_tiles(reinterpret_cast<const Raw16*>(raw), lev1, lev2, c, row0, nrows);
+  return true;
+}
+bool turn_raw_be(const std::uint16_t* raw, const float* lev1, const float* lev2, float* c,
+                 int row0, int nrows) {
+  if (!band_ok(row0, nrows)) return false;
+  turn_tiles<true>(reinterpret_cast<const Raw16*>(raw), lev1, lev2, c, row0, nrows);
   return true;
 }
 

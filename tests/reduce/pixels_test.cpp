@@ -194,6 +194,9 @@ TEST(Turn, MediansPerRowAndTheTurnedImage) {
     bands_same = bands_same && std::equal(band.begin(), band.end(), c.begin() + std::ptrdiff_t(row0) * kRedCols);
   }
   EXPECT_TRUE(bands_same);
+  ASSERT_TRUE(turn_raw_be(raw.data(), rx1.data(), rx2.data(), band.data(), 1920, 96));
+  pgc::swap4(band.data(), static_cast<int>(band.size() * 4));
+  EXPECT_TRUE(std::equal(band.begin(), band.end(), c.begin() + std::ptrdiff_t(1920) * kRedCols));
   EXPECT_FALSE(turn(b.data(), xd1.data(), xd2.data(), band.data(), 16, 32));  // not on a tile
   EXPECT_FALSE(turn(b.data(), xd1.data(), xd2.data(), band.data(), 4000, 64));  // past the end
 }

@@ -166,6 +166,9 @@ bool turn(const float* a, const float* lev1, const float* lev2, float* c, int ro
           int nrows = kRedRows);
 bool turn_raw(const std::uint16_t* raw, const float* lev1, const float* lev2, float* c,
               int row0 = 0, int nrows = kRedRows);
+// turn_raw with the floats left big-endian, as they go into the file.
+bool turn_raw_be(const std::uint16_t* raw, const float* lev1, const float* lev2, float* c,
+                 int row0 = 0, int nrows = kRedRows);
 
 // Sky level of the reduced image from four 100 x 100 blocks about the centre;
 // prints the four block levels. c holds stored rows from first_row on (the
