@@ -55,6 +55,19 @@ none d0003.0001_1.fit d0003.0002_1.fit d0003.0002_2.fit d0003.0002_3.fit d0003.0
 produced d5534.0045
 rm -f d0003.000[23].fits d5534.0045_?.fit
 
+# A frame through a pipe cannot be measured first: it is split until the data run out, and the
+# CCD file being assembled then is not written.
+mkfifo d0003.0004.fits
+timeout 60 head -c 83467800 "$raw" >d0003.0004.fits &
+ccdsplit d0003.0004.fits >o.txt
+wait
+[ "$(grep -c 'produced!$' o.txt)" -eq 2 ] || fail "pipe: $(grep produced o.txt)"
+tail -3 o.txt >o3.txt
+expect o3.txt '\n\tinput file too short ! d0003.0004.fits\n\n'
+none d0003.0004_3.fit d0003.0004_4.fit
+ls -a | grep -q '^\.reduce-tmp' && fail "temporary file left"
+rm -f d0003.0004*
+
 # A binned frame ends the run: the frame after it is not split.
 $py "$here/mkraw.py" d0004.0001.fits --header-only --ccdbin 2
 ccdsplit d0004.0001.fits d5534.0045.fits >o.txt
