@@ -18,7 +18,8 @@ void remove_file(const std::string& name) {
 void cleanup(const pointcal& p) {
   // f1 holds the reduced stem by now; the splitter's files carry the original first character.
   std::string stem = p.f1;
-  if (!stem.empty()) stem[0] = p.f10;
+  const std::size_t b = base_start(stem);
+  if (b < stem.size()) stem[b] = p.f10;
   for (int k = 1; k <= 4; ++k) remove_file(ccd_name(stem, k));
   remove_file("test.cat");
 }

@@ -43,11 +43,12 @@ int main(int argc, char** argv) {
   }
 
   p.f1 = pcal::stem_of(raw);
-  if (p.f1.empty()) {
+  const std::size_t b = pcal::base_start(p.f1);
+  if (b >= p.f1.size()) {
     std::printf("\n\t%s: name too short to have a stem (like d5534.0045.fits)\n", raw.c_str());
     return 0;
   }
-  if (p.f1[0] == 'e') {
+  if (p.f1[b] == 'e') {
     // The reduced files would take the CCD files' names, and the clean-up would remove them.
     std::printf("\n\t%s: a raw frame's name must not begin with \"e\"\n", raw.c_str());
     return 0;
@@ -56,8 +57,8 @@ int main(int argc, char** argv) {
   pcal::run({"ccdsplit", raw});
   for (int k = 1; k <= 4; ++k) pcal::run({"ovred", pcal::ccd_name(p.f1, k)});
 
-  p.f10 = p.f1[0];
-  p.f1[0] = 'e';
+  p.f10 = p.f1[b];
+  p.f1 = pcal::reduced_stem(p.f1);
   for (int k = p.m1; k < p.m2; ++k)
     pcal::run({"astrofit", p.f1 + "_" + std::to_string(k + 1), std::string(1, p.c)});
 

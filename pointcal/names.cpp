@@ -15,9 +15,16 @@ std::string ccd_name(std::string_view stem, int ccd) {
   return std::string(stem) + tail;
 }
 
+std::size_t base_start(std::string_view name) {
+  const std::size_t slash = name.rfind('/');
+  return slash == std::string_view::npos ? 0 : slash + 1;
+}
+
+// The reduction names its output after the file's own name, not a folder of its path.
 std::string reduced_stem(std::string_view stem) {
   std::string r(stem);
-  if (!r.empty()) r[0] = 'e';
+  const std::size_t b = base_start(r);
+  if (b < r.size()) r[b] = 'e';
   return r;
 }
 

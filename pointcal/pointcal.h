@@ -37,7 +37,9 @@ void chs(std::string_view text, double* v);
 // name is too short to have one.
 std::string stem_of(std::string_view name);
 std::string ccd_name(std::string_view stem, int ccd);       // stem_K.fit
-std::string reduced_stem(std::string_view stem);            // first character replaced by "e"
+// Position of the first character of the file's own name (after any folder).
+std::size_t base_start(std::string_view name);
+std::string reduced_stem(std::string_view stem);            // own name's first character -> "e"
 
 // Starts a program with an argument vector (no shell) and waits for it. False when it could
 // not be started.

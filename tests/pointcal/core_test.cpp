@@ -41,6 +41,9 @@ TEST(Names, StemAndFiles) {
   EXPECT_EQ(pcal::stem_of(longname + ".fits"), longname);
   EXPECT_EQ(pcal::ccd_name("d5534.0045", 2), "d5534.0045_2.fit");
   EXPECT_EQ(pcal::reduced_stem("d5534.0045"), "e5534.0045");
+  // A folder in the path keeps its name; the file's own first character changes.
+  EXPECT_EQ(pcal::reduced_stem("data/d5534.0045"), "data/e5534.0045");
+  EXPECT_EQ(pcal::reduced_stem("./d5534.0045"), "./e5534.0045");
 }
 
 TEST(DateEpoch, IsoAndDayMonthYear) {
