@@ -135,7 +135,8 @@ std::optional<double> redden(double l, double b, const std::string& catdir) {
     offset = band_south + (std::clamp(r, 1, band_rows) - 1) * band_cols * 4L + (col - 1) * 4L;
   } else if (bs > 62 || bs < -62) {
     cap = true;
-    float t = static_cast<float>(l / 57.2958);
+    // the angle is single precision, its sine and cosine are not
+    double t = static_cast<float>(l / 57.2958);
     double p = bs > 62 ? 90 - b : 90 + b;
     int r = static_cast<int>(0.51 + static_cast<float>(101 + std::sin(t) * p / 0.3));
     int c = static_cast<int>(0.51 + static_cast<float>(101 + std::cos(t) * p / 0.3));

@@ -178,6 +178,34 @@ TEST_F(Redden, PolarCaps) {
   }
 }
 
+// The cap cell comes from the sine and cosine of the single-precision angle
+// taken in double precision: these positions lie where a float sine would
+// round to the neighbouring row or column.
+TEST_F(Redden, CapCellFromDoubleSineOfFloatAngle) {
+  write_map();
+  struct Case {
+    double l, b;
+    int r, c;
+  } cases[] = {{106.22806999982124, 62.351399999999998, 189, 75},
+               {310.54193000142618, 62.543199999999999, 31, 160}};
+  int q = 4000;
+  for (const auto& c : cases) {
+    std::fstream f(dir / "burstein.red", std::ios::binary | std::ios::in | std::ios::out);
+    // the cell wanted, and zero around it
+    for (int dr = -1; dr <= 1; ++dr)
+      for (int dc = -1; dc <= 1; ++dc) {
+        std::int32_t v = dr == 0 && dc == 0 ? q : 0;
+        f.seekp(902400 + (c.r + dr - 1) * 804L + (c.c + dc - 1) * 4L);
+        f.write(reinterpret_cast<const char*>(&v), 4);
+      }
+    f.close();
+    auto e = redden(c.l, c.b, dir.string());
+    ASSERT_TRUE(e);
+    EXPECT_NEAR(*e, cap_ext(q), 1e-6) << c.l << " " << c.b;
+    q += 1000;
+  }
+}
+
 TEST_F(Redden, MissingOrShortMapIsReported) {
   testing::internal::CaptureStdout();
   EXPECT_FALSE(redden(10, 30, dir.string()));
