@@ -132,8 +132,8 @@ void put_ds9(Astrofit& s) {
   if (mosaic_size(s) || s.iturn == 8) rot = (a[1] + a[2]) / (a[0] - a[3]) / cy;
   if (s.iturn <= 5) rot = 180 + 2 * std::fabs(a[1]) / (std::fabs(a[0]) + std::fabs(a[3])) / cy;
   if (s.iturn == 6) rot = (a[1] - a[2]) / (a[0] + a[3]) / cy;
-  double px = s.iturn > 5 ? s.n / 2 : (s.n + 1) / 2;
-  double py = s.iturn > 5 ? s.n2 / 2 : (s.n2 + 1) / 2;
+  double px = s.iturn > 5 ? s.n / 2.0 : (s.n + 1) / 2.0;
+  double py = s.iturn > 5 ? s.n2 / 2.0 : (s.n2 + 1) / 2.0;
   putcard(s, 49, 1, "CTYPE1  = 'RA---ARC'           / DS9 parameters");
   putcard(s, 50, 1, "CTYPE2  = 'DEC--ARC'           /");
   putcard(s, 51, 1, "CROTA2  =  %16.8le    /", rot);

@@ -225,6 +225,33 @@ TEST_F(InTmp, CardsAtTheirCardsAndColumns) {
   EXPECT_EQ(std::string(s.head.data(), astrofit::HEADBYTES).find('\0'), std::string::npos);
 }
 
+// The reference pixel is half the size (types above 5) or half the size plus
+// one (the turned types), worked out in floating point.
+TEST(Cards, ReferencePixel) {
+  struct Case {
+    int n, n2, iturn;
+    const char *x, *y;
+  } cases[] = {{2048, 2048, 4, "1.02450000e+03", "1.02450000e+03"},
+               {1024, 2047, 0, "5.12500000e+02", "1.02400000e+03"},
+               {4096, 4032, 8, "2.04800000e+03", "2.01600000e+03"},
+               {4095, 4033, 8, "2.04750000e+03", "2.01650000e+03"},
+               {2048, 2048, 6, "1.02400000e+03", "1.02400000e+03"}};
+  for (const auto& c : cases) {
+    Astrofit s;
+    s.head.fill(' ');
+    s.n = c.n;
+    s.n2 = c.n2;
+    s.iturn = c.iturn;
+    s.a8 = fix::mosaic_plate(5.5, 30);
+    s.a_c = 5.5;
+    s.d_c = 30;
+    s.epoch = 2000;
+    astrofit::put_ds9(s);
+    EXPECT_EQ(cardat(s, 56).substr(0, 32), std::string("CRPIX1  =    ") + c.x + "    /") << c.n;
+    EXPECT_EQ(cardat(s, 57).substr(0, 32), std::string("CRPIX2  =    ") + c.y + "    /") << c.n2;
+  }
+}
+
 TEST(Cards, TextsStayInsideTheirCard) {
   Astrofit s;
   s.head.fill('x');
