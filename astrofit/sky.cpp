@@ -127,22 +127,23 @@ std::optional<double> redden(double l, double b, const std::string& catdir) {
   col = std::clamp(col, 1, band_cols);
   long offset = -1;
   bool cap = false;
-  if (bs >= 10 && bs <= 62) {
+  // past the plane test the latitude is double: just beyond 62 is cap
+  if (bs >= 10 && b <= 62) {
     int r = static_cast<int>(0.51 + static_cast<float>(1 + (b - 10) / 0.6));
     offset = band_north + (std::clamp(r, 1, band_rows) - 1) * band_cols * 4L + (col - 1) * 4L;
-  } else if (bs >= -62 && bs <= -10) {
+  } else if (b >= -62 && bs <= -10) {
     int r = static_cast<int>(0.51 + static_cast<float>(1 + (b + 10) / -0.6));
     offset = band_south + (std::clamp(r, 1, band_rows) - 1) * band_cols * 4L + (col - 1) * 4L;
-  } else if (bs > 62 || bs < -62) {
+  } else if (b > 62 || b < -62) {
     cap = true;
     // the angle is single precision, its sine and cosine are not
     double t = static_cast<float>(l / 57.2958);
-    double p = bs > 62 ? 90 - b : 90 + b;
+    double p = b > 62 ? 90 - b : 90 + b;
     int r = static_cast<int>(0.51 + static_cast<float>(101 + std::sin(t) * p / 0.3));
     int c = static_cast<int>(0.51 + static_cast<float>(101 + std::cos(t) * p / 0.3));
     r = std::clamp(r, 1, cap_cells);
     c = std::clamp(c, 1, cap_cells);
-    offset = (bs > 62 ? cap_north : cap_south) + (r - 1) * cap_cells * 4L + (c - 1) * 4L;
+    offset = (b > 62 ? cap_north : cap_south) + (r - 1) * cap_cells * 4L + (c - 1) * 4L;
   }
   int v = 0;
   if (offset >= 0) {

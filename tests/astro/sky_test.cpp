@@ -206,6 +206,25 @@ TEST_F(Redden, CapCellFromDoubleSineOfFloatAngle) {
   }
 }
 
+// Only the test for the plane takes the latitude in single precision: just
+// past 62 degrees is cap, even where the single-precision value is 62.
+TEST_F(Redden, CapJustPastTheBand) {
+  write_map();
+  std::fstream f(dir / "burstein.red", std::ios::binary | std::ios::in | std::ios::out);
+  for (long base : {902400L, 1071240L}) {
+    std::int32_t v = base == 902400L ? 8000 : 9000;
+    f.seekp(base + (194 - 1) * 804L + (101 - 1) * 4L);
+    f.write(reinterpret_cast<const char*>(&v), 4);
+  }
+  f.close();
+  ASSERT_EQ(static_cast<float>(62.000001), 62.0f);
+  auto n = redden(90, 62.000001, dir.string());
+  auto s = redden(90, -62.000001, dir.string());
+  ASSERT_TRUE(n && s);
+  EXPECT_NEAR(*n, cap_ext(8000), 1e-6);
+  EXPECT_NEAR(*s, cap_ext(9000), 1e-6);
+}
+
 TEST_F(Redden, MissingOrShortMapIsReported) {
   testing::internal::CaptureStdout();
   EXPECT_FALSE(redden(10, 30, dir.string()));
