@@ -44,15 +44,15 @@ static double measure_sky(const Astrofit& s) {
 static float profile_width(const Astrofit& s, int x0, int y0, bool alongx, bool big) {
   int half = big ? 14 : 7, across = big ? 2 : 1, step = big ? 4 : 8;
   int prof[113] = {0};
-  auto pixel = [&](int c, int r) -> float {
-    if (r < 0 || r >= s.n2 || c < 0 || c >= s.n) return (float)s.sky;  // off the image: no light
+  // The difference is taken in double, the sum kept in single precision.
+  auto pixel = [&](int c, int r) -> double {
+    if (r < 0 || r >= s.n2 || c < 0 || c >= s.n) return s.sky;  // off the image: no light
     return s.map[(size_t)r * s.n + c];
   };
   for (int j = 0; j <= 2 * half; ++j) {
     float sum = 0;
     for (int a = -across; a <= across; ++a)
-      sum += alongx ? pixel(x0 - half + j, y0 + a) - (float)s.sky
-                    : pixel(x0 + a, y0 - half + j) - (float)s.sky;
+      sum += alongx ? pixel(x0 - half + j, y0 + a) - s.sky : pixel(x0 + a, y0 - half + j) - s.sky;
     prof[j * step] = (int)sum;
   }
   for (int d = step / 2; d >= 1; d /= 2)

@@ -536,3 +536,48 @@ TEST(Sky, SeeingOfGaussianStars) {
 }
 
 }  // namespace
+
+namespace {
+
+// Seeing of one star whose profile steps are ring levels about (32, 32).
+double ring_seeing(double sky, float background, const float* ring, int rings) {
+  Astrofit s;
+  s.n = s.n2 = 64;
+  s.iturn = 8;
+  s.sky = sky;
+  s.map.assign(64 * 64, background);
+  for (int r = 0; r < 64; ++r)
+    for (int c = 0; c < 64; ++c) {
+      int d = std::max(std::abs(c - 32), std::abs(r - 32));
+      if (d < rings) s.map[(size_t)r * 64 + c] = ring[d];
+    }
+  s.starx = {32};
+  s.stary = {32};
+  s.nstar = 1;
+  testing::internal::CaptureStdout();
+  astrofit::sky_seeing(s);
+  testing::internal::GetCapturedStdout();
+  return s.seeing;
+}
+
+}  // namespace
+
+// Each profile slot is the single-precision sum of pixel minus the sky taken
+// in double: five pixels of 1000 + (1638 + m) / 16384 ADU over a sky of 1000.1
+// sum to just below the level L with 5 m = 16384 L + (0 or 1), so the slot
+// holds L - 1, as a plain profile of L - 1 ADU per column does.
+TEST(Sky, ProfileSlotsSubtractTheSkyInDouble) {
+  const int level[] = {11, 11, 11, 10, 6, 5, 1};
+  const int rings = 7;
+  float near[rings], plain[rings];
+  for (int d = 0; d < rings; ++d) {
+    int m = (16384 * level[d] + 4) / 5;
+    near[d] = (float)(1000 + (1638 + m) / 16384.0);
+    plain[d] = (float)(1000 + (level[d] - 1 + 0.5) / 5);
+  }
+  float skyf = 1000.1f;
+  double got = ring_seeing(1000.1, skyf, near, rings);
+  double want = ring_seeing(1000, 1000.1f, plain, rings);
+  EXPECT_GT(want, 0);
+  EXPECT_EQ(got, want);
+}
