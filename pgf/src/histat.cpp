@@ -210,7 +210,7 @@ extern "C" void histat_(const int *ihist, int *mode, int *maxh, float *xmean, fl
         parbol_(y.data(), &np2, &tp, &ps);
         const float v2 = ps * ps - static_cast<float>(w * w);
         fsig = static_cast<float>(std::sqrt(static_cast<double>(std::max(v2, 0.0f))));
-        tp = tp + static_cast<float>(lo - 1);
+        tp = tp + static_cast<float>(lo) - 1.0f;
         const float v = s0 > 0.5f ? s1 / s0 : tp;
         xp = std::fabs(tp - static_cast<float>(md)) > gs ? v : tp;
     }

@@ -1,6 +1,7 @@
 // Second-form histogram statistics: guard values, counting range, the
 // Gaussian estimate and the static table's independence between calls.
 #include <pgf/pgf.h>
+#include <pgc/pgc.h>
 
 #include <gtest/gtest.h>
 
@@ -56,6 +57,24 @@ TEST(PgfHistat, GaussianHistogramGivesModeMeanPeakAndWidths)
     EXPECT_LE(fsigma, 21.0f);
     EXPECT_GE(gsigma, 19.0f);
     EXPECT_LE(gsigma, 21.0f);
+}
+
+TEST(PgfHistat, FittedPeakMatchesTheFirstFormToTheBit)
+{
+    // Peaks just below bin 1024: the window start is added to the fitted point
+    // number first and 1 taken off after, in single precision; adding
+    // (start - 1) at once rounds differently there.
+    for (double s : {5.0, 8.0, 11.0}) {
+        const int n = 2100;
+        std::vector<int> h(n + 1, 0);  // h[k] is bin k (the first form's layout)
+        for (int k = 1; k <= n; ++k)
+            h[k] = static_cast<int>(std::lround(10000.0 * std::exp(-0.5 * std::pow((k - 1023.003) / s, 2))));
+        int nn = n, mode, maxh;
+        float xmean, xpeak, fsigma, gsigma, peak1, sigma1;
+        histat_(h.data() + 1, &mode, &maxh, &xmean, &xpeak, &fsigma, &gsigma, &nn);
+        pgc::histat(h.data(), &peak1, &sigma1, n);
+        EXPECT_EQ(xpeak, peak1) << "sigma " << s;
+    }
 }
 
 TEST(PgfHistat, EmptyOrModelessHistogramReportsMinus9999)
