@@ -322,7 +322,7 @@ void main_job(Astrofit& s) {
     char c = card(s, findcard(s, "CCD_NO: ") + 1)[29];
     s.ccdno = (c >= '0' && c <= '9') ? c - '0' : 0;
     nominal(s, 8);
-    float cd = (float)std::cos(s.d_c * cy);
+    double cd = std::cos(s.d_c * cy);
     float t1 = (float)(0.018557 / cd), t2 = 0.26568899f, t3 = (float)(0.0003694444444444445 / cd),
           t4 = 0.0075f;
     switch (c) {

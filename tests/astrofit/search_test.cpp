@@ -31,7 +31,7 @@ struct Opts {
 
 // The starting tangent point as the search takes it in mosaic mode.
 void ccd_start(char ccd, double& ra, double& dec) {
-  float cd = (float)std::cos(dec * cy);
+  double cd = std::cos(dec * cy);
   float t1 = (float)(0.018557 / cd), t2 = 0.26568899f, t3 = (float)(0.0003694444444444445 / cd),
         t4 = 0.0075f;
   if (ccd == '1') ra += (float)(t1 + t3), dec += (float)(t2 - t4);
@@ -106,6 +106,7 @@ class Scene {
     std::fflush(stdout);
     r.out = testing::internal::GetCapturedStdout();
     after = fix::read_file(name);
+    state = std::move(s);
     return r;
   }
 
@@ -142,6 +143,7 @@ class Scene {
   fix::Frame frame;
   std::string name = "e5534.0045_2.fit";
   std::string image, before, after;
+  std::unique_ptr<astrofit::Astrofit> state;  // of the last run
 
  private:
   static inline int counter_ = 0;
@@ -247,6 +249,18 @@ TEST(Search, MosaicModeStoresTheShiftWithTheCommandLineOffsets) {
   EXPECT_NE(r.out.find(want), std::string::npos) << r.out;
   std::snprintf(want, sizeof want, "%6.1lf%6.1lf\n", sra, sde);
   EXPECT_EQ(fix::read_file("shift.tav"), want);
+}
+
+// The CCD offsets are rounded to single precision once, from the cosine in
+// double: at -0.1 arcmin from +30 a single-precision cosine rounds t1 apart.
+TEST(Search, MosaicStartTakesTheCcdOffsetFromTheDoubleCosine) {
+  Scene sc(0.0, 0.0, Opts{.mosaic = true, .dec = 30 - 0.1 / 60});
+  Result r = sc.run({sc.name, "%", "0", "-0.1"});
+  EXPECT_EQ(r.status, 0) << r.out;
+  double dec = 30 + (double)-0.1f / 60;
+  float t1 = (float)(0.018557 / std::cos(dec * cy));
+  EXPECT_EQ(sc.state->oldac, (5.5 + t1) * cx);
+  EXPECT_EQ(sc.state->olddc, (dec - 0.26568899f) * cy);
 }
 
 TEST(Search, MosaicModeFallsBackOnTheOffsetFile) {
