@@ -33,6 +33,15 @@ void copy_name(const char* f1, std::size_t len, char (&out)[61]) {
   out[n] = '\0';
 }
 
+// Opens the file named by a blank-padded field for update; says "open error" when it cannot.
+File open_field(const char* f1, std::size_t len) {
+  char name[61];
+  copy_name(f1, len, name);
+  File f = open_update(name);
+  if (!f) std::printf("open error\n");
+  return f;
+}
+
 // Reads one header block; what a short file lacks reads as blanks.
 bool read_block(std::FILE* f, char* block) {
   std::memset(block, ' ', kBlock);
@@ -66,6 +75,20 @@ void read_at(std::FILE* f, long pos, void* buf, std::size_t size, std::size_t co
   (void)std::fread(buf, size, count, f);
 }
 
+// The 101 x 101 float window about (ix, iy) of a 2048-column float image, rows 1 .. 2048:
+// fn(k, row) for each window row k (0 .. 100) that lies on the image.
+template <class Fn>
+void window101(std::FILE* f, long head, int ix, int iy, Fn fn) {
+  float row[101];
+  for (int k = 0; k <= 100; ++k) {
+    const int r = iy - 50 + k;
+    if (r < 1 || r > 2048) continue;
+    read_at(f, head + (static_cast<long>(r - 1) * 2048 + (ix - 50) - 1) * 4, row, 4, 101);
+    pgc::swap4(row, 101 * 4);
+    fn(k, row);
+  }
+}
+
 }  // namespace
 
 // The caller sizes a: *abytes is its size in bytes and must cover
@@ -74,13 +97,8 @@ extern "C" void readfits_(const char* f1, void* a, int* n1, int* n2, const long 
                           std::size_t f1_len) {
   *n1 = 0;
   *n2 = 0;
-  char name[61];
-  copy_name(f1, f1_len, name);
-  File f = open_update(name);
-  if (!f) {
-    std::printf("open error\n");
-    return;
-  }
+  File f = open_field(f1, f1_len);
+  if (!f) return;
   std::vector<char> head(10 * kBlock, ' ');
   char* block = head.data();
   read_block(f.get(), block);
@@ -133,13 +151,8 @@ extern "C" void readcn_(const char* f1, float* map, int* ix, int* iy, int* n, st
     std::printf("window too large\n");
     return;
   }
-  char name[61];
-  copy_name(f1, f1_len, name);
-  File f = open_update(name);
-  if (!f) {
-    std::printf("open error\n");
-    return;
-  }
+  File f = open_field(f1, f1_len);
+  if (!f) return;
   const long head = float_header(f.get());
   if (head == 0 || nn <= 0) return;
   float row[2048];
@@ -155,63 +168,38 @@ extern "C" void readcn_(const char* f1, float* map, int* ix, int* iy, int* n, st
 
 // map must hold 101 x 101 floats. Image rows 1 .. 2048.
 extern "C" void readcc_(const char* f1, float* map, int* ix, int* iy, std::size_t f1_len) {
-  char name[61];
-  copy_name(f1, f1_len, name);
-  File f = open_update(name);
-  if (!f) {
-    std::printf("open error\n");
-    return;
-  }
+  File f = open_field(f1, f1_len);
+  if (!f) return;
   const long head = float_header(f.get());
   if (head == 0) return;
   for (int i = 0; i < 101 * 101; ++i) map[i] = -1.0f;
-  float row[101];
-  for (int k = 0; k <= 100; ++k) {
-    const int r = *iy - 50 + k;
-    if (r < 1 || r > 2048) continue;
-    read_at(f.get(), head + (static_cast<long>(r - 1) * 2048 + (*ix - 50) - 1) * 4, row, 4, 101);
-    pgc::swap4(row, 101 * 4);
+  window101(f.get(), head, *ix, *iy, [map](int k, const float* row) {
     for (int q = 0; q <= 100; ++q) map[(100 - k) * 101 + (100 - q)] = row[q] < 0.0f ? 0.0f : row[q];
-  }
+  });
 }
 
 // map must hold 101 x 101 16-bit values. Image rows 1 .. 2048.
 extern "C" void readc_(const char* f1, short* map, int* ix, int* iy, std::size_t f1_len) {
-  char name[61];
-  copy_name(f1, f1_len, name);
-  File f = open_update(name);
-  if (!f) {
-    std::printf("open error\n");
-    return;
-  }
+  File f = open_field(f1, f1_len);
+  if (!f) return;
   const long head = float_header(f.get());
   if (head == 0) return;
   for (int i = 0; i < 101 * 101; ++i) map[i] = 32767;
-  float row[101];
-  for (int k = 0; k <= 100; ++k) {
-    const int r = *iy - 50 + k;
-    if (r < 1 || r > 2048) continue;
-    read_at(f.get(), head + (static_cast<long>(r - 1) * 2048 + (*ix - 50) - 1) * 4, row, 4, 101);
-    pgc::swap4(row, 101 * 4);
+  window101(f.get(), head, *ix, *iy, [map](int k, const float* row) {
     for (int q = 0; q <= 100; ++q) {
       float v = row[q] * 0.25f;
       if (!(v > 0.0f)) v = 0.0f;
       if (v > 32766.0f) v = 32766.0f;
       map[k * 101 + q] = static_cast<short>(v);
     }
-  }
+  });
 }
 
 // map must hold 101 x 101 16-bit values. Image rows 1 .. n2.
 extern "C" void readd_(const char* f1, short* map, int* ix, int* iy, int* n1, int* n2,
                        std::size_t f1_len) {
-  char name[61];
-  copy_name(f1, f1_len, name);
-  File f = open_update(name);
-  if (!f) {
-    std::printf("open error\n");
-    return;
-  }
+  File f = open_field(f1, f1_len);
+  if (!f) return;
   for (int i = 0; i < 101 * 101; ++i) map[i] = 32767;
   short row[101];
   for (int k = 0; k <= 100; ++k) {
