@@ -1,23 +1,10 @@
 #!/usr/bin/env bash
 # ovred on bad CCD files and awkward names: a message and no reduced file, the input untouched.
 set -u
-PATH="$BIN:$PATH"
-py=/usr/bin/python3
-here=$SRC/tests/reduce
-fails=0
-fail() { echo "FAIL: $*"; fails=$((fails + 1)); }
-expect() {
-  printf '%b' "$2" >expect.want
-  cmp -s expect.want "$1" || { fail "output of $1"; diff expect.want "$1"; }
-}
-none() { for f in "$@"; do [ -e "$f" ] && fail "$f exists"; done; return 0; }
-card() { dd if="$1" bs=80 skip=$(($2 - 1)) count=1 status=none; }
+. "$SRC/tests/reduce/common.sh"
 # setcard FILE N TEXT: card N of FILE becomes TEXT, blank-padded.
 setcard() { printf '%-80s' "$3" | dd of="$1" bs=80 seek=$(($2 - 1)) conv=notrunc status=none; }
 
-raw=$FIXDIR/full/d5534.0045.fits
-[ -s "$raw" ] || { echo "missing fixture $raw"; exit 1; }
-ln -s "$raw" d5534.0045.fits
 ccdsplit d5534.0045.fits >/dev/null
 ccd=d5534.0045_2.fit
 

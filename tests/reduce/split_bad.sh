@@ -2,25 +2,12 @@
 # ccdsplit on bad raw frames: a message, no CCD file of that frame, the next argument still split
 # (a binned frame ends the run); a frame with its END card in the fourth block.
 set -u
-PATH="$BIN:$PATH"
-py=/usr/bin/python3
-here=$SRC/tests/reduce
-fails=0
-fail() { echo "FAIL: $*"; fails=$((fails + 1)); }
-expect() {  # expect FILE TEXT: FILE holds exactly TEXT
-  printf '%b' "$2" >expect.want
-  cmp -s expect.want "$1" || { fail "output of $1"; diff expect.want "$1"; }
-}
-none() { for f in "$@"; do [ -e "$f" ] && fail "$f exists"; done; return 0; }
+. "$SRC/tests/reduce/common.sh"
 produced() {  # produced STEM: the four CCD files of STEM were written whole
   for k in 1 2 3 4; do
     [ "$(stat -c %s "$1_$k.fit" 2>/dev/null)" = 33366464 ] || fail "$1_$k.fit"
   done
 }
-
-raw=$FIXDIR/full/d5534.0045.fits
-[ -s "$raw" ] || { echo "missing fixture $raw"; exit 1; }
-ln -s "$raw" d5534.0045.fits
 
 ccdsplit >o.txt
 expect o.txt '\n\t*** change orgion_image to 4_(4032+20*2)*4096  **\n\n\tUsage: ccdsplit *.in_fits\n\n'

@@ -2,16 +2,7 @@
 # ccdsplit on the shared full raw frame, then ovred on its four CCD files: stdout byte for byte,
 # every pixel against an independent placement and reduction, the card layouts, the sky level.
 set -u
-PATH="$BIN:$PATH"
-py=/usr/bin/python3
-here=$SRC/tests/reduce
-fails=0
-fail() { echo "FAIL: $*"; fails=$((fails + 1)); }
-card() { dd if="$1" bs=80 skip=$(($2 - 1)) count=1 status=none; }
-
-raw=$FIXDIR/full/d5534.0045.fits
-[ -s "$raw" ] || { echo "missing fixture $raw"; exit 1; }
-ln -s "$raw" d5534.0045.fits
+. "$SRC/tests/reduce/common.sh"
 
 ccdsplit d5534.0045.fits >split.out
 # Card 25 of every extension (columns 1 to 78), and one line per CCD file.
