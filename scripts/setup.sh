@@ -15,7 +15,7 @@ fi
 export DEBIAN_FRONTEND=noninteractive
 
 packages=(pgplot5 gfortran libgfortran5 libx11-dev libpng-dev zlib1g-dev source-extractor
-          xvfb xdotool x11-apps ghostscript giflib-tools netpbm fitsverify python3-astropy
+          xvfb xdotool x11-apps ghostscript giflib-tools libgif-dev netpbm fitsverify python3-astropy
           cmake g++ libgtest-dev libbenchmark-dev clang)
 
 missing=()
