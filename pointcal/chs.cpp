@@ -5,8 +5,8 @@
 
 namespace pcal {
 
-void chs(std::string_view text, double* v) {
-  std::string s(text.substr(0, 20));
+void chs(std::string_view text, double* v, std::size_t width) {
+  std::string s(text.substr(0, width));
   if (auto z = s.find('\0'); z != std::string::npos) s.resize(z);
   double sign = 1;
   if (auto i = s.find_first_not_of(' '); i != std::string::npos && s[i] == '-') sign = -1;

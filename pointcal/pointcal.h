@@ -30,8 +30,9 @@ struct pointcal {
   bool irm = true;             // remove the frame's CCD files at the end
 };
 
-// Hours or degrees of a sexagesimal text (its first 20 characters).
-void chs(std::string_view text, double* v);
+// Hours or degrees of a sexagesimal text: its first `width` characters (the driver reads header
+// fields of 20; the offset tool passes a whole argument).
+void chs(std::string_view text, double* v, std::size_t width = 20);
 
 // The stem of a raw frame's name (the name less its last five characters); empty when the
 // name is too short to have one.

@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# hdrlist on a folder of generated raw frames: the pieces at their columns, the name cut to 16
+# characters, a name with blanks, a file shorter than the header blocks after a full one, a
+# folder entry that cannot be read, the shell's name order, and the quiet form.
+set -u
+export LC_ALL=C
+fails=0
+fail() { echo "FAIL: $*"; fails=$((fails + 1)); }
+same() {  # same NAME EXPECTED-FILE ACTUAL-FILE
+  cmp -s "$2" "$3" || { fail "$1"; diff "$2" "$3" | head -20; }
+}
+
+mkdir frames && cd frames || exit 1
+ln -s "$FIXDIR/full/d5534.0045.fits" d5534.0045.fits
+ln -s "$FIXDIR/full/d5534.0045.fits" d5534.0045_with_a_long_name.fits
+"$BIN/synthsky" raw --catalog "$CATDIR" --out "night 2 frame.fits" --ra 0.02 --dec 20 \
+  --date 2011-09-20T03:12:45 --seed 2 >/dev/null || exit 1
+head -c 1000 "night 2 frame.fits" >"o short.fits"  # ends inside card 13: no RA-OBS card
+mkdir zz.fits
+touch .hidden.fits other.fit "night 2 frame.fits.truth"
+
+"$BIN/hdrlist" >../out.txt 2>../err.txt
+status=$?
+cd .. || exit 1
+[ "$status" -eq 1 ] || fail "status $status with an unreadable entry"
+grep -q 'zz.fits' err.txt || fail "no message for zz.fits: $(cat err.txt)"
+{
+  echo "       Filename     Obs_date_time (UT)  Exp.  object"
+  printf '%060d\n' 0 | tr 0 -
+  echo "  1: d5534.0045.fits 10-12-03 08:00:00   60  SYNTH  05:30:10.00'+29:59:40.0'"
+  echo "  2: d5534.0045_with_10-12-03 08:00:00   60  SYNTH  05:30:10.00'+29:59:40.0'"
+  echo "  3: night 2 frame.fi11-09-20 03:12:45   60  SYNTH  00:01:12.00'+20:00:00.0'"
+  echo "  4: o short.fits    11-09-20 03:12:45   60  SYNTH                          "
+  echo "  5: zz.fits                                                                "
+} >want.txt
+same "listing" want.txt out.txt
+
+# One argument: nothing on standard output.
+(cd frames && "$BIN/hdrlist" quiet >../quiet.txt 2>/dev/null)
+[ ! -s quiet.txt ] || fail "one argument printed $(wc -c <quiet.txt) bytes"
+
+# No frames: the heading alone, status 0.
+mkdir empty && (cd empty && "$BIN/hdrlist" >../empty.txt) || fail "status with no frames"
+head -2 want.txt >empty.want
+same "no frames" empty.want empty.txt
+
+[ "$fails" -eq 0 ] && echo "hdrlist: all cases pass"
+exit $((fails > 0))

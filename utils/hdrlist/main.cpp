@@ -1,0 +1,22 @@
+// hdrlist: lists the working directory's "*.fits" files by their headers.
+#include <clocale>
+#include <cstdio>
+
+#include "hdrlist.h"
+
+int main(int argc, char** argv) {
+  std::setlocale(LC_COLLATE, "");  // name order as the observer's shell sorts
+  hdrlist::hdrlist h;
+  h.quiet = argc == 2;
+  if (!hdrlist::list_names(h)) return 1;
+  if (!h.quiet) hdrlist::heading(stdout);
+  int status = 0;
+  for (const std::string& name : h.names) {
+    ++h.n;
+    if (!hdrlist::read_head(h, name)) status = 1;
+    const std::string r = hdrlist::record(h.n, name, h.head);
+    if (!h.quiet) std::fwrite(r.data(), 1, r.size(), stdout);
+  }
+  if (std::fflush(stdout) != 0) return 1;
+  return status;
+}
