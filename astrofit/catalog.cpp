@@ -136,27 +136,96 @@ void cat_starmap(int z, const CatWindow& win, double epoch,
 
 namespace {
 
-// Brightest first by |ee|: the exchange order the rest of the search was tuned
-// with (equal magnitudes end in this order, not in a stable one).
+// Counts over positions 0..n-1: point updates, prefix sums, k-th set position.
+class Counts {
+ public:
+  explicit Counts(int n) : t_(static_cast<std::size_t>(n) + 1, 0) {}
+  void add(int i, int v) {
+    for (std::size_t j = static_cast<std::size_t>(i) + 1; j < t_.size(); j += j & (~j + 1)) t_[j] += v;
+  }
+  int below(int i) const {  // sum over positions < i
+    int s = 0;
+    for (std::size_t j = static_cast<std::size_t>(i); j > 0; j -= j & (~j + 1)) s += t_[j];
+    return s;
+  }
+  int kth(int k) const {  // position of the (k+1)-th counted one
+    std::size_t pos = 0, step = 1;
+    while (step * 2 < t_.size()) step *= 2;
+    for (; step; step /= 2)
+      if (pos + step < t_.size() && t_[pos + step] <= k) {
+        pos += step;
+        k -= t_[pos];
+      }
+    return static_cast<int>(pos);
+  }
+
+ private:
+  std::vector<int> t_;
+};
+
+}  // namespace
+
+// Pass i carries entry i to the right and trades it for every strictly smaller
+// entry it meets, so only the first entry of each value in the unsorted part
+// moves, onto the place of the next smaller entry. Seen from the entries of one
+// value, with the smaller ones as gaps and the larger ones ignored: each pass
+// takes away the first gap, and when entries of the value stand before it the
+// first of them takes the gap's place, turning that leading block by one. So
+// the value's entries, in position order, are appended to a circular list that
+// turns once per smaller entry passed; the list read from its head is their
+// final order.
+std::vector<int> exchange_order(std::span<const double> key) {
+  const int n = static_cast<int>(key.size());
+  std::vector<int> by(static_cast<std::size_t>(n));
+  std::iota(by.begin(), by.end(), 0);
+  std::stable_sort(by.begin(), by.end(), [&](int a, int b) { return key[a] < key[b]; });
+
+  std::vector<int> out;
+  out.reserve(by.size());
+  Counts smaller(n);  // positions of the values already placed
+  std::vector<long> at;
+  std::vector<int> slot;
+  for (int g0 = 0; g0 < n;) {
+    int g1 = g0;
+    while (g1 < n && key[by[g1]] == key[by[g0]]) ++g1;
+    const int c = g1 - g0;
+    // Insertions into the circular list: at[t] is the index before which
+    // entry t goes; head is the index of the list's first entry.
+    at.assign(static_cast<std::size_t>(c), 0);
+    long head = 0, before = 0;
+    for (int t = 0; t < c; ++t) {
+      long gaps = smaller.below(by[g0 + t]);
+      if (t > 0) head = (head + gaps - before) % t;
+      before = gaps;
+      at[t] = head;
+      head = (head + 1) % (t + 1);
+    }
+    head = (head + g0 - before) % c;  // the smaller entries after the last one
+    // Final places of the insertions, latest first.
+    Counts free(c);
+    for (int i = 0; i < c; ++i) free.add(i, 1);
+    slot.assign(static_cast<std::size_t>(c), 0);
+    for (int t = c - 1; t >= 0; --t) {
+      int p = free.kth(static_cast<int>(at[t]));
+      slot[p] = by[g0 + t];
+      free.add(p, -1);
+    }
+    for (int i = 0; i < c; ++i) out.push_back(slot[(head + i) % c]);
+    for (int t = g0; t < g1; ++t) smaller.add(by[t], 1);
+    g0 = g1;
+  }
+  return out;
+}
+
+namespace {
+
+// Brightest first by |ee|, in the exchange order the search was tuned with.
 void order_by_magnitude(CatalogList& list) {
   const int n = list.nstarmap;
   if (n < 2) return;
-  std::vector<int> key(n), idx(n);
-  for (int i = 0; i < n; ++i) {
-    key[i] = std::abs(static_cast<int>(list.ee[i]));
-    idx[i] = i;
-  }
-  for (int i = 0; i < n - 1; ++i) {
-    int ki = key[i];
-    for (int k = i + 1; k < n; ++k) {
-      if (ki > key[k]) {
-        std::swap(idx[i], idx[k]);
-        key[i] = key[k];
-        key[k] = ki;
-        ki = key[i];
-      }
-    }
-  }
+  std::vector<double> key(n);
+  for (int i = 0; i < n; ++i) key[i] = std::abs(static_cast<int>(list.ee[i]));
+  const std::vector<int> idx = exchange_order(key);
   auto permute = [&](auto span) {
     using T = typename decltype(span)::value_type;
     std::vector<T> old(span.begin(), span.begin() + n);

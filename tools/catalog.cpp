@@ -97,9 +97,8 @@ ZoneRecord unpack_record(const unsigned char in[RECORD_BYTES]) {
 }
 
 // ---- star field ----
-// Stars per square degree from magnitude 10 to 18 and the slope of log N(<m): a CCD of the
-// mosaic (0.26 square degree) then holds about 800 stars brighter than 16, 4000 in all.
-static constexpr double DENSITY = 15000, SLOPE = 0.35, MAG_LO = 10, MAG_HI = 18;
+// Magnitude range and the slope of log N(<m).
+static constexpr double SLOPE = 0.35, MAG_LO = 10, MAG_HI = 18;
 
 static double separation_deg(double ra1, double de1, double ra2, double de2) {
   double a1 = ra1 * CX, d1 = de1 * CY, a2 = ra2 * CX, d2 = de2 * CY;
@@ -107,7 +106,7 @@ static double separation_deg(double ra1, double de1, double ra2, double de2) {
   return std::acos(std::clamp(c, -1.0, 1.0)) / CY;
 }
 
-std::vector<Star> make_stars(const std::vector<Field>& fields, uint64_t seed, bool pm) {
+std::vector<Star> make_stars(const std::vector<Field>& fields, uint64_t seed, bool pm, double density) {
   std::vector<Star> stars;
   const double lo = std::pow(10.0, SLOPE * MAG_LO), hi = std::pow(10.0, SLOPE * MAG_HI);
   for (size_t f = 0; f < fields.size(); ++f) {
@@ -115,7 +114,7 @@ std::vector<Star> make_stars(const std::vector<Field>& fields, uint64_t seed, bo
     Rng rng(mix_seed(seed, 1000 + f));
     double R = F.radius_deg * CY;
     double area = 2 * PI * (1 - std::cos(R)) / (CY * CY);
-    long n = std::lround(DENSITY * area);
+    long n = std::lround(density * area);
     double a0 = F.ra_h * CX, d0 = F.dec_deg * CY;
     double er[3] = {std::cos(d0) * std::cos(a0), std::cos(d0) * std::sin(a0), std::sin(d0)};
     double ee[3] = {-std::sin(a0), std::cos(a0), 0};
@@ -150,8 +149,8 @@ std::vector<Star> make_stars(const std::vector<Field>& fields, uint64_t seed, bo
 }
 
 bool write_catalog(const std::string& dir, const std::vector<Field>& fields, uint64_t seed, bool pm,
-                   std::string& err) {
-  std::vector<Star> stars = make_stars(fields, seed, pm);
+                   std::string& err, double density) {
+  std::vector<Star> stars = make_stars(fields, seed, pm, density);
   std::vector<std::vector<ZoneRecord>> zones(ZONES + 1);
   for (const Star& s : stars) {
     ZoneRecord r = to_record(s);
@@ -194,7 +193,7 @@ bool write_catalog(const std::string& dir, const std::vector<Field>& fields, uin
     t += kv("field" + std::to_string(f + 1), b);
   }
   t += kv("stars", std::to_string(stars.size()));
-  t += kv("density_per_sq_deg", fmt("%.0f", DENSITY));
+  t += kv("density_per_sq_deg", fmt("%.0f", density));
   t += kv("mag_range", fmt("%.1f %.1f", MAG_LO, MAG_HI));
   t += kv("mag_slope", fmt("%.2f", SLOPE));
   t += kv("proper_motions", pm ? "1" : "0");

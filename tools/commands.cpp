@@ -14,6 +14,7 @@ namespace synth {
 const char* const USAGE =
     "usage:\n"
     "  synthsky sky --dir DIR --field RA_HOURS,DEC_DEG[,RADIUS_DEG] [--field ...] [--seed N] [--pm]\n"
+    "        [--density STARS_PER_SQ_DEG]\n"
     "  synthsky raw --catalog DIR --out FILE --ra HOURS --dec DEG [--err-ra SEC_OF_TIME]\n"
     "        [--err-dec ARCSEC] [--seed N] [--sky ADU] [--fwhm PIXELS] [--date YYYY-MM-DDThh:mm:ss]\n"
     "        [--cards 108|144] [--variant truncated|binned|end4|naxis|olddate]\n"
@@ -45,6 +46,7 @@ int run_sky(int argc, char** argv) {
   std::vector<Field> fields;
   uint64_t seed = 1;
   bool pm = false;
+  double density = STAR_DENSITY;
   for (int i = 2; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "--pm") {
@@ -56,6 +58,9 @@ int run_sky(int argc, char** argv) {
     if (a == "--dir") dir = v;
     else if (a == "--seed") {
       if (!parse_u64(v, seed)) return fail(std::string("bad seed: ") + v);
+    } else if (a == "--density") {
+      if (!parse_double(v, density) || density <= 0 || density > 1e6)
+        return fail(std::string("bad density (stars per square degree, up to 1000000): ") + v);
     } else if (a == "--field") {
       Field f{0, 0, 1.5};
       char extra;
@@ -77,7 +82,7 @@ int run_sky(int argc, char** argv) {
       stat((dir + "/sky.truth").c_str(), &st) != 0)
     return fail(dir + " holds a catalogue that synthsky did not make; not overwriting it");
   std::string err;
-  if (!write_catalog(dir, fields, seed, pm, err)) return fail(err);
+  if (!write_catalog(dir, fields, seed, pm, err, density)) return fail(err);
   std::printf("synthsky: catalogue written in %s\n", dir.c_str());
   return 0;
 }

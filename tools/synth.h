@@ -54,10 +54,14 @@ Star from_record(const ZoneRecord& r);
 void pack_record(const ZoneRecord& r, unsigned char out[RECORD_BYTES]);
 ZoneRecord unpack_record(const unsigned char in[RECORD_BYTES]);
 
-std::vector<Star> make_stars(const std::vector<Field>& fields, uint64_t seed, bool pm);
+// Stars per square degree from magnitude 10 to 18 unless chosen: a CCD of the mosaic
+// (0.26 square degree) then holds about 800 stars brighter than 16, 4000 in all.
+constexpr double STAR_DENSITY = 15000;
+std::vector<Star> make_stars(const std::vector<Field>& fields, uint64_t seed, bool pm,
+                             double density = STAR_DENSITY);
 // Writes index, zone files, reddening map and sky.truth into dir; false with a message on failure.
 bool write_catalog(const std::string& dir, const std::vector<Field>& fields, uint64_t seed, bool pm,
-                   std::string& err);
+                   std::string& err, double density = STAR_DENSITY);
 // All stars of the zone files that cover dec_lo ... dec_hi.
 bool read_zones(const std::string& dir, double dec_lo, double dec_hi, std::vector<Star>& out,
                 std::string& err);

@@ -124,23 +124,24 @@ void take_sources(Astrofit& s, const std::vector<Source>& src) {
   }
 
   int m = (int)kept.size();
-  // Exchange order, brightest first, as the search expects it.
-  for (int i = 0; i < m - 1; ++i)
-    for (int k = i + 1; k < m; ++k)
-      if (kept[i].v > kept[k].v) std::swap(kept[i], kept[k]);
+  // Brightest first, equal magnitudes in the exchange order the search expects.
+  std::vector<double> mag(m);
+  for (int i = 0; i < m; ++i) mag[i] = kept[i].v;
+  const std::vector<int> order = astro::exchange_order(mag);
 
   s.starx.assign(MAXSTAR, 0);
   s.stary.assign(MAXSTAR, 0);
   s.starv.assign(MAXSTAR, 0);
   for (int i = 0; i < m; ++i) {
-    double x = kept[i].x, y = kept[i].y;
+    const Source& q = kept[order[i]];
+    double x = q.x, y = q.y;
     if (s.iturn <= 5) {
       x = s.n - x + 1;
       y = s.n - y + 1;
     }
     s.starx[i] = x;
     s.stary[i] = y;
-    s.starv[i] = kept[i].v;
+    s.starv[i] = q.v;
   }
   s.nstar = m;
 }

@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <numeric>
+#include <random>
 #include <set>
 #include <vector>
 
@@ -246,6 +248,67 @@ TEST(AstroCatalog, CapacitiesBoundTheList) {
   ASSERT_TRUE(small.fgsc(c, 5.5, 30.0, 30));
   testing::internal::GetCapturedStdout();
   EXPECT_EQ(small.list.nstarmap, 5);
+}
+
+// The exchange as the lists were first ordered: the reference of the fast order.
+std::vector<int> literal_exchange(std::vector<double> key) {
+  std::vector<int> idx(key.size());
+  std::iota(idx.begin(), idx.end(), 0);
+  for (std::size_t i = 0; i + 1 < key.size(); ++i)
+    for (std::size_t k = i + 1; k < key.size(); ++k)
+      if (key[i] > key[k]) {
+        std::swap(key[i], key[k]);
+        std::swap(idx[i], idx[k]);
+      }
+  return idx;
+}
+
+TEST(ExchangeOrder, EqualsTheLiteralExchangeWithManyTies) {
+  // Hand case: the first 2 is carried past the second one.
+  EXPECT_EQ(exchange_order(std::vector<double>{2, 2, 1, 2}), (std::vector<int>{2, 1, 0, 3}));
+  EXPECT_TRUE(exchange_order({}).empty());
+  std::mt19937 rng(21);
+  for (int round = 0; round < 20000; ++round) {
+    int n = static_cast<int>(rng() % 60);
+    int values = 1 + static_cast<int>(rng() % (round % 3 ? 6 : 40));
+    std::vector<double> key(n);
+    for (double& k : key) k = static_cast<double>(rng() % values) - values / 2;
+    ASSERT_EQ(exchange_order(key), literal_exchange(key)) << "round " << round;
+  }
+  // Full lists of whole millimagnitudes: few values, a magnitude range, all distinct.
+  for (int spread : {3, 2000, 1 << 30}) {
+    std::vector<double> key(29000);
+    for (double& k : key) k = 10000 + static_cast<double>(rng() % spread);
+    ASSERT_EQ(exchange_order(key), literal_exchange(key)) << "spread " << spread;
+  }
+}
+
+TEST(AstroCatalog, FullWindowOfEqualMagnitudesInExchangeOrder) {
+  // More stars than the list keeps, in two zones, magnitudes of a few values.
+  Catalog c("ties");
+  std::mt19937 rng(7);
+  for (int i = 0; i < 30000; ++i)
+    c.add(star(5.49 + (rng() % 18000) * 1e-6, i % 2 ? 30.1 : 29.9,
+               (rng() % 2 ? -1 : 1) * (12000 + static_cast<int>(rng() % 25))));
+  c.write();
+  Lists sorted;
+  testing::internal::CaptureStdout();
+  ASSERT_TRUE(sorted.fgsc(c, 5.5, 30.0, 30));
+  testing::internal::GetCapturedStdout();
+  ASSERT_EQ(sorted.list.nstarmap, starmap_keep);
+  // The same zones loaded unordered, then exchanged literally by |ee|.
+  Lists raw;
+  for (int z = zone_of(29.9); z <= zone_of(30.1); ++z)
+    cat_starmap(z, sorted.win, 2000, sorted.index, c.dir.string(), raw.list);
+  ASSERT_EQ(raw.list.nstarmap, starmap_keep);
+  std::vector<double> key(starmap_keep);
+  for (int i = 0; i < starmap_keep; ++i) key[i] = std::abs(raw.ee[i]);
+  std::vector<int> idx = literal_exchange(key);
+  for (int i = 0; i < starmap_keep; ++i) {
+    ASSERT_EQ(sorted.uno[i], raw.uno[idx[i]]) << i;
+    ASSERT_EQ(sorted.ee[i], raw.ee[idx[i]]) << i;
+    ASSERT_EQ(sorted.aa[i], raw.aa[idx[i]]) << i;
+  }
 }
 
 }  // namespace

@@ -343,6 +343,29 @@ TEST_F(InTmp, TwentyNineThousandSourcesOnThreePasses) {
   EXPECT_EQ(r.s.nstar, 29000);
 }
 
+TEST(SourceList, EqualMagnitudesInExchangeOrderAtTheCut) {
+  // 29500 sources of few magnitudes: the third pass keeps the first 29000,
+  // which end as the literal exchange leaves them.
+  std::mt19937 rng(20);
+  std::vector<astrofit::Source> src;
+  for (int i = 0; i < 29500; ++i)
+    src.push_back({12.0 + 0.1 * (rng() % 15), 200.0 + i % 3000, 300.0 + i / 3000});
+  Astrofit s;
+  s.n = s.n2 = 4096;
+  s.iturn = 8;
+  astrofit::take_sources(s, src);
+  ASSERT_EQ(s.nstar, 29000);
+  std::vector<astrofit::Source> ref(src.begin(), src.begin() + 29000);
+  for (size_t i = 0; i + 1 < ref.size(); ++i)
+    for (size_t k = i + 1; k < ref.size(); ++k)
+      if (ref[i].v > ref[k].v) std::swap(ref[i], ref[k]);
+  for (int i = 0; i < 29000; ++i) {
+    ASSERT_EQ(s.starx[i], ref[i].x) << i;
+    ASSERT_EQ(s.stary[i], ref[i].y) << i;
+    ASSERT_EQ(s.starv[i], ref[i].v) << i;
+  }
+}
+
 TEST(Pairing, GridEqualsScanWithTies) {
   std::mt19937 rng(3);
   for (int round = 0; round < 20; ++round) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace astro {
 
@@ -50,6 +51,16 @@ struct CatalogList {
   int nstarmap = 0;
   std::size_t capacity() const;  // smallest of the six spans
 };
+
+// exchange_order
+//   Given:    key  sort keys, none of them NaN
+//   Returned: the positions of the keys in the order that the exchange sort
+//             leaves them: for each i in turn and each k > i, entries i and k
+//             are exchanged when key i > key k
+//   Notes:    O(n log n). The exchange is not stable, and the order it gives
+//             equal keys decides which stars the search tries first, so that
+//             order is reproduced exactly, not only the keys' order.
+std::vector<int> exchange_order(std::span<const double> key);
 
 // read_zone_index
 //   Given:    catdir  folder of the catalogue
