@@ -10,7 +10,6 @@ function(pgplot_link target)
   if(TARGET devices_obj)
     target_sources(${target} PRIVATE $<TARGET_OBJECTS:devices_obj>)
   endif()
-  target_include_directories(${target} PRIVATE /usr/include)
   target_link_libraries(${target} PRIVATE
     ${PGPLOT_LIBDIR}/libcpgplot.a ${PGPLOT_LIBDIR}/libpgplot.a
     gfortran ${X11_X11_LIB} PNG::PNG ZLIB::ZLIB m)

@@ -14,20 +14,20 @@ constexpr int cardlen = 80;
 
 // The program's state.
 struct pointcal {
-  int m1 = 1, m2 = 3;          // chosen CCDs as 0-based indexes, m2 one past the last
-  std::array<int, 4> w{};      // CCD calibrated
-  std::array<double, 4> x{};   // calibrated centre: RA (h), J2000
-  std::array<double, 4> y{};   // calibrated centre: Dec (deg), J2000
-  double cra = 0, cde = 0;     // calibrated pointing
-  double hra = 0, hde = 0;     // header pointing
+  int m1 = 1, m2 = 3;         // chosen CCDs as 0-based indexes, m2 one past the last
+  std::array<int, 4> w{};     // CCD calibrated
+  std::array<double, 4> x{};  // calibrated centre: RA (h), J2000
+  std::array<double, 4> y{};  // calibrated centre: Dec (deg), J2000
+  double cra = 0, cde = 0;    // calibrated pointing
+  double hra = 0, hde = 0;    // header pointing
   double epoch = 2000;
   std::array<char, ncard * cardlen> head{};
-  bool havehead = false;       // head holds a header read from a chosen CCD
-  std::string f1;              // the stem; its first character becomes "e" for the reduced files
-  char f10 = 0;                // the stem's first character
-  std::string c1, c2;          // formatted right ascension and declination
-  char c = '%';                // mode handed to the calibration
-  bool irm = true;             // remove the frame's CCD files at the end
+  bool havehead = false;  // head holds a header read from a chosen CCD
+  std::string f1;         // the stem; its first character becomes "e" for the reduced files
+  char f10 = 0;           // the stem's first character
+  std::string c1, c2;     // formatted right ascension and declination
+  char c = '%';           // mode handed to the calibration
+  bool irm = true;        // remove the frame's CCD files at the end
 };
 
 // Hours or degrees of a sexagesimal text: its first `width` characters (the driver reads header
@@ -37,10 +37,10 @@ void chs(std::string_view text, double* v, std::size_t width = 20);
 // The stem of a raw frame's name (the name less its last five characters); empty when the
 // name is too short to have one.
 std::string stem_of(std::string_view name);
-std::string ccd_name(std::string_view stem, int ccd);       // stem_K.fit
+std::string ccd_name(std::string_view stem, int ccd);  // stem_K.fit
 // Position of the first character of the file's own name (after any folder).
 std::size_t base_start(std::string_view name);
-std::string reduced_stem(std::string_view stem);            // own name's first character -> "e"
+std::string reduced_stem(std::string_view stem);  // own name's first character -> "e"
 
 // Starts a program with an argument vector (no shell) and waits for it. False when it could
 // not be started.

@@ -1,8 +1,6 @@
 // ovred: a CCD file into a reduced CCD file, each row's overscan median subtracted.
 #include <reduce/reduce.h>
 
-#include <pgc/pgc.h>
-
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -20,8 +18,8 @@ static_assert(kRedRows % kBand == 0 && kSkyRow0 <= 1816 && kSkyRow0 + kSkyRows >
 struct Ovred {
   std::vector<char> h = std::vector<char>(144 * kCard);
   std::vector<char> head = std::vector<char>(kRedCards * kCard);
-  Image<std::uint16_t> b{kCcdDataBytes / 2};  // as stored: big-endian
-  Image<float> c{std::size_t(kSkyRows) * kRedCols};  // rows of the reduced image
+  mosaic::Image<std::uint16_t> b{kCcdDataBytes / 2};         // as stored: big-endian
+  mosaic::Image<float> c{std::size_t(kSkyRows) * kRedCols};  // rows of the reduced image
   std::vector<float> xd1 = std::vector<float>(kCcdRows);
   std::vector<float> xd2 = std::vector<float>(kCcdRows);
   int idate = 0;
@@ -31,11 +29,11 @@ struct Ovred {
 // The reduced image is made band by band straight into the file, so that it
 // never has to be held whole.
 bool write_turned(const std::string& name, Ovred& st) {
-  blank_zeros(st.head.data());
+  mosaic::blank_zeros(st.head);
   float* c = st.c.data();
   const std::size_t bytes = std::size_t(kBand) * kRedCols * 4;
-  OutFile out;
-  if (!out.open(name) || !out.write_all(st.head.data(), st.head.size())) return false;
+  mosaic::OutFile out;
+  if (!out.open(name, true) || !out.write_all(st.head.data(), st.head.size())) return false;
   for (int row0 = 0; row0 < kRedRows; row0 += kBand) {
     turn_raw_be(st.b.data(), st.xd1.data(), st.xd2.data(), c, row0, kBand);
     if (!out.write_all(c, bytes)) return false;
@@ -44,19 +42,19 @@ bool write_turned(const std::string& name, Ovred& st) {
 }
 
 int run(const std::string& name) {
-  InFile in(name);
+  mosaic::InFile in(name);
   if (!in.ok()) {
     std::printf("\n\tinput file not found ! %s\n\n", name.c_str());
     return 0;
   }
-  std::string out = reduced_name(name);
+  std::string out = mosaic::reduced_name(name);
   if (out.empty() || in.same_file(out)) {
     std::printf("\n\toutput would replace the input ! %s\n\n", name.c_str());
     return 0;
   }
   Ovred st;
-  int night = night_number(name);
-  st.idate = night > 5700 ? 1 : 0;
+  int night = mosaic::night_number(name);
+  st.idate = mosaic::later_night(night) ? 1 : 0;
 
   CcdRead r = read_ccd_header(in, st.h.data(), &st.kh);
   if (r != CcdRead::ok) {
@@ -78,11 +76,7 @@ int run(const std::string& name) {
 
   turn_raw(st.b.data(), st.xd1.data(), st.xd2.data(), st.c.data(), kSkyRow0, kSkyRows);
   float sky = stat4sky(st.c.data(), kSkyRow0);
-  char text[64];
-  std::snprintf(text, sizeof text, " %20.2f ", sky);
-  put_skyadu(st.head.data(), text);
-  int i = pgc::indexpos(st.head.data(), "SKYADU  ", kRedCards);
-  if (i < kRedCards) st.head[static_cast<std::size_t>(i) * kCard + 31] = '/';
+  put_skyadu(st.head.data(), sky);
 
   if (!write_turned(out, st)) {
     std::printf("\n\tcannot write %s\n\n", out.c_str());

@@ -106,7 +106,8 @@ static double separation_deg(double ra1, double de1, double ra2, double de2) {
   return std::acos(std::clamp(c, -1.0, 1.0)) / CY;
 }
 
-std::vector<Star> make_stars(const std::vector<Field>& fields, uint64_t seed, bool pm, double density) {
+std::vector<Star> make_stars(const std::vector<Field>& fields, uint64_t seed, bool pm,
+                             double density) {
   std::vector<Star> stars;
   const double lo = std::pow(10.0, SLOPE * MAG_LO), hi = std::pow(10.0, SLOPE * MAG_HI);
   for (size_t f = 0; f < fields.size(); ++f) {
@@ -130,7 +131,8 @@ std::vector<Star> make_stars(const std::vector<Field>& fields, uint64_t seed, bo
         pmd = int(std::clamp(std::lround(80 * rng.gauss()), -30000L, 30000L));
       }
       double v[3];
-      for (int j = 0; j < 3; ++j) v[j] = ct * er[j] + st * (std::cos(ph) * ee[j] + std::sin(ph) * en[j]);
+      for (int j = 0; j < 3; ++j)
+        v[j] = ct * er[j] + st * (std::cos(ph) * ee[j] + std::sin(ph) * en[j]);
       Star s;
       s.ra_h = std::atan2(v[1], v[0]) / CX;
       if (s.ra_h < 0) s.ra_h += 24;
@@ -141,7 +143,8 @@ std::vector<Star> make_stars(const std::vector<Field>& fields, uint64_t seed, bo
       s.pm_dec = pmd;
       bool dup = false;  // overlapping fields: the earlier field owns the overlap
       for (size_t g = 0; g < f && !dup; ++g)
-        dup = separation_deg(s.ra_h, s.dec_deg, fields[g].ra_h, fields[g].dec_deg) <= fields[g].radius_deg;
+        dup = separation_deg(s.ra_h, s.dec_deg, fields[g].ra_h, fields[g].dec_deg) <=
+              fields[g].radius_deg;
       if (!dup) stars.push_back(s);
     }
   }
@@ -162,7 +165,8 @@ bool write_catalog(const std::string& dir, const std::vector<Field>& fields, uin
     std::stable_sort(v.begin(), v.end(),
                      [](const ZoneRecord& a, const ZoneRecord& b) { return a.ra_mas < b.ra_mas; });
     std::string data(v.size() * RECORD_BYTES, '\0');
-    for (size_t i = 0; i < v.size(); ++i) pack_record(v[i], reinterpret_cast<unsigned char*>(&data[i * RECORD_BYTES]));
+    for (size_t i = 0; i < v.size(); ++i)
+      pack_record(v[i], reinterpret_cast<unsigned char*>(&data[i * RECORD_BYTES]));
     char name[16];
     std::snprintf(name, sizeof name, "u%03d", z);
     if (!write_file_atomic(dir + "/" + name, data, err)) return false;
@@ -189,7 +193,8 @@ bool write_catalog(const std::string& dir, const std::vector<Field>& fields, uin
   t += kv("fields", std::to_string(fields.size()));
   for (size_t f = 0; f < fields.size(); ++f) {
     char b[96];
-    std::snprintf(b, sizeof b, "%.6f %.6f %.6f", fields[f].ra_h, fields[f].dec_deg, fields[f].radius_deg);
+    std::snprintf(b, sizeof b, "%.6f %.6f %.6f", fields[f].ra_h, fields[f].dec_deg,
+                  fields[f].radius_deg);
     t += kv("field" + std::to_string(f + 1), b);
   }
   t += kv("stars", std::to_string(stars.size()));

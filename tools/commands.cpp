@@ -13,10 +13,12 @@ namespace synth {
 
 const char* const USAGE =
     "usage:\n"
-    "  synthsky sky --dir DIR --field RA_HOURS,DEC_DEG[,RADIUS_DEG] [--field ...] [--seed N] [--pm]\n"
+    "  synthsky sky --dir DIR --field RA_HOURS,DEC_DEG[,RADIUS_DEG] [--field ...] [--seed N] "
+    "[--pm]\n"
     "        [--density STARS_PER_SQ_DEG]\n"
     "  synthsky raw --catalog DIR --out FILE --ra HOURS --dec DEG [--err-ra SEC_OF_TIME]\n"
-    "        [--err-dec ARCSEC] [--seed N] [--sky ADU] [--fwhm PIXELS] [--date YYYY-MM-DDThh:mm:ss]\n"
+    "        [--err-dec ARCSEC] [--seed N] [--sky ADU] [--fwhm PIXELS] [--date "
+    "YYYY-MM-DDThh:mm:ss]\n"
     "        [--cards 108|144] [--variant truncated|binned|end4|naxis|olddate]\n"
     "  synthsky ccd     (options of raw) --ccd K --out FILE\n"
     "  synthsky reduced (options of raw) --ccd K --out FILE\n";
@@ -55,7 +57,8 @@ int run_sky(int argc, char** argv) {
     }
     if (i + 1 >= argc) return fail("option " + a + " needs a value");
     const char* v = argv[++i];
-    if (a == "--dir") dir = v;
+    if (a == "--dir")
+      dir = v;
     else if (a == "--seed") {
       if (!parse_u64(v, seed)) return fail(std::string("bad seed: ") + v);
     } else if (a == "--density") {
@@ -65,11 +68,13 @@ int run_sky(int argc, char** argv) {
       Field f{0, 0, 1.5};
       char extra;
       int n = std::sscanf(v, "%lf,%lf,%lf%c", &f.ra_h, &f.dec_deg, &f.radius_deg, &extra);
-      if (n < 2 || n > 3 || f.ra_h < 0 || f.ra_h >= 24 || std::fabs(f.dec_deg) > 90 || f.radius_deg <= 0 ||
-          f.radius_deg > 10)
-        return fail(std::string("bad field (RA_HOURS,DEC_DEG[,RADIUS_DEG], radius up to 10): ") + v);
+      if (n < 2 || n > 3 || f.ra_h < 0 || f.ra_h >= 24 || std::fabs(f.dec_deg) > 90 ||
+          f.radius_deg <= 0 || f.radius_deg > 10)
+        return fail(std::string("bad field (RA_HOURS,DEC_DEG[,RADIUS_DEG], radius up to 10): ") +
+                    v);
       fields.push_back(f);
-    } else return fail("unknown option " + a);
+    } else
+      return fail("unknown option " + a);
   }
   if (dir.empty() || fields.empty()) {
     std::fputs(USAGE, stderr);
@@ -78,7 +83,8 @@ int run_sky(int argc, char** argv) {
   if (!is_dir(dir)) return fail(dir + ": not a directory");
   // Never overwrite a real catalogue: only a folder without zone files, or one of our own skies.
   struct stat st;
-  if ((stat((dir + "/starmapindex2.unf").c_str(), &st) == 0 || stat((dir + "/u001").c_str(), &st) == 0) &&
+  if ((stat((dir + "/starmapindex2.unf").c_str(), &st) == 0 ||
+       stat((dir + "/u001").c_str(), &st) == 0) &&
       stat((dir + "/sky.truth").c_str(), &st) != 0)
     return fail(dir + " holds a catalogue that synthsky did not make; not overwriting it");
   std::string err;
@@ -94,8 +100,8 @@ static std::string join(const Cards& c) {
   return s;
 }
 
-static std::string truth_common(const FrameOptions& o, const std::string& kind, const std::string& hra,
-                                const std::string& hdec, int night) {
+static std::string truth_common(const FrameOptions& o, const std::string& kind,
+                                const std::string& hra, const std::string& hdec, int night) {
   std::string t;
   t += kv("kind", kind);
   t += kv("seed", std::to_string(o.seed));
@@ -124,7 +130,8 @@ static std::string truth_ccd(int k, const FrameOptions& o, const Rendered& r) {
   std::string t, c = "ccd" + std::to_string(k) + "_";
   t += kv(c + "ra_hours", fmt("%.9f", p.a[6] / CX));
   t += kv(c + "dec_deg", fmt("%.8f", p.a[7] / CY));
-  for (int i = 0; i < 8; ++i) t += kv(c + "a8" + std::to_string(i + 1), fmt("%.10e", p.a[size_t(i)]));
+  for (int i = 0; i < 8; ++i)
+    t += kv(c + "a8" + std::to_string(i + 1), fmt("%.10e", p.a[size_t(i)]));
   int in = 0, in16 = 0;
   for (const auto& s : r.stars)
     if (s[3] > 0) {
@@ -134,15 +141,16 @@ static std::string truth_ccd(int k, const FrameOptions& o, const Rendered& r) {
   t += kv(c + "stars", std::to_string(in));
   t += kv(c + "stars_16", std::to_string(in16));
   for (int m = 1; m <= 4; ++m)
-    t += kv(c + "bias_amp" + std::to_string(m), fmt("%.2f %.2f", bias_level(k, m, 0), bias_level(k, m, 2047)));
+    t += kv(c + "bias_amp" + std::to_string(m),
+            fmt("%.2f %.2f", bias_level(k, m, 0), bias_level(k, m, 2047)));
   return t;
 }
 
 static void stars_lines(int k, const Rendered& r, std::string& out) {
   for (size_t i = 0; i < r.stars.size(); ++i) {
     const auto& s = r.stars[i];
-    out += fmt("%d %10.4f %10.4f %7.3f %13.9f %13.8f %d\n", k, s[0], s[1], s[2], r.cat[i].ra_h, r.cat[i].dec_deg,
-               int(s[3]));
+    out += fmt("%d %10.4f %10.4f %7.3f %13.9f %13.8f %d\n", k, s[0], s[1], s[2], r.cat[i].ra_h,
+               r.cat[i].dec_deg, int(s[3]));
   }
 }
 
@@ -161,36 +169,50 @@ int run_frame(const std::string& kind, int argc, char** argv) {
     const char* v = argv[++i];
     double d;
     bool ok = true;
-    if (a == "--catalog") o.catalog = v;
-    else if (a == "--out") o.out = v;
-    else if (a == "--ra") ok = parse_double(v, o.ra_h) && o.ra_h >= 0 && o.ra_h < 24, o.have_ra = true;
-    else if (a == "--dec") ok = parse_double(v, o.dec_deg) && std::fabs(o.dec_deg) <= 85, o.have_dec = true;
-    else if (a == "--err-ra") ok = parse_double(v, o.err_ra_sec) && std::fabs(o.err_ra_sec) < 3600;
-    else if (a == "--err-dec") ok = parse_double(v, o.err_dec_arcsec) && std::fabs(o.err_dec_arcsec) < 3600;
-    else if (a == "--seed") ok = parse_u64(v, o.seed);
-    else if (a == "--sky") ok = parse_double(v, o.sky) && o.sky >= 0 && o.sky < 60000;
-    else if (a == "--fwhm") ok = parse_double(v, o.fwhm) && o.fwhm >= 0.5 && o.fwhm <= 30;
+    if (a == "--catalog")
+      o.catalog = v;
+    else if (a == "--out")
+      o.out = v;
+    else if (a == "--ra")
+      ok = parse_double(v, o.ra_h) && o.ra_h >= 0 && o.ra_h < 24, o.have_ra = true;
+    else if (a == "--dec")
+      ok = parse_double(v, o.dec_deg) && std::fabs(o.dec_deg) <= 85, o.have_dec = true;
+    else if (a == "--err-ra")
+      ok = parse_double(v, o.err_ra_sec) && std::fabs(o.err_ra_sec) < 3600;
+    else if (a == "--err-dec")
+      ok = parse_double(v, o.err_dec_arcsec) && std::fabs(o.err_dec_arcsec) < 3600;
+    else if (a == "--seed")
+      ok = parse_u64(v, o.seed);
+    else if (a == "--sky")
+      ok = parse_double(v, o.sky) && o.sky >= 0 && o.sky < 60000;
+    else if (a == "--fwhm")
+      ok = parse_double(v, o.fwhm) && o.fwhm >= 0.5 && o.fwhm <= 30;
     else if (a == "--date") {
       int Y, M, D, h, m, s;
       char extra;
       o.date = v;
-      ok = std::sscanf(v, "%4d-%2d-%2dT%2d:%2d:%2d%c", &Y, &M, &D, &h, &m, &s, &extra) == 6 && Y >= 1900 &&
-           Y <= 2099 && M >= 1 && M <= 12 && D >= 1 && D <= 31 && h < 24 && m < 60 && s < 60 && h >= 0 &&
-           m >= 0 && s >= 0;
-    } else if (a == "--cards") ok = parse_double(v, d) && (d == 108 || d == 144), o.cards = int(d);
+      ok = std::sscanf(v, "%4d-%2d-%2dT%2d:%2d:%2d%c", &Y, &M, &D, &h, &m, &s, &extra) == 6 &&
+           Y >= 1900 && Y <= 2099 && M >= 1 && M <= 12 && D >= 1 && D <= 31 && h < 24 && m < 60 &&
+           s < 60 && h >= 0 && m >= 0 && s >= 0;
+    } else if (a == "--cards")
+      ok = parse_double(v, d) && (d == 108 || d == 144), o.cards = int(d);
     else if (a == "--variant") {
       o.variant = v;
-      ok = o.variant == "truncated" || o.variant == "binned" || o.variant == "end4" || o.variant == "naxis" ||
-           o.variant == "olddate";
-    } else if (a == "--ccd") ok = parse_double(v, d) && d >= 1 && d <= 4 && d == int(d), o.ccd = int(d);
-    else return fail("unknown option " + a);
+      ok = o.variant == "truncated" || o.variant == "binned" || o.variant == "end4" ||
+           o.variant == "naxis" || o.variant == "olddate";
+    } else if (a == "--ccd")
+      ok = parse_double(v, d) && d >= 1 && d <= 4 && d == int(d), o.ccd = int(d);
+    else
+      return fail("unknown option " + a);
     if (!ok) return fail("bad value for " + a + ": " + v);
   }
-  if (o.catalog.empty() || o.out.empty() || !o.have_ra || !o.have_dec || (kind != "raw" && o.ccd == 0)) {
+  if (o.catalog.empty() || o.out.empty() || !o.have_ra || !o.have_dec ||
+      (kind != "raw" && o.ccd == 0)) {
     std::fputs(USAGE, stderr);
     return 2;
   }
-  if (kind == "raw" && o.ccd != 0) return fail("raw makes all four CCDs; --ccd is for ccd and reduced");
+  if (kind == "raw" && o.ccd != 0)
+    return fail("raw makes all four CCDs; --ccd is for ccd and reduced");
 
   // The catalogue stars that can fall on the chosen CCDs.
   std::vector<Star> cat;
@@ -229,7 +251,8 @@ int run_frame(const std::string& kind, int argc, char** argv) {
           for (int s = 0; s < AMP_COLS; ++s) {
             int R, C;
             place(k, m, rr, s, R, C);
-            put_be16(&buf[(size_t(rr) * AMP_COLS + size_t(s)) * 2], vals[size_t(R) * CCD_COLS + size_t(move_column(C))]);
+            put_be16(&buf[(size_t(rr) * AMP_COLS + size_t(s)) * 2],
+                     vals[size_t(R) * CCD_COLS + size_t(move_column(C))]);
           }
         std::memset(&buf[size_t(AMP_ROWS) * AMP_COLS * 2], 0, AMP_PAD);
         out(buf.data(), buf.size());
@@ -262,19 +285,23 @@ int run_frame(const std::string& kind, int argc, char** argv) {
         for (int rr = 0; rr < AMP_ROWS; ++rr) {
           int R, C;
           place(k, m, rr, 0, R, C);
-          top[size_t(R) * 2 + (C < AMP_COLS ? 0 : 1)] = float(65535 - std::nearbyint(bias_level(k, m, rr)));
+          top[size_t(R) * 2 + (C < AMP_COLS ? 0 : 1)] =
+              float(65535 - std::nearbyint(bias_level(k, m, rr)));
         }
-      // Reduced row R, column C is CCD row C, data column 4031 - R; tiles keep the turn cache-friendly.
+      // Reduced row R, column C is CCD row C, data column 4031 - R; tiles keep the turn
+      // cache-friendly.
       for (int R0 = 0; R0 < RED_ROWS; R0 += 64)
         for (int C0 = 0; C0 < RED_COLS; C0 += 64)
           for (int R = R0; R < std::min(R0 + 64, RED_ROWS); ++R)
             for (int C = C0; C < C0 + 64; ++C) {
               int s = CCD_DATA - 1 - R;
-              float v = std::min(r.img[size_t(C) * CCD_DATA + size_t(s)], top[size_t(C) * 2 + (s < AMP_DATA ? 0 : 1)]);
+              float v = std::min(r.img[size_t(C) * CCD_DATA + size_t(s)],
+                                 top[size_t(C) * 2 + (s < AMP_DATA ? 0 : 1)]);
               uint32_t u;
               std::memcpy(&u, &v, 4);
               unsigned char* p = &buf[(size_t(R) * RED_COLS + size_t(C)) * 4];
-              p[0] = uint8_t(u >> 24), p[1] = uint8_t(u >> 16), p[2] = uint8_t(u >> 8), p[3] = uint8_t(u);
+              p[0] = uint8_t(u >> 24), p[1] = uint8_t(u >> 16), p[2] = uint8_t(u >> 8),
+              p[3] = uint8_t(u);
             }
       out(buf.data(), buf.size());
     }

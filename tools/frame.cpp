@@ -1,4 +1,5 @@
-// Plate model, star images, bias and the three frame kinds: raw mosaic frame, CCD file, reduced file.
+// Plate model, star images, bias and the three frame kinds: raw mosaic frame, CCD file, reduced
+// file.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -36,13 +37,26 @@ static const double ROT[4] = {1.5e-4, -2.0e-4, 2.5e-4, -1.0e-4};
 Plate true_plate(int k, double ra_h, double dec_deg) {
   // The mosaic CCD offsets, in single precision as the calibration forms them.
   double cd = std::cos(dec_deg * CY);
-  float t1 = float(0.018557 / cd), t2 = 0.26568899f, t3 = float(0.0003694444444444445 / cd), t4 = 0.0075f;
+  float t1 = float(0.018557 / cd), t2 = 0.26568899f, t3 = float(0.0003694444444444445 / cd),
+        t4 = 0.0075f;
   double a = ra_h, d = dec_deg;
   switch (k) {
-    case 1: a += float(t1 + t3); d += float(t2 - t4); break;
-    case 2: a += t1; d -= t2; break;
-    case 3: a -= t1; d += t2; break;
-    case 4: a -= float(t1 + t3); d -= float(t2 - t4); break;
+    case 1:
+      a += float(t1 + t3);
+      d += float(t2 - t4);
+      break;
+    case 2:
+      a += t1;
+      d -= t2;
+      break;
+    case 3:
+      a -= t1;
+      d += t2;
+      break;
+    case 4:
+      a -= float(t1 + t3);
+      d -= float(t2 - t4);
+      break;
   }
   if (a < 0) a += 24;
   if (a >= 24) a -= 24;
@@ -75,10 +89,22 @@ void sky_to_pixel(const Plate& p, double ra_h, double dec_deg, double& x, double
 void place(int k, int m, int r, int s, int& R, int& C) {
   bool low = k <= 2;
   switch (m) {
-    case 1: R = low ? 4095 - r : r; C = low ? 4071 - s : s; break;
-    case 2: R = low ? 4095 - r : r; C = low ? s : 4071 - s; break;
-    case 3: R = low ? r : 4095 - r; C = low ? 4071 - s : s; break;
-    default: R = low ? r : 4095 - r; C = low ? s : 4071 - s; break;
+    case 1:
+      R = low ? 4095 - r : r;
+      C = low ? 4071 - s : s;
+      break;
+    case 2:
+      R = low ? 4095 - r : r;
+      C = low ? s : 4071 - s;
+      break;
+    case 3:
+      R = low ? r : 4095 - r;
+      C = low ? 4071 - s : s;
+      break;
+    default:
+      R = low ? r : 4095 - r;
+      C = low ? s : 4071 - s;
+      break;
   }
 }
 
@@ -89,7 +115,7 @@ int move_column(int C) {
 }
 
 // ---- star images ----
-constexpr double GAIN_E = 2.0;   // electrons per ADU behind the shot noise
+constexpr double GAIN_E = 2.0;      // electrons per ADU behind the shot noise
 constexpr double READ_NOISE = 4.0;  // ADU
 
 static double phi(double z) { return 0.5 * std::erfc(-z / std::sqrt(2.0)); }
@@ -125,6 +151,7 @@ class PixelNoise {
     word_ >>= 16;
     return v;
   }
+
  private:
   Rng rng_;
   const float* table_;
@@ -152,13 +179,17 @@ bool render_ccd(const FrameOptions& o, const std::vector<Star>& cat, int k, Rend
     // CCD orientation: row rr holds reduced column rr (x = rr + 1), data column s holds reduced
     // row 4031 - s (y = 4032 - s).
     double u = x - 1, w = CCD_DATA - y;
-    int r0 = std::max(0, int(std::floor(u)) - rad), r1 = std::min(CCD_ROWS - 1, int(std::floor(u)) + rad);
-    int s0 = std::max(0, int(std::floor(w)) - rad), s1 = std::min(CCD_DATA - 1, int(std::floor(w)) + rad);
+    int r0 = std::max(0, int(std::floor(u)) - rad),
+        r1 = std::min(CCD_ROWS - 1, int(std::floor(u)) + rad);
+    int s0 = std::max(0, int(std::floor(w)) - rad),
+        s1 = std::min(CCD_DATA - 1, int(std::floor(w)) + rad);
     if (r0 > r1 || s0 > s1) continue;
     gu.resize(size_t(r1 - r0 + 1));
     gw.resize(size_t(s1 - s0 + 1));
-    for (int i = r0; i <= r1; ++i) gu[size_t(i - r0)] = phi((i + 0.5 - u) / sigma) - phi((i - 0.5 - u) / sigma);
-    for (int j = s0; j <= s1; ++j) gw[size_t(j - s0)] = phi((j + 0.5 - w) / sigma) - phi((j - 0.5 - w) / sigma);
+    for (int i = r0; i <= r1; ++i)
+      gu[size_t(i - r0)] = phi((i + 0.5 - u) / sigma) - phi((i - 0.5 - u) / sigma);
+    for (int j = s0; j <= s1; ++j)
+      gw[size_t(j - s0)] = phi((j + 0.5 - w) / sigma) - phi((j - 0.5 - w) / sigma);
     for (int i = r0; i <= r1; ++i) {
       float* row = &out.img[size_t(i) * CCD_DATA];
       double fu = flux * gu[size_t(i - r0)];
@@ -167,7 +198,8 @@ bool render_ccd(const FrameOptions& o, const std::vector<Star>& cat, int k, Rend
   }
   PixelNoise noise(mix_seed(o.seed, uint64_t(k)));
   const float rn2 = float(READ_NOISE * READ_NOISE), g = float(1 / GAIN_E);
-  for (float& v : out.img) v = std::nearbyint(v + std::sqrt(std::max(0.0f, v) * g + rn2) * noise.next());
+  for (float& v : out.img)
+    v = std::nearbyint(v + std::sqrt(std::max(0.0f, v) * g + rn2) * noise.next());
   return true;
 }
 
@@ -199,7 +231,8 @@ void ccd_values(int k, const std::vector<float>& img, uint64_t seed, std::vector
     for (int h = 0; h < 2; ++h) {
       double b = bias_level(k, amp[size_t(rr) * 2 + h], arow[size_t(rr) * 2 + h]);
       for (int s = h * AMP_DATA; s < (h + 1) * AMP_DATA; ++s) o[s] = clamp16(in[s] + b);
-      for (int s = 0; s < OVERSCAN; ++s) o[CCD_DATA + h * OVERSCAN + s] = clamp16(b + READ_NOISE * noise.next());
+      for (int s = 0; s < OVERSCAN; ++s)
+        o[CCD_DATA + h * OVERSCAN + s] = clamp16(b + READ_NOISE * noise.next());
     }
   }
 }

@@ -31,8 +31,10 @@ std::string card_str(const char* key, const std::string& value, const char* comm
   char b[160];
   std::snprintf(b, sizeof b, "%-8.8s= '%.66s'", key, v.c_str());
   std::string s = b;
-  if (s.size() < 31) s.resize(31, ' ');
-  else s += ' ';
+  if (s.size() < 31)
+    s.resize(31, ' ');
+  else
+    s += ' ';
   s += "/ ";
   s += comment;
   return pad80(s);
@@ -43,17 +45,19 @@ std::string sexa(double v, bool hours) {
   if (hours) {
     long long cs = std::llround(v * 360000.0) % (24LL * 360000);
     if (cs < 0) cs += 24LL * 360000;
-    std::snprintf(b, sizeof b, "%02lld:%02lld:%05.2f", cs / 360000, cs / 6000 % 60, (cs % 6000) / 100.0);
+    std::snprintf(b, sizeof b, "%02lld:%02lld:%05.2f", cs / 360000, cs / 6000 % 60,
+                  (cs % 6000) / 100.0);
   } else {
     long long ds = std::llround(std::fabs(v) * 36000.0);
-    std::snprintf(b, sizeof b, "%c%02lld:%02lld:%04.1f", v < 0 ? '-' : '+', ds / 36000, ds / 600 % 60,
-                  (ds % 600) / 10.0);
+    std::snprintf(b, sizeof b, "%c%02lld:%02lld:%04.1f", v < 0 ? '-' : '+', ds / 36000,
+                  ds / 600 % 60, (ds % 600) / 10.0);
   }
   return b;
 }
 
 int night_number(const std::string& name) {
-  std::string base = name.substr(name.find_last_of('/') == std::string::npos ? 0 : name.find_last_of('/') + 1);
+  std::string base =
+      name.substr(name.find_last_of('/') == std::string::npos ? 0 : name.find_last_of('/') + 1);
   if (base.size() < 2) return 0;
   return std::atoi(base.c_str() + 1);
 }
@@ -72,10 +76,12 @@ Cards primary_header(const FrameOptions& o, const std::string& name, std::string
   std::string dateobs = o.variant == "olddate" ? fmt("%02d/%02d/%02d", D, M, Y % 100) : date;
   header_ra = sexa(o.ra_h + o.err_ra_sec / 3600.0, true);
   header_dec = sexa(o.dec_deg + o.err_dec_arcsec / 3600.0, false);
-  std::string base = name.substr(name.find_last_of('/') == std::string::npos ? 0 : name.find_last_of('/') + 1);
+  std::string base =
+      name.substr(name.find_last_of('/') == std::string::npos ? 0 : name.find_last_of('/') + 1);
   // A CCD file or reduced file "STEM_K.fit" carries the name of the raw frame "STEM.fits".
   size_t n = base.size();
-  if (n > 6 && base.compare(n - 4, 4, ".fit") == 0 && base[n - 6] == '_' && base[n - 5] >= '1' && base[n - 5] <= '4')
+  if (n > 6 && base.compare(n - 4, 4, ".fit") == 0 && base[n - 6] == '_' && base[n - 5] >= '1' &&
+      base[n - 5] <= '4')
     base = base.substr(0, n - 6) + ".fits";
 
   Cards c;
@@ -179,26 +185,29 @@ static std::string cols(const Cards& h, const char* key, int from, int to) {
 
 Cards reduced_header(const Cards& in, int night, double sky) {
   Cards head(72, std::string(CARD, ' '));
-  static const char* const fixed[5] = {"SIMPLE  =                    T ", "BITPIX  =                  -32 ",
-                                       "NAXIS   =                    2 ", "NAXIS1  =                 4096 ",
-                                       "NAXIS2  =                 4032 "};
+  static const char* const fixed[5] = {
+      "SIMPLE  =                    T ", "BITPIX  =                  -32 ",
+      "NAXIS   =                    2 ", "NAXIS1  =                 4096 ",
+      "NAXIS2  =                 4032 "};
   for (int i = 0; i < 5; ++i) {
     put(head[i], 1, fixed[i]);
     head[i][31] = '/';
   }
   auto puthead = [&](int card, const char* key) {
     int i = find(in, key, 140);
-    if (i >= 0) head[card] = in[i];
+    if (i >= 0)
+      head[card] = in[i];
     else {
       head[card] = std::string(CARD, ' ');
       put(head[card], 1, key);
       head[card][8] = '=';
     }
   };
-  static const char* const keys[] = {"CCD_NO: ", "DATE-OBS", "TIME-OBS", "EXPTIME ", "RA      ", "DEC     ",
-                                     "HA      ", "EPOCH   ", "FILTER  ", "FOCUSVAL", "OBJECT  ", "INSTRUME",
-                                     "RDNOISE ", "GAIN    ", "FILENAME", "OBSERVER", "SITEELEV", "CAMTEMP ",
-                                     "READ_SPD", "TEMPS1  ", "WEATHER0", "WEATHER3"};
+  static const char* const keys[] = {"CCD_NO: ", "DATE-OBS", "TIME-OBS", "EXPTIME ", "RA      ",
+                                     "DEC     ", "HA      ", "EPOCH   ", "FILTER  ", "FOCUSVAL",
+                                     "OBJECT  ", "INSTRUME", "RDNOISE ", "GAIN    ", "FILENAME",
+                                     "OBSERVER", "SITEELEV", "CAMTEMP ", "READ_SPD", "TEMPS1  ",
+                                     "WEATHER0", "WEATHER3"};
   for (int i = 0; i < 22; ++i) puthead(7 + i, keys[i]);
   puthead(30, "RDNOCAL ");
   puthead(31, "GAINCAL ");
@@ -269,7 +278,8 @@ Cards extension_header(int k, int m) {
   c.push_back(card_num("CCDBIN1", "1", ""));
   c.push_back(card_num("CCDBIN2", "1", ""));
   while (c.size() < 24) c.push_back(card_text("COMMENT"));
-  c.push_back(card_str("AMPNAME", fmt("ccd%d amp%d", k, m), fmt("amplifier %d of CCD %d", m, k).c_str()));
+  c.push_back(
+      card_str("AMPNAME", fmt("ccd%d amp%d", k, m), fmt("amplifier %d of CCD %d", m, k).c_str()));
   // END in the second block: the 72 cards are the whole header for a FITS reader too.
   while (c.size() < 40) c.push_back(card_text("HISTORY   synthetic frame"));
   c.push_back(card_text("END"));

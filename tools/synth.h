@@ -33,7 +33,7 @@ struct Field {
 struct Star {
   double ra_h, dec_deg;  // J2000
   double mag;
-  int pm_ra, pm_dec;     // 0.1 mas per year, as stored
+  int pm_ra, pm_dec;  // 0.1 mas per year, as stored
 };
 
 // UCAC3-style zone record as stored: host order, 14 bytes.
@@ -48,7 +48,7 @@ constexpr int ZONES = 360;
 constexpr int RA_BINS = 240;
 constexpr size_t RECORD_BYTES = 14;
 
-int zone_of(double dec_deg);                      // 1 ... 360
+int zone_of(double dec_deg);  // 1 ... 360
 ZoneRecord to_record(const Star& s);
 Star from_record(const ZoneRecord& r);
 void pack_record(const ZoneRecord& r, unsigned char out[RECORD_BYTES]);
@@ -68,7 +68,7 @@ bool read_zones(const std::string& dir, double dec_lo, double dec_hi, std::vecto
 
 // Reddening map: E(B-V) of the whole sky, so the calibration's extinction is known.
 constexpr int REDDEN_BAND_MMAG = 20;
-constexpr int REDDEN_CAP_Q = 1602;   // q x 0.357 / 10000 - 0.0372 = 0.020 magnitudes
+constexpr int REDDEN_CAP_Q = 1602;    // q x 0.357 / 10000 - 0.0372 = 0.020 magnitudes
 constexpr double EXTINCTION = 0.085;  // 4 E(B-V) + 0.005
 constexpr size_t REDDEN_BYTES = 1071240 + 210 * 804;
 
@@ -78,7 +78,8 @@ constexpr int CCD_ROWS = 4096, CCD_COLS = 4072, CCD_DATA = 4032;
 constexpr int RED_ROWS = 4032, RED_COLS = 4096;
 constexpr size_t CARD = 80, BLOCK = 2880;
 constexpr size_t AMP_PAD = 1024;
-constexpr size_t RAW_BYTES_108 = 3 * BLOCK + 16 * (72 * CARD + size_t(AMP_ROWS) * AMP_COLS * 2 + AMP_PAD);
+constexpr size_t RAW_BYTES_108 =
+    3 * BLOCK + 16 * (72 * CARD + size_t(AMP_ROWS) * AMP_COLS * 2 + AMP_PAD);
 
 struct FrameOptions {
   std::string catalog, out, variant, date = "2010-12-03T08:00:00";
@@ -122,7 +123,7 @@ int night_number(const std::string& name);
 struct Rendered {
   std::vector<float> img;
   std::vector<std::array<double, 4>> stars;  // x, y, mag, and 1 when inside the image
-  std::vector<Star> cat;                      // the same stars' catalogue entries
+  std::vector<Star> cat;                     // the same stars' catalogue entries
 };
 bool render_ccd(const FrameOptions& o, const std::vector<Star>& cat, int k, Rendered& out);
 double bias_level(int k, int m, int r);

@@ -16,7 +16,9 @@ std::string fmt(const char* f, ...) {
   return buf;
 }
 
-std::string kv(const std::string& key, const std::string& value) { return key + " = " + value + "\n"; }
+std::string kv(const std::string& key, const std::string& value) {
+  return key + " = " + value + "\n";
+}
 
 bool read_file(const std::string& path, std::string& data, std::string& err) {
   FILE* f = std::fopen(path.c_str(), "rb");

@@ -22,6 +22,7 @@ class AtomicFile {
   bool write(const void* p, size_t n);
   bool commit(std::string& err);
   const std::string& error() const { return err_; }
+
  private:
   std::string path_, tmp_, err_;
   FILE* f_ = nullptr;

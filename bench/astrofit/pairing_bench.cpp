@@ -48,11 +48,13 @@ int main() {
   }
 
   std::vector<int> scan, grid;
-  double ts = seconds([&] { astrofit::pair_scan(x.data(), y.data(), nc, wa.data(), wd.data(), nk, radius, scan); });
+  double ts = seconds(
+      [&] { astrofit::pair_scan(x.data(), y.data(), nc, wa.data(), wd.data(), nk, radius, scan); });
   double tg = 1e9;
   for (int r = 0; r < 5; ++r)
     tg = std::min(tg, seconds([&] {
-                    astrofit::pair_grid(x.data(), y.data(), nc, wa.data(), wd.data(), nk, radius, grid);
+                    astrofit::pair_grid(x.data(), y.data(), nc, wa.data(), wd.data(), nk, radius,
+                                        grid);
                   }));
   int paired = 0, differ = 0;
   for (int p = 0; p < nk; ++p) {

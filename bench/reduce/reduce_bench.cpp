@@ -29,7 +29,8 @@ double since(std::chrono::steady_clock::time_point t0) {
 double cpu(int who) {
   rusage u;
   getrusage(who, &u);
-  return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + 1e-6 * double(u.ru_utime.tv_usec + u.ru_stime.tv_usec);
+  return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+         1e-6 * double(u.ru_utime.tv_usec + u.ru_stime.tv_usec);
 }
 
 bool run(const std::string& prog, const std::string& arg) {
@@ -84,8 +85,8 @@ int main(int argc, char** argv) {
   }
   std::string raw = (dir / "d5534.0045.fits").string(), cat = dir.string();
   {
-    std::vector<std::string> args = {"synthsky", "raw", "--catalog", cat, "--out", raw,
-                                     "--ra", "5.5", "--dec", "30"};
+    std::vector<std::string> args = {"synthsky", "raw",  "--catalog", cat,     "--out",
+                                     raw,        "--ra", "5.5",       "--dec", "30"};
     std::vector<char*> av;
     for (auto& a : args) av.push_back(a.data());
     if (synth::run_frame("raw", int(av.size()), av.data()) != 0) return 1;
@@ -114,7 +115,8 @@ int main(int argc, char** argv) {
     c0 = cpu(RUSAGE_SELF);
     t0 = std::chrono::steady_clock::now();
     std::vector<std::pair<std::string, size_t>> outs;
-    for (int k = 1; k <= 4; ++k) outs.push_back({"f5534.0045_" + std::to_string(k) + ".fit", ccd_bytes});
+    for (int k = 1; k <= 4; ++k)
+      outs.push_back({"f5534.0045_" + std::to_string(k) + ".fit", ccd_bytes});
     if (!copy_bytes("d5534.0045.fits", outs, buf)) return 1;
     fsplit_s = std::min(fsplit_s, since(t0));
     fsplit_c = std::min(fsplit_c, cpu(RUSAGE_SELF) - c0);
@@ -127,12 +129,16 @@ int main(int argc, char** argv) {
     fred_s = std::min(fred_s, since(t0));
     fred_c = std::min(fred_c, cpu(RUSAGE_SELF) - c0);
   }
-  std::printf("ccdsplit: %.3f s, floor %.3f s, ratio %.2f\n", split_s, fsplit_s, split_s / fsplit_s);
+  std::printf("ccdsplit: %.3f s, floor %.3f s, ratio %.2f\n", split_s, fsplit_s,
+              split_s / fsplit_s);
   std::printf("ovred x4: %.3f s, floor %.3f s, ratio %.2f\n", red_s, fred_s, red_s / fred_s);
-  std::printf("ccdsplit + ovred x4: %.3f s, floor (reading and writing the same bytes) %.3f s, ratio %.2f\n",
-              split_s + red_s, fsplit_s + fred_s, (split_s + red_s) / (fsplit_s + fred_s));
-  std::printf("processor time: ccdsplit %.3f s (floor %.3f), ovred x4 %.3f s (floor %.3f), ratio %.2f\n",
-              split_c, fsplit_c, red_c, fred_c, (split_c + red_c) / (fsplit_c + fred_c));
+  std::printf(
+      "ccdsplit + ovred x4: %.3f s, floor (reading and writing the same bytes) %.3f s, ratio "
+      "%.2f\n",
+      split_s + red_s, fsplit_s + fred_s, (split_s + red_s) / (fsplit_s + fred_s));
+  std::printf(
+      "processor time: ccdsplit %.3f s (floor %.3f), ovred x4 %.3f s (floor %.3f), ratio %.2f\n",
+      split_c, fsplit_c, red_c, fred_c, (split_c + red_c) / (fsplit_c + fred_c));
   if (chdir("/") != 0) return 1;
   fs::remove_all(dir);
   return 0;

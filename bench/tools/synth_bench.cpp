@@ -40,16 +40,17 @@ int main(int argc, char** argv) {
     }
     floor_s = std::min(floor_s, seconds_since(t0));
     std::string cat = dir.string(), out = (dir / "d5534.0045.fits").string();
-    std::vector<std::string> args = {"synthsky", "raw", "--catalog", cat, "--out", out, "--ra", "5.5",
-                                     "--dec", "30", "--err-ra", "10", "--err-dec", "-20"};
+    std::vector<std::string> args = {"synthsky", "raw",  "--catalog", cat,     "--out",
+                                     out,        "--ra", "5.5",       "--dec", "30",
+                                     "--err-ra", "10",   "--err-dec", "-20"};
     std::vector<char*> av;
     for (auto& a : args) av.push_back(a.data());
     t0 = std::chrono::steady_clock::now();
     if (synth::run_frame("raw", int(av.size()), av.data()) != 0) return 1;
     raw_s = std::min(raw_s, seconds_since(t0));
   }
-  std::printf("raw frame (133.5 MB): %.2f s; floor (writing the same bytes): %.2f s; ratio %.1f\n", raw_s,
-              floor_s, raw_s / floor_s);
+  std::printf("raw frame (133.5 MB): %.2f s; floor (writing the same bytes): %.2f s; ratio %.1f\n",
+              raw_s, floor_s, raw_s / floor_s);
   fs::remove_all(dir);
   return 0;
 }

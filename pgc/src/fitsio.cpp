@@ -106,14 +106,14 @@ extern "C" void readfits_(const char* f1, void* a, int* n1, int* n2, const long 
   if (ib >= 36) return;
   int bitpix = 0;
   if (!card_int(block + 80 * ib, &bitpix)) return;
-  if (bitpix != 8 && bitpix != 16 && bitpix != 32 && bitpix != 64 && bitpix != -32 &&
-      bitpix != -64)
+  if (bitpix != 8 && bitpix != 16 && bitpix != 32 && bitpix != 64 && bitpix != -32 && bitpix != -64)
     return;
   const int nbyte = std::abs(bitpix) / 8;
   const int ia = pgc::indexpos(block, "NAXIS1  ", 36);
   if (ia >= 36) return;
   int blocks = 1;
-  while (pgc::indexpos(head.data() + static_cast<long>(blocks - 1) * kBlock, "END     ", 36) >= 36) {
+  while (pgc::indexpos(head.data() + static_cast<long>(blocks - 1) * kBlock, "END     ", 36) >=
+         36) {
     if (blocks == 10) return;
     read_block(f.get(), head.data() + static_cast<long>(blocks) * kBlock);
     ++blocks;
@@ -161,7 +161,8 @@ extern "C" void readcn_(const char* f1, float* map, int* ix, int* iy, int* n, st
     if (r < 0 || r > 2047) continue;
     read_at(f.get(), head + (static_cast<long>(r) * 2048 + *ix) * 4, row, 4, nn);
     pgc::swap4(row, nn * 4);
-    for (int j = 0; j < nn; ++j) map[static_cast<long>(out) * nn + j] = row[j] > 0.0f ? row[j] : 0.0f;
+    for (int j = 0; j < nn; ++j)
+      map[static_cast<long>(out) * nn + j] = row[j] > 0.0f ? row[j] : 0.0f;
     ++out;
   }
 }
@@ -243,7 +244,8 @@ extern "C" void tvwrite_(const char* f1, const void* a, int* len, int* pos) {
   }
   if (*len <= 0) return;
   if (std::fseek(f.get(), *pos, SEEK_SET) != 0 ||
-      std::fwrite(a, 1, static_cast<std::size_t>(*len), f.get()) != static_cast<std::size_t>(*len) ||
+      std::fwrite(a, 1, static_cast<std::size_t>(*len), f.get()) !=
+          static_cast<std::size_t>(*len) ||
       std::fflush(f.get()) != 0)
     std::printf("error\n");
 }

@@ -7,7 +7,7 @@
 
 namespace {
 const char kSmall[] = "\033(s17h9v0t\033&l8D\033&a9l64R\r";  // 17 cpi, 9 pt, 8 lpi, row 64
-const char kTail[] = "\033&l0H";                            // page eject
+const char kTail[] = "\033&l0H";                             // page eject
 static_assert(sizeof kSmall - 1 == 24 && sizeof kTail - 1 == 5);
 
 void add_card(std::string& out, const char* head, int i) {

@@ -21,253 +21,248 @@ inline float &at(float *a, int r, int k) { return a[(r - 1) + kLd * (k - 1)]; }
 
 }  // namespace
 
-extern "C" void solve_(float *a, float *b, const int *np)
-{
-    const int n = *np;
-    for (int k = 1; k <= n - 1; ++k) {
-        int piv = k;
-        float big = std::fabs(at(a, k, k));
-        for (int r = k + 1; r <= n; ++r) {
-            if (std::fabs(at(a, r, k)) > big) {
-                big = std::fabs(at(a, r, k));
-                piv = r;
-            }
-        }
-        if (big == 0.0f) {
-            for (int i = 1; i <= n; ++i) b[i - 1] = 0.0f;
-            std::fputs("  Zero determinant from SOLVE\n", stdout);
-            return;
-        }
-        if (piv != k) {
-            for (int q = 1; q <= n; ++q) std::swap(at(a, k, q), at(a, piv, q));
-            std::swap(b[k - 1], b[piv - 1]);
-        }
-        for (int i = k + 1; i <= n; ++i) {
-            const float f = at(a, i, k) / at(a, k, k);
-            b[i - 1] = b[i - 1] - f * b[k - 1];
-            for (int q = k; q <= n; ++q) at(a, i, q) = at(a, i, q) - f * at(a, k, q);
-        }
+extern "C" void solve_(float *a, float *b, const int *np) {
+  const int n = *np;
+  for (int k = 1; k <= n - 1; ++k) {
+    int piv = k;
+    float big = std::fabs(at(a, k, k));
+    for (int r = k + 1; r <= n; ++r) {
+      if (std::fabs(at(a, r, k)) > big) {
+        big = std::fabs(at(a, r, k));
+        piv = r;
+      }
     }
-    for (int r = n; r >= 1; --r) {
-        if (at(a, r, r) == 0.0f) {
-            b[r - 1] = 0.0f;
-            continue;
-        }
-        float s = b[r - 1];
-        for (int q = r + 1; q <= n; ++q) s = s - at(a, r, q) * b[q - 1];
-        b[r - 1] = s / at(a, r, r);
+    if (big == 0.0f) {
+      for (int i = 1; i <= n; ++i) b[i - 1] = 0.0f;
+      std::fputs("  Zero determinant from SOLVE\n", stdout);
+      return;
     }
+    if (piv != k) {
+      for (int q = 1; q <= n; ++q) std::swap(at(a, k, q), at(a, piv, q));
+      std::swap(b[k - 1], b[piv - 1]);
+    }
+    for (int i = k + 1; i <= n; ++i) {
+      const float f = at(a, i, k) / at(a, k, k);
+      b[i - 1] = b[i - 1] - f * b[k - 1];
+      for (int q = k; q <= n; ++q) at(a, i, q) = at(a, i, q) - f * at(a, k, q);
+    }
+  }
+  for (int r = n; r >= 1; --r) {
+    if (at(a, r, r) == 0.0f) {
+      b[r - 1] = 0.0f;
+      continue;
+    }
+    float s = b[r - 1];
+    for (int q = r + 1; q <= n; ++q) s = s - at(a, r, q) * b[q - 1];
+    b[r - 1] = s / at(a, r, r);
+  }
 }
 
-extern "C" void parbol_(const float *a, const int *np, float *xpeak, float *sigma)
-{
-    float m[kLd * kLd] = {};
-    float b[kLd] = {};
-    float sy = 0, sxy = 0, sx2y = 0, sx = 0, sx2 = 0, sx3 = 0, sx4 = 0;
-    for (int i = 1; i <= *np; ++i) {
-        const float x = static_cast<float>(i);
-        const float x2 = x * x;
-        const float y = a[i - 1];
-        sy += y;
-        sxy += x * y;
-        sx2y += x2 * y;
-        sx += x;
-        sx2 += x2;
-        sx3 += x2 * x;
-        sx4 += x2 * x2;
-    }
-    at(m, 1, 1) = static_cast<float>(*np);
-    at(m, 1, 2) = sx;
-    at(m, 1, 3) = sx2;
-    at(m, 2, 1) = sx;
-    at(m, 2, 2) = sx2;
-    at(m, 2, 3) = sx3;
-    at(m, 3, 1) = sx2;
-    at(m, 3, 2) = sx3;
-    at(m, 3, 3) = sx4;
-    b[0] = sy;
-    b[1] = sxy;
-    b[2] = sx2y;
-    int three = 3;
-    solve_(m, b, &three);
-    const float c1 = b[1], c2 = b[2];
-    if (c2 == 0.0f) {
-        *xpeak = 0.0f;
-        *sigma = 0.0f;
-        return;
-    }
-    *xpeak = -c1 / (2.0f * c2);
-    const float q = 1.0f / (std::fabs(c2) + std::fabs(c2));
-    *sigma = static_cast<float>(std::sqrt(static_cast<double>(std::max(q, 0.0f))));
+extern "C" void parbol_(const float *a, const int *np, float *xpeak, float *sigma) {
+  float m[kLd * kLd] = {};
+  float b[kLd] = {};
+  float sy = 0, sxy = 0, sx2y = 0, sx = 0, sx2 = 0, sx3 = 0, sx4 = 0;
+  for (int i = 1; i <= *np; ++i) {
+    const float x = static_cast<float>(i);
+    const float x2 = x * x;
+    const float y = a[i - 1];
+    sy += y;
+    sxy += x * y;
+    sx2y += x2 * y;
+    sx += x;
+    sx2 += x2;
+    sx3 += x2 * x;
+    sx4 += x2 * x2;
+  }
+  at(m, 1, 1) = static_cast<float>(*np);
+  at(m, 1, 2) = sx;
+  at(m, 1, 3) = sx2;
+  at(m, 2, 1) = sx;
+  at(m, 2, 2) = sx2;
+  at(m, 2, 3) = sx3;
+  at(m, 3, 1) = sx2;
+  at(m, 3, 2) = sx3;
+  at(m, 3, 3) = sx4;
+  b[0] = sy;
+  b[1] = sxy;
+  b[2] = sx2y;
+  int three = 3;
+  solve_(m, b, &three);
+  const float c1 = b[1], c2 = b[2];
+  if (c2 == 0.0f) {
+    *xpeak = 0.0f;
+    *sigma = 0.0f;
+    return;
+  }
+  *xpeak = -c1 / (2.0f * c2);
+  const float q = 1.0f / (std::fabs(c2) + std::fabs(c2));
+  *sigma = static_cast<float>(std::sqrt(static_cast<double>(std::max(q, 0.0f))));
 }
 
 extern "C" void histat_(const int *ihist, int *mode, int *maxh, float *xmean, float *xpeak,
-                        float *fsigma, float *gsigma, const int *np)
-{
-    const int n = *np;
-    auto empty = [&] {
-        *mode = -9999;
-        *maxh = -9999;
-        *xmean = kNone;
-        *xpeak = kNone;
-        *gsigma = 0.0f;
-    };
-    if (n < 1) {
-        empty();
-        return;
+                        float *fsigma, float *gsigma, const int *np) {
+  const int n = *np;
+  auto empty = [&] {
+    *mode = -9999;
+    *maxh = -9999;
+    *xmean = kNone;
+    *xpeak = kNone;
+    *gsigma = 0.0f;
+  };
+  if (n < 1) {
+    empty();
+    return;
+  }
+
+  // 1. Highest occupied bin; bins above it count as empty.
+  int m = 1;
+  for (int k = n; k >= 1; --k)
+    if (ihist[k - 1] != 0) {
+      m = k;
+      break;
     }
+  // Bins outside 1 .. m read as empty (a peak near m can ask for bin m + 1).
+  auto count = [&](int k) -> std::int32_t { return k >= 1 && k <= m ? ihist[k - 1] : 0; };
 
-    // 1. Highest occupied bin; bins above it count as empty.
-    int m = 1;
-    for (int k = n; k >= 1; --k)
-        if (ihist[k - 1] != 0) {
-            m = k;
-            break;
-        }
-    // Bins outside 1 .. m read as empty (a peak near m can ask for bin m + 1).
-    auto count = [&](int k) -> std::int32_t { return k >= 1 && k <= m ? ihist[k - 1] : 0; };
+  // 2. Totals and the mode among the 10 %-90 % candidates.
+  std::int64_t total = 0;
+  float tf = 0.0f;
+  for (int k = 1; k <= m; ++k) {
+    total += count(k);
+    tf += static_cast<float>(count(k));
+  }
+  const float lo10 = 0.1f * static_cast<float>(total);
+  const float hi90 = 0.9f * static_cast<float>(total);
+  int md = 0;
+  std::int32_t hmax = 0;
+  std::int64_t run = 0;
+  for (int k = 1; k <= m; ++k) {
+    run += count(k);
+    const float rf = static_cast<float>(run);
+    if (rf >= lo10 && rf <= hi90 && count(k) > hmax) {
+      hmax = count(k);
+      md = k;
+    }
+  }
+  if (tf < 0.5f || hmax == 0) {
+    empty();
+    return;
+  }
 
-    // 2. Totals and the mode among the 10 %-90 % candidates.
-    std::int64_t total = 0;
-    float tf = 0.0f;
+  float smean = 0.0f;
+  for (int k = 1; k <= m; ++k) smean += static_cast<float>(k) * static_cast<float>(count(k));
+  const float mean = smean / tf;
+
+  // 3. Median.
+  int med = m;
+  {
+    float s = 0.0f;
     for (int k = 1; k <= m; ++k) {
-        total += count(k);
-        tf += static_cast<float>(count(k));
+      s += static_cast<float>(count(k));
+      if (s > 0.5f * tf) {
+        med = k;
+        break;
+      }
     }
-    const float lo10 = 0.1f * static_cast<float>(total);
-    const float hi90 = 0.9f * static_cast<float>(total);
-    int md = 0;
-    std::int32_t hmax = 0;
-    std::int64_t run = 0;
-    for (int k = 1; k <= m; ++k) {
-        run += count(k);
-        const float rf = static_cast<float>(run);
-        if (rf >= lo10 && rf <= hi90 && count(k) > hmax) {
-            hmax = count(k);
-            md = k;
-        }
+  }
+
+  // 4, 5. Width guess and smoothing kernel.
+  float gs = tf / (static_cast<float>(hmax) * 2.5066283f);
+  const float cap = 0.1f * static_cast<float>(m);
+  if (gs > cap) gs = cap;
+  int w = static_cast<int>(gs + 0.5f);
+  w = std::clamp(w, 3, 50);
+  const int len = 4 * w + 1, kc = 2 * w + 1;
+  std::array<float, 4 * 50 + 1> kern{};
+  const float c = 0.5f / static_cast<float>(w * w);
+  for (int i = 1; i <= len; ++i) {
+    const float d = static_cast<float>(i - kc);
+    kern[i - 1] = static_cast<float>(std::exp(-static_cast<double>(d * d * c)));
+  }
+
+  // 6. Two passes of the smoothed log-parabola fit.
+  float xp = static_cast<float>(md);
+  float fsig = 0.0f;
+  std::array<float, 2 * 50 + 1> y{};
+  for (int pass = 0; pass < 2; ++pass) {
+    const int k0 = std::clamp(static_cast<int>(xp + 0.5f), 1, m);
+    const int lo = std::max(1, k0 - w), hi = std::min(m, k0 + w);
+    const int npts = hi - lo + 1;
+    float s0 = 0.0f, s1 = 0.0f;
+    for (int k = lo; k <= hi; ++k) {
+      s0 += static_cast<float>(count(k));
+      s1 += static_cast<float>(count(k)) * static_cast<float>(k);
+      float sk = 0.0f, sw = 0.0f;
+      for (int i = 1; i <= len; ++i) {
+        const int j = k + i - kc;
+        if (j < 1 || j > m) continue;
+        sk += static_cast<float>(count(j)) * kern[i - 1];
+        sw += kern[i - 1];
+      }
+      const float sm = sw > 0.0f ? sk / sw : 0.0f;
+      y[k - lo] = static_cast<float>(std::log(static_cast<double>(std::max(sm, 1.0f))));
     }
-    if (tf < 0.5f || hmax == 0) {
-        empty();
-        return;
+    float tp, ps;
+    int np2 = npts;
+    parbol_(y.data(), &np2, &tp, &ps);
+    const float v2 = ps * ps - static_cast<float>(w * w);
+    fsig = static_cast<float>(std::sqrt(static_cast<double>(std::max(v2, 0.0f))));
+    tp = tp + static_cast<float>(lo) - 1.0f;
+    const float v = s0 > 0.5f ? s1 / s0 : tp;
+    xp = std::fabs(tp - static_cast<float>(md)) > gs ? v : tp;
+  }
+
+  // 7. Back to positions minus 1; a peak too near either end falls back on the median.
+  xp = xp - 1.0f;
+  const float fmed = static_cast<float>(med - 1);
+  if (xp > static_cast<float>(m) - gs) xp = fmed;
+  if (xp < gs) xp = fmed;
+
+  // 8. 68 % half-width counted outwards from the peak bin.
+  const int k1 = static_cast<int>(xp + 1.5f);
+  std::int64_t r68 = count(k1);
+  const std::int64_t target = static_cast<std::int64_t>(0.68f * tf + 0.5f);
+  int steps = 0;
+  for (int i = 1; i <= m; ++i) {
+    if (k1 + i <= m) {
+      r68 += count(k1 + i);
+      ++steps;
+      if (r68 > target) break;
     }
-
-    float smean = 0.0f;
-    for (int k = 1; k <= m; ++k) smean += static_cast<float>(k) * static_cast<float>(count(k));
-    const float mean = smean / tf;
-
-    // 3. Median.
-    int med = m;
-    {
-        float s = 0.0f;
-        for (int k = 1; k <= m; ++k) {
-            s += static_cast<float>(count(k));
-            if (s > 0.5f * tf) {
-                med = k;
-                break;
-            }
-        }
+    if (k1 - i >= 1) {
+      r68 += count(k1 - i);
+      ++steps;
+      if (r68 > target) break;
     }
+  }
 
-    // 4, 5. Width guess and smoothing kernel.
-    float gs = tf / (static_cast<float>(hmax) * 2.5066283f);
-    const float cap = 0.1f * static_cast<float>(m);
-    if (gs > cap) gs = cap;
-    int w = static_cast<int>(gs + 0.5f);
-    w = std::clamp(w, 3, 50);
-    const int len = 4 * w + 1, kc = 2 * w + 1;
-    std::array<float, 4 * 50 + 1> kern{};
-    const float c = 0.5f / static_cast<float>(w * w);
-    for (int i = 1; i <= len; ++i) {
-        const float d = static_cast<float>(i - kc);
-        kern[i - 1] = static_cast<float>(std::exp(-static_cast<double>(d * d * c)));
-    }
-
-    // 6. Two passes of the smoothed log-parabola fit.
-    float xp = static_cast<float>(md);
-    float fsig = 0.0f;
-    std::array<float, 2 * 50 + 1> y{};
-    for (int pass = 0; pass < 2; ++pass) {
-        const int k0 = std::clamp(static_cast<int>(xp + 0.5f), 1, m);
-        const int lo = std::max(1, k0 - w), hi = std::min(m, k0 + w);
-        const int npts = hi - lo + 1;
-        float s0 = 0.0f, s1 = 0.0f;
-        for (int k = lo; k <= hi; ++k) {
-            s0 += static_cast<float>(count(k));
-            s1 += static_cast<float>(count(k)) * static_cast<float>(k);
-            float sk = 0.0f, sw = 0.0f;
-            for (int i = 1; i <= len; ++i) {
-                const int j = k + i - kc;
-                if (j < 1 || j > m) continue;
-                sk += static_cast<float>(count(j)) * kern[i - 1];
-                sw += kern[i - 1];
-            }
-            const float sm = sw > 0.0f ? sk / sw : 0.0f;
-            y[k - lo] = static_cast<float>(std::log(static_cast<double>(std::max(sm, 1.0f))));
-        }
-        float tp, ps;
-        int np2 = npts;
-        parbol_(y.data(), &np2, &tp, &ps);
-        const float v2 = ps * ps - static_cast<float>(w * w);
-        fsig = static_cast<float>(std::sqrt(static_cast<double>(std::max(v2, 0.0f))));
-        tp = tp + static_cast<float>(lo) - 1.0f;
-        const float v = s0 > 0.5f ? s1 / s0 : tp;
-        xp = std::fabs(tp - static_cast<float>(md)) > gs ? v : tp;
-    }
-
-    // 7. Back to positions minus 1; a peak too near either end falls back on the median.
-    xp = xp - 1.0f;
-    const float fmed = static_cast<float>(med - 1);
-    if (xp > static_cast<float>(m) - gs) xp = fmed;
-    if (xp < gs) xp = fmed;
-
-    // 8. 68 % half-width counted outwards from the peak bin.
-    const int k1 = static_cast<int>(xp + 1.5f);
-    std::int64_t r68 = count(k1);
-    const std::int64_t target = static_cast<std::int64_t>(0.68f * tf + 0.5f);
-    int steps = 0;
-    for (int i = 1; i <= m; ++i) {
-        if (k1 + i <= m) {
-            r68 += count(k1 + i);
-            ++steps;
-            if (r68 > target) break;
-        }
-        if (k1 - i >= 1) {
-            r68 += count(k1 - i);
-            ++steps;
-            if (r68 > target) break;
-        }
-    }
-
-    *mode = md - 1;
-    *maxh = hmax;
-    *xmean = mean - 1.0f;
-    *xpeak = xp;
-    *fsigma = fsig;
-    *gsigma = static_cast<float>(steps) * 0.5f;
+  *mode = md - 1;
+  *maxh = hmax;
+  *xmean = mean - 1.0f;
+  *xpeak = xp;
+  *fsigma = fsig;
+  *gsigma = static_cast<float>(steps) * 0.5f;
 }
 
 extern "C" void whitexblackx1_(const int16_t *map, const int *n1, const int *n2, float *peak,
-                               float *sigma)
-{
-    g_hist.fill(0);
-    const std::int64_t count = static_cast<std::int64_t>(*n1) * *n2;
-    int n = 0;
-    for (std::int64_t i = 0; i < count; ++i) {
-        const int b = map[i] + 101;
-        if (b < 1 || b > kBins) continue;  // the table holds bins 1 .. 32867 only
-        ++g_hist[b - 1];
-        if (b > n) n = b;
-    }
-    int mode, maxh;
-    float xmean, xpeak, fsigma = 0.0f, gsigma;
-    histat_(g_hist.data(), &mode, &maxh, &xmean, &xpeak, &fsigma, &gsigma, &n);
-    *peak = xpeak - 100.0f;
-    *sigma = std::max(std::min(fsigma, gsigma), 1.0f);
+                               float *sigma) {
+  g_hist.fill(0);
+  const std::int64_t count = static_cast<std::int64_t>(*n1) * *n2;
+  int n = 0;
+  for (std::int64_t i = 0; i < count; ++i) {
+    const int b = map[i] + 101;
+    if (b < 1 || b > kBins) continue;  // the table holds bins 1 .. 32867 only
+    ++g_hist[b - 1];
+    if (b > n) n = b;
+  }
+  int mode, maxh;
+  float xmean, xpeak, fsigma = 0.0f, gsigma;
+  histat_(g_hist.data(), &mode, &maxh, &xmean, &xpeak, &fsigma, &gsigma, &n);
+  *peak = xpeak - 100.0f;
+  *sigma = std::max(std::min(fsigma, gsigma), 1.0f);
 }
 
 extern "C" void whitexblack_(const int16_t *map, const int *n1, const int *n2, float *peak,
-                             float *sigma)
-{
-    whitexblackx1_(map, n1, n2, peak, sigma);
+                             float *sigma) {
+  whitexblackx1_(map, n1, n2, peak, sigma);
 }

@@ -21,108 +21,104 @@ constexpr float dist4 = 140.871f;
 
 }  // namespace
 
-extern "C" void solve8_(double *a, double *b, const int *mp)
-{
-    const int m = *mp;
-    for (int k = 1; k <= m - 1; ++k) {
-        int piv = k;
-        double big = std::fabs(at(a, k, k));
-        for (int r = k + 1; r <= m; ++r) {
-            if (std::fabs(at(a, r, k)) > big) {
-                big = std::fabs(at(a, r, k));
-                piv = r;
-            }
-        }
-        if (big == 0.0) {
-            for (int i = 1; i <= m; ++i) b[i - 1] = 0.0;
-            std::fputs(" Zero determinant from SOLVE\n", stdout);
-            return;
-        }
-        if (piv != k) {
-            for (int q = 1; q <= m; ++q) {
-                double t = at(a, k, q);
-                at(a, k, q) = at(a, piv, q);
-                at(a, piv, q) = t;
-            }
-            double t = b[k - 1];
-            b[k - 1] = b[piv - 1];
-            b[piv - 1] = t;
-        }
-        for (int i = k + 1; i <= m; ++i) {
-            double f = at(a, i, k) / at(a, k, k);
-            b[i - 1] -= f * b[k - 1];
-            for (int q = k; q <= m; ++q) at(a, i, q) -= f * at(a, k, q);
-        }
+extern "C" void solve8_(double *a, double *b, const int *mp) {
+  const int m = *mp;
+  for (int k = 1; k <= m - 1; ++k) {
+    int piv = k;
+    double big = std::fabs(at(a, k, k));
+    for (int r = k + 1; r <= m; ++r) {
+      if (std::fabs(at(a, r, k)) > big) {
+        big = std::fabs(at(a, r, k));
+        piv = r;
+      }
     }
-    for (int r = m; r >= 1; --r) {
-        if (at(a, r, r) == 0.0) {
-            b[r - 1] = 0.0;
-            continue;
-        }
-        double s = b[r - 1];
-        for (int q = r + 1; q <= m; ++q) s -= at(a, r, q) * b[q - 1];
-        b[r - 1] = s / at(a, r, r);
+    if (big == 0.0) {
+      for (int i = 1; i <= m; ++i) b[i - 1] = 0.0;
+      std::fputs(" Zero determinant from SOLVE\n", stdout);
+      return;
     }
+    if (piv != k) {
+      for (int q = 1; q <= m; ++q) {
+        double t = at(a, k, q);
+        at(a, k, q) = at(a, piv, q);
+        at(a, piv, q) = t;
+      }
+      double t = b[k - 1];
+      b[k - 1] = b[piv - 1];
+      b[piv - 1] = t;
+    }
+    for (int i = k + 1; i <= m; ++i) {
+      double f = at(a, i, k) / at(a, k, k);
+      b[i - 1] -= f * b[k - 1];
+      for (int q = k; q <= m; ++q) at(a, i, q) -= f * at(a, k, q);
+    }
+  }
+  for (int r = m; r >= 1; --r) {
+    if (at(a, r, r) == 0.0) {
+      b[r - 1] = 0.0;
+      continue;
+    }
+    double s = b[r - 1];
+    for (int q = r + 1; q <= m; ++q) s -= at(a, r, q) * b[q - 1];
+    b[r - 1] = s / at(a, r, r);
+  }
 }
 
-extern "C" void plate_(const double *ad, const double *xy, const unsigned char *w,
-                       const int *np, double *c, const int *ncp)
-{
-    const int n = *np;
-    // Only three basis terms exist; higher columns of c are set to 0 and
-    // nothing beyond the 2 x 6 layout is touched.
-    const int ncol = *ncp < 0 ? 0 : (*ncp > kLd ? kLd : *ncp);
-    const int m = ncol < kTerms ? ncol : kTerms;
+extern "C" void plate_(const double *ad, const double *xy, const unsigned char *w, const int *np,
+                       double *c, const int *ncp) {
+  const int n = *np;
+  // Only three basis terms exist; higher columns of c are set to 0 and
+  // nothing beyond the 2 x 6 layout is touched.
+  const int ncol = *ncp < 0 ? 0 : (*ncp > kLd ? kLd : *ncp);
+  const int m = ncol < kTerms ? ncol : kTerms;
 
-    for (int ax = 1; ax <= 2; ++ax) {
-        double a[kLd * kLd] = {};
-        double b[kLd] = {};
-        for (int l = 0; l < n; ++l) {
-            if (w[l] != 1) continue;
-            const double q[kTerms] = {xy[2 * l], xy[2 * l + 1], 1.0};
-            // The targets enter in single precision.
-            const double t = static_cast<float>(ad[2 * l + ax - 1]);
-            for (int i = 1; i <= m; ++i) {
-                b[i - 1] += t * q[i - 1];
-                for (int k = 1; k <= m; ++k) at(a, k, i) += q[k - 1] * q[i - 1];
-            }
-        }
-        if (m > 0) {
-            int mm = m;
-            solve8_(a, b, &mm);
-        }
-        for (int i = 1; i <= ncol; ++i) c[(ax - 1) + 2 * (i - 1)] = i <= m ? b[i - 1] : 0.0;
+  for (int ax = 1; ax <= 2; ++ax) {
+    double a[kLd * kLd] = {};
+    double b[kLd] = {};
+    for (int l = 0; l < n; ++l) {
+      if (w[l] != 1) continue;
+      const double q[kTerms] = {xy[2 * l], xy[2 * l + 1], 1.0};
+      // The targets enter in single precision.
+      const double t = static_cast<float>(ad[2 * l + ax - 1]);
+      for (int i = 1; i <= m; ++i) {
+        b[i - 1] += t * q[i - 1];
+        for (int k = 1; k <= m; ++k) at(a, k, i) += q[k - 1] * q[i - 1];
+      }
     }
+    if (m > 0) {
+      int mm = m;
+      solve8_(a, b, &mm);
+    }
+    for (int i = 1; i <= ncol; ++i) c[(ax - 1) + 2 * (i - 1)] = i <= m ? b[i - 1] : 0.0;
+  }
 }
 
-extern "C" void xytoad_(const double *x, double *a)
-{
-    auto X = [x](int i, int k) { return x[(i - 1) + 2 * (k - 1)]; };
-    auto A = [a](int i, int k) -> double & { return a[(i - 1) + 2 * (k - 1)]; };
-    const double det = X(1, 1) * X(2, 2) - X(1, 2) * X(2, 1);
-    if (det == 0.0 || !std::isfinite(det)) {
-        // Singular constants (a failed fit leaves them all 0): give zero
-        // inverse constants instead of infinities.
-        std::fputs(" Zero determinant from XYTOAD\n", stdout);
-        for (int i = 1; i <= 2; ++i)
-            for (int k = 1; k <= 3; ++k) A(i, k) = 0.0;
-        return;
-    }
-    const double x11 = X(1, 1), x21 = X(2, 1), x12 = X(1, 2), x22 = X(2, 2);
-    const double x13 = X(1, 3), x23 = X(2, 3);
-    A(1, 1) = x22 / det;
-    A(1, 2) = -x12 / det;
-    A(2, 1) = -x21 / det;
-    A(2, 2) = x11 / det;
-    A(1, 3) = (x12 * x23 - x13 * x22) / det;
-    A(2, 3) = (x13 * x21 - x11 * x23) / det;
+extern "C" void xytoad_(const double *x, double *a) {
+  auto X = [x](int i, int k) { return x[(i - 1) + 2 * (k - 1)]; };
+  auto A = [a](int i, int k) -> double & { return a[(i - 1) + 2 * (k - 1)]; };
+  const double det = X(1, 1) * X(2, 2) - X(1, 2) * X(2, 1);
+  if (det == 0.0 || !std::isfinite(det)) {
+    // Singular constants (a failed fit leaves them all 0): give zero
+    // inverse constants instead of infinities.
+    std::fputs(" Zero determinant from XYTOAD\n", stdout);
+    for (int i = 1; i <= 2; ++i)
+      for (int k = 1; k <= 3; ++k) A(i, k) = 0.0;
+    return;
+  }
+  const double x11 = X(1, 1), x21 = X(2, 1), x12 = X(1, 2), x22 = X(2, 2);
+  const double x13 = X(1, 3), x23 = X(2, 3);
+  A(1, 1) = x22 / det;
+  A(1, 2) = -x12 / det;
+  A(2, 1) = -x21 / det;
+  A(2, 2) = x11 / det;
+  A(1, 3) = (x12 * x23 - x13 * x22) / det;
+  A(2, 3) = (x13 * x21 - x11 * x23) / det;
 }
 
-extern "C" void correctdist_(float *xi, float *xn)
-{
-    const float r = std::sqrt(*xi * *xi + *xn * *xn);
-    float f = 1.0f;
-    if (r != 0.0f) f = dist1 / r + 1.0f + dist2 + r * dist3 + (r * dist4) * r;
-    *xi *= f;
-    *xn *= f;
+extern "C" void correctdist_(float *xi, float *xn) {
+  const float r = std::sqrt(*xi * *xi + *xn * *xn);
+  float f = 1.0f;
+  if (r != 0.0f) f = dist1 / r + 1.0f + dist2 + r * dist3 + (r * dist4) * r;
+  *xi *= f;
+  *xn *= f;
 }

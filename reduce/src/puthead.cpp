@@ -1,8 +1,6 @@
 // Header of the reduced CCD file, rebuilt from the CCD file's header.
 #include <reduce/reduce.h>
 
-#include <pgc/pgc.h>
-
 #include <cstdio>
 #include <cstring>
 
@@ -23,26 +21,18 @@ const char* const gaincal_text[2][4] = {
 
 namespace {
 
+// Card i (from 0, as puthead counts) of the 72 output cards.
 char* card(char* head, int i) { return head + i * kCard; }
+std::span<char> cards72(char* head) { return {head, mosaic::kHeadBytes}; }
 
 // Copies columns [from, from + n) of the first of the first 108 input cards
 // with this keyword into columns [to, to + n) of out; blanks when none has it.
 void overlay(char* out, int to, const char* h, const char* key, int from, int n) {
-  int i = pgc::indexpos(h, key, 108);
-  if (i < 108)
-    std::memcpy(out + to - 1, h + i * kCard + from - 1, static_cast<std::size_t>(n));
+  const std::span<const char> h108(h, 108 * kCard);
+  if (const char* c = mosaic::card(h108, mosaic::card_find(h108, key)))
+    std::memcpy(out + to - 1, c + from - 1, static_cast<std::size_t>(n));
   else
     std::memset(out + to - 1, ' ', static_cast<std::size_t>(n));
-}
-
-// Writes text from column col; the terminator's place becomes a blank.
-// Nothing goes past column 80.
-void put_text(char* c, int col, const char* text) {
-  int room = kCard - (col - 1);
-  int n = static_cast<int>(std::strlen(text));
-  if (n > room) n = room;
-  std::memcpy(c + col - 1, text, static_cast<std::size_t>(n));
-  if (n < room) c[col - 1 + n] = ' ';
 }
 
 // The fixed cards: keyword and value in columns 1 to 31, "/" in column 32.
@@ -56,10 +46,10 @@ void fixed_card(char* c, const char* key, const char* value) {
 }  // namespace
 
 void puthead(char* head, int i, const char* h, const char* key) {
-  int j = pgc::indexpos(h, key, 140);
+  const std::span<const char> h140(h, 140 * kCard);
   char* c = card(head, i);
-  if (j < 140) {
-    std::memcpy(c, h + j * kCard, kCard);
+  if (const char* from = mosaic::card(h140, mosaic::card_find(h140, key))) {
+    std::memcpy(c, from, kCard);
   } else {
     std::memcpy(c, key, 8);
     c[8] = '=';
@@ -75,11 +65,11 @@ bool rebuild_header(char* head, const char* h, int night, long* k) {
   fixed_card(card(head, 3), "NAXIS1", "4096");
   fixed_card(card(head, 4), "NAXIS2", "4032");
 
-  static const char* const keys[22] = {
-      "CCD_NO: ", "DATE-OBS", "TIME-OBS", "EXPTIME ", "RA      ", "DEC     ",
-      "HA      ", "EPOCH   ", "FILTER  ", "FOCUSVAL", "OBJECT  ", "INSTRUME",
-      "RDNOISE ", "GAIN    ", "FILENAME", "OBSERVER", "SITEELEV", "CAMTEMP ",
-      "READ_SPD", "TEMPS1  ", "WEATHER0", "WEATHER3"};
+  static const char* const keys[22] = {"CCD_NO: ", "DATE-OBS", "TIME-OBS", "EXPTIME ", "RA      ",
+                                       "DEC     ", "HA      ", "EPOCH   ", "FILTER  ", "FOCUSVAL",
+                                       "OBJECT  ", "INSTRUME", "RDNOISE ", "GAIN    ", "FILENAME",
+                                       "OBSERVER", "SITEELEV", "CAMTEMP ", "READ_SPD", "TEMPS1  ",
+                                       "WEATHER0", "WEATHER3"};
   for (int i = 0; i < 22; ++i) puthead(head, 7 + i, h, keys[i]);
   puthead(head, 30, h, "RDNOCAL ");
   puthead(head, 31, h, "GAINCAL ");
@@ -87,19 +77,19 @@ bool rebuild_header(char* head, const char* h, int night, long* k) {
   std::memcpy(card(head, 71), "END", 3);
 
   // RA and DEC kept once more under the keywords the readers take the pointing from.
-  int ra = pgc::indexpos(head, "RA      ", kRedCards);
-  if (ra + 1 < kRedCards) {
-    std::memcpy(card(head, 5), card(head, ra), 2 * kCard);
+  int ra = mosaic::card_find(cards72(head), "RA");
+  if (ra && ra < kRedCards) {
+    std::memcpy(card(head, 5), card(head, ra - 1), 2 * kCard);
     std::memcpy(card(head, 5) + 2, "-OBS", 4);
     std::memcpy(card(head, 6) + 3, "-OBS", 4);
   }
 
-  auto ccd = card_int(card(head, 7), 29);
+  auto ccd = mosaic::card_int(cards72(head), 8, 29);
   *k = ccd ? *ccd : 0;
   // Tables are indexed only for CCDs 1 to 4.
   bool known = ccd && *ccd >= 1 && *ccd <= 4;
   long long k4 = static_cast<long long>(*k) * 4;
-  int late = night > 5700 ? 1 : 0;
+  int late = mosaic::later_night(night) ? 1 : 0;
 
   char key[9];
   char text[96];
@@ -111,7 +101,7 @@ bool rebuild_header(char* head, const char* h, int night, long* k) {
     }
   }
   std::snprintf(text, sizeof text, "/ Read noise (e-) for amp %2lld--%2lld", k4 - 3, k4);
-  put_text(card(head, 19), 32, text);
+  mosaic::card_put(cards72(head), 20, 32, text);
 
   if (known) {
     for (int j = 0; j < 4; ++j) {
@@ -119,13 +109,12 @@ bool rebuild_header(char* head, const char* h, int night, long* k) {
       overlay(card(head, 20), cols[j], h, key, 28, 3);
     }
   }
-  std::snprintf(text, sizeof text, "/ Conversion gain (e-/DN) for amp %2lld--%2lld", k4 - 3,
-                k4);
-  put_text(card(head, 20), 32, text);
+  std::snprintf(text, sizeof text, "/ Conversion gain (e-/DN) for amp %2lld--%2lld", k4 - 3, k4);
+  mosaic::card_put(cards72(head), 21, 32, text);
 
   if (known) {
-    put_text(card(head, 30), 12, rdnocal_text[late][*k - 1]);
-    put_text(card(head, 31), 12, gaincal_text[late][*k - 1]);
+    mosaic::card_put(cards72(head), 31, 12, rdnocal_text[late][*k - 1]);
+    mosaic::card_put(cards72(head), 32, 12, gaincal_text[late][*k - 1]);
   }
 
   // Operator behind the comment mark of the OBSERVER card.
@@ -149,9 +138,19 @@ bool rebuild_header(char* head, const char* h, int night, long* k) {
   return ccd.has_value();
 }
 
-void put_skyadu(char* head, const char* text) {
-  int i = pgc::indexpos(head, "SKYADU  ", kRedCards);
-  if (i < kRedCards) put_text(card(head, i), 10, text);
+void put_skyadu(char* head, float sky, std::string_view note) {
+  const auto h = cards72(head);
+  const int k = mosaic::card_find(h, "SKYADU");
+  if (!k) return;
+  char text[64];
+  std::snprintf(text, sizeof text, " %20.2f ", sky);
+  mosaic::card_put(h, k, 10, text);
+  char* c = mosaic::card(h, k);
+  c[31] = '/';
+  if (!note.empty()) {
+    c[32] = ' ';
+    mosaic::card_put(h, k, 34, note);
+  }
 }
 
 }  // namespace reduce

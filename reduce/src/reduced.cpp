@@ -5,16 +5,11 @@
 
 namespace reduce {
 
-void blank_zeros(char* head) {
-  for (int i = 0; i < kRedCards * kCard; ++i)
-    if (head[i] == '\0') head[i] = ' ';
-}
-
 bool write_reduced(const std::string& name, char* head, float* c) {
-  blank_zeros(head);
+  mosaic::blank_zeros({head, mosaic::kHeadBytes});
   pgc::swap4(c, static_cast<int>(kRedDataBytes));
-  OutFile out;
-  return out.open(name) && out.write_all(head, kRedCards * kCard) &&
+  mosaic::OutFile out;
+  return out.open(name, true) && out.write_all(head, kRedCards * kCard) &&
          out.write_all(c, kRedDataBytes) && out.commit();
 }
 

@@ -1,28 +1,17 @@
 // Splitting a raw mosaic frame into four CCD files.
 #include <reduce/split.h>
 
-#include <pgc/pgc.h>
-
 #include <cstdio>
 #include <cstring>
 
 namespace reduce {
 
-std::string ccd_name(const std::string& raw, int k) {
-  if (raw.size() <= 5) return {};
-  return raw.substr(0, raw.size() - 5) + "_" + std::to_string(k) + ".fit";
-}
-
 void ccd_cards(char* head, int k) {
   static const char* const text[8] = {
-      "SIMPLE  =                    T ",
-      "BITPIX  =                   16 ",
-      "NAXIS   =                    2 ",
-      "NAXIS1  =                 4072 / 4032+20*2",
-      "NAXIS2  =                 4096 ",
-      "BZERO   =                32768 ",
-      "BSCALE  =                    1 ",
-      "CCD_NO: =                    ? ",
+      "SIMPLE  =                    T ", "BITPIX  =                   16 ",
+      "NAXIS   =                    2 ", "NAXIS1  =                 4072 / 4032+20*2",
+      "NAXIS2  =                 4096 ", "BZERO   =                32768 ",
+      "BSCALE  =                    1 ", "CCD_NO: =                    ? ",
   };
   for (int i = 0; i < 7; ++i) std::memset(head + i * kCard, ' ', kCard);
   // Card 8 keeps column 33 and columns 61 to 80 of the camera's card.
@@ -73,7 +62,7 @@ SplitEnd split_frame(Ccdsplit& st, const std::string& name) {
     std::printf("\n\tinput file name too short ! %s\n\n", name.c_str());
     return SplitEnd::next;
   }
-  InFile in(name);
+  mosaic::InFile in(name);
   if (!in.ok()) {
     std::printf("\n\tinput file not found ! %s\n\n", name.c_str());
     return SplitEnd::next;
@@ -84,28 +73,28 @@ SplitEnd split_frame(Ccdsplit& st, const std::string& name) {
     too_short(name);
     return SplitEnd::next;
   }
-  auto naxis = card_int(head + 2 * kCard, 29);
+  const std::span<const char> h108(head, 108 * kCard), h144(head, 144 * kCard);
+  auto naxis = mosaic::card_int(h108, 3, 29);
   if (!naxis || *naxis != 0) {
     std::printf("\n\tinput_file not a raw_data\n\n");
     return SplitEnd::next;
   }
-  int ib = pgc::indexpos(head, "CCDBIN1 ", 108);
-  if (ib < 108) {
-    auto bin = card_int(head + ib * kCard, 21);
+  if (int ib = mosaic::card_find(h108, "CCDBIN1")) {
+    auto bin = mosaic::card_int(h108, ib, 21);
     if (!bin || *bin != 1) {
       std::printf("\n\t ****** COMBINE CCD ******* \n");
       return SplitEnd::stop_run;
     }
   }
   st.kh = 108;
-  if (pgc::indexpos(head, "END     ", 108) == 108) {
+  if (!mosaic::card_find(h108, "END")) {
     if (!in.read_exact(head + 108 * kCard, 36 * kCard)) {
       too_short(name);
       return SplitEnd::next;
     }
     st.kh = 144;
     // Beyond 144 cards the amplifier images would be taken from the wrong place.
-    if (pgc::indexpos(head, "END     ", 144) == 144) {
+    if (!mosaic::card_find(h144, "END")) {
       std::printf("\n\tno END card in the first 144 ! %s\n\n", name.c_str());
       return SplitEnd::next;
     }
@@ -137,9 +126,9 @@ SplitEnd split_frame(Ccdsplit& st, const std::string& name) {
         return SplitEnd::next;
       }
     }
-    st.f1 = ccd_name(name, k);
-    OutFile out;
-    if (!(out.open(st.f1) && out.write_all(head, static_cast<std::size_t>(st.kh) * kCard) &&
+    st.f1 = mosaic::ccd_name(mosaic::raw_stem(name), k);
+    mosaic::OutFile out;
+    if (!(out.open(st.f1, true) && out.write_all(head, static_cast<std::size_t>(st.kh) * kCard) &&
           out.write_all(st.b.data(), kCcdDataBytes) && out.commit())) {
       std::printf("\n\tcannot write %s\n\n", st.f1.c_str());
       return SplitEnd::next;

@@ -17,8 +17,7 @@ float stat4sky(const float* c, int first_row) {
     for (int i = 0; i < 100; ++i) {
       const float* row = c + static_cast<std::size_t>(rows[b] + i - first_row) * kRedCols + cols[b];
       // Halved so that the whole 16-bit range fits the histogram.
-      for (int j = 0; j < 100; ++j)
-        map[n++] = static_cast<short>(static_cast<int>(row[j] / 2.0f));
+      for (int j = 0; j < 100; ++j) map[n++] = static_cast<short>(static_cast<int>(row[j] / 2.0f));
     }
     float peak, sigm;
     pgc::white_black(map, 10000, 1, &peak, &sigm);

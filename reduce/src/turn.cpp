@@ -62,8 +62,7 @@ inline float bswap32(float f) {
 // block in cache, then written out turned (big-endian when Swap); both image
 // sides stay in cache.
 template <bool Swap = false, class T>
-void turn_tiles(const T* img, const float* lev1, const float* lev2, float* c, int row0,
-                int nrows) {
+void turn_tiles(const T* img, const float* lev1, const float* lev2, float* c, int row0, int nrows) {
   alignas(64) float t[kTile][kTile];
   // Stored rows row0 .. row0 + nrows - 1 hold CCD columns s1 - 1 down to s0.
   const int s0 = kCcdData - row0 - nrows, s1 = kCcdData - row0;
@@ -143,8 +142,8 @@ bool turn_raw(const std::uint16_t* raw, const float* lev1, const float* lev2, fl
   turn_tiles(reinterpret_cast<const Raw16*>(raw), lev1, lev2, c, row0, nrows);
   return true;
 }
-bool turn_raw_be(const std::uint16_t* raw, const float* lev1, const float* lev2, float* c,
-                 int row0, int nrows) {
+bool turn_raw_be(const std::uint16_t* raw, const float* lev1, const float* lev2, float* c, int row0,
+                 int nrows) {
   if (!band_ok(row0, nrows)) return false;
   turn_tiles<true>(reinterpret_cast<const Raw16*>(raw), lev1, lev2, c, row0, nrows);
   return true;

@@ -45,8 +45,9 @@ struct Catalog {
   std::vector<std::int32_t> write(bool index = true) {
     std::vector<std::int32_t> idx(zone_index_size, 0);
     for (auto& [z, recs] : zones) {
-      std::stable_sort(recs.begin(), recs.end(),
-                       [](const ZoneRecord& a, const ZoneRecord& b) { return a.ra_mas < b.ra_mas; });
+      std::stable_sort(recs.begin(), recs.end(), [](const ZoneRecord& a, const ZoneRecord& b) {
+        return a.ra_mas < b.ra_mas;
+      });
       std::ofstream f(zone_file_name(dir.string(), z), std::ios::binary);
       for (const auto& r : recs) {
         unsigned char b[zone_record_size];
@@ -58,8 +59,9 @@ struct Catalog {
         f.write(reinterpret_cast<const char*>(b), sizeof b);
       }
       for (int bin = 0; bin < zone_ra_bins; ++bin)
-        idx[bin * zone_count + z - 1] = static_cast<std::int32_t>(std::count_if(
-            recs.begin(), recs.end(), [&](const ZoneRecord& r) { return r.ra_mas < (bin + 1) * 5400000L; }));
+        idx[bin * zone_count + z - 1] = static_cast<std::int32_t>(
+            std::count_if(recs.begin(), recs.end(),
+                          [&](const ZoneRecord& r) { return r.ra_mas < (bin + 1) * 5400000L; }));
     }
     if (index)
       std::ofstream(dir / "starmapindex2.unf", std::ios::binary)
@@ -118,7 +120,8 @@ TEST(AstroCatalog, WindowAcrossZeroHours) {
     for (const auto& [z, recs] : c.zones)
       for (std::size_t k = 0; k < recs.size(); ++k) {
         double ra = recs[k].ra_mas / mas / 15;
-        if (ra >= l.win.dn_a || ra <= l.win.up_a) want.insert(z * 1000000 + static_cast<int>(k) + 1);
+        if (ra >= l.win.dn_a || ra <= l.win.up_a)
+          want.insert(z * 1000000 + static_cast<int>(k) + 1);
       }
     EXPECT_EQ(want.size(), 22u);  // 23.95 ... 0.05 h in both zones
     EXPECT_EQ(l.numbers(), want);

@@ -125,9 +125,9 @@ class Redden : public ::testing::Test {
       std::size_t at = (base + (r - 1) * 804 + (c - 1) * 4) / 4;
       if (at < v.size()) v[at] = q;
     };
-    cap(902400, 101, 101, 5000);   // north pole
-    cap(902400, 134, 101, 6000);   // l = 90, b = 80
-    cap(1071240, 101, 68, 7000);   // l = 180, b = -80
+    cap(902400, 101, 101, 5000);  // north pole
+    cap(902400, 134, 101, 6000);  // l = 90, b = 80
+    cap(1071240, 101, 68, 7000);  // l = 180, b = -80
     std::ofstream(dir / "burstein.red", std::ios::binary)
         .write(reinterpret_cast<const char*>(v.data()), static_cast<std::streamsize>(bytes));
   }
@@ -152,10 +152,10 @@ TEST_F(Redden, BandRowsAndColumns) {
     double l, b;
     int want;
   } cases[] = {
-      {0, 10, 1000000 + 10000 + 1},        // northern band, row 1, column 1
-      {359.9, 62, 1000000 + 880000 + 1200},  // row 88, column 1200
+      {0, 10, 1000000 + 10000 + 1},            // northern band, row 1, column 1
+      {359.9, 62, 1000000 + 880000 + 1200},    // row 88, column 1200
       {359.999, 30, 1000000 + 340000 + 1200},  // column 1201 clamped to the last
-      {0, -10, 10000 + 1},                 // southern band
+      {0, -10, 10000 + 1},                     // southern band
       {180, -40, 510000 + 601},
   };
   for (const auto& c : cases) {

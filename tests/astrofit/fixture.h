@@ -178,11 +178,12 @@ struct Frame {
 
 // Plate constants of the mosaic CCD with the tangent point at (ra, dec).
 inline std::array<double, 8> mosaic_plate(double ra_h, double dec_d) {
-  return {-2.193e-6, 2.184e-8, 2.184e-8, 2.193e-6, 0.004457, -0.004475, ra_h * astro::cx,
-          dec_d * astro::cy};
+  return {-2.193e-6, 2.184e-8,  2.184e-8,         2.193e-6,
+          0.004457,  -0.004475, ra_h * astro::cx, dec_d * astro::cy};
 }
 
-inline void sky_of(const std::array<double, 8>& a, double x, double y, double& ra_h, double& dec_d) {
+inline void sky_of(const std::array<double, 8>& a, double x, double y, double& ra_h,
+                   double& dec_d) {
   double xi = a[0] * x + a[2] * y + a[4], eta = a[1] * x + a[3] * y + a[5], r, d;
   astro::astand(a[6], a[7], xi, eta, &r, &d);
   ra_h = r / astro::cx;

@@ -46,8 +46,8 @@ class Scene {
   // (dra, dde) arcminutes, RA as an angle of right ascension.
   explicit Scene(double dra, double dde, Opts o = Opts{}) {
     unsigned seed = o.seed;
-    dir_ = fs::temp_directory_path() / ("astrofit_search_" + std::to_string(::getpid()) + "_" +
-                                        std::to_string(counter_++));
+    dir_ = fs::temp_directory_path() /
+           ("astrofit_search_" + std::to_string(::getpid()) + "_" + std::to_string(counter_++));
     fs::create_directories(dir_);
     old_ = fs::current_path();
     fs::current_path(dir_);
@@ -278,8 +278,12 @@ TEST(Search, MosaicModeFallsBackOnTheOffsetFile) {
 // small difference, not a whole turn of right ascension.
 TEST(Search, MosaicShiftAcrossZeroHours) {
   Scene sc(0.4, 0.2,
-           Opts{.mosaic = true, .ra = 30 / 3600.0, .dec = 20, .ra_text = "00:00:30.00",
-                .dec_text = "+20:00:00.0", .ccd = '3'});
+           Opts{.mosaic = true,
+                .ra = 30 / 3600.0,
+                .dec = 20,
+                .ra_text = "00:00:30.00",
+                .dec_text = "+20:00:00.0",
+                .ccd = '3'});
   ASSERT_LT(sc.start_ra, 0);
   Result r = sc.run({sc.name, "%"});
   EXPECT_EQ(r.status, 0) << r.out;

@@ -43,7 +43,9 @@ void set_head(Astrofit& s, const fix::Frame& f) {
   s.n2 = f.n2;
 }
 
-std::string cardat(const Astrofit& s, int k) { return std::string(s.head.data() + (k - 1) * 80, 80); }
+std::string cardat(const Astrofit& s, int k) {
+  return std::string(s.head.data() + (k - 1) * 80, 80);
+}
 
 TEST(Getpar, DateForms) {
   struct Case {
@@ -103,10 +105,14 @@ TEST(Getpar, MissingCardsAreRefused) {
     int status;
     const char* text;
   } cases[] = {
-      {"DATE-OBS", '!', 1, "\"DATE-OBS\""}, {"TIME-OBS", '!', 1, "\"TIME-OBS\""},
-      {"EXPTIME", '!', 1, "\"EXPTIME \""},  {"RA", '!', 1, "\"RA      \""},
-      {"DEC", '!', 1, "\"DEC     \""},     {"RA-OBS", '%', 1, "\"RA-OBS  \""},
-      {"DEC-OBS", '%', 1, "\"DEC-OBS \""},  {"CCD_NO:", '%', 1, "\"CCD_NO: \""},
+      {"DATE-OBS", '!', 1, "\"DATE-OBS\""},
+      {"TIME-OBS", '!', 1, "\"TIME-OBS\""},
+      {"EXPTIME", '!', 1, "\"EXPTIME \""},
+      {"RA", '!', 1, "\"RA      \""},
+      {"DEC", '!', 1, "\"DEC     \""},
+      {"RA-OBS", '%', 1, "\"RA-OBS  \""},
+      {"DEC-OBS", '%', 1, "\"DEC-OBS \""},
+      {"CCD_NO:", '%', 1, "\"CCD_NO: \""},
       {"EPOCH", '!', 0, "I cannot found EPOCH !!!\n"},
   };
   for (auto& c : cases) {
@@ -298,10 +304,12 @@ TEST_F(InTmp, SourceListPassesAndLimits) {
   EXPECT_EQ(a.s.nstar, 40);
   // The name went over as one argument, untouched by any shell.
   EXPECT_EQ(fix::read_file("sex.args"), "frame name; rm -rf x.fit\n");
-  EXPECT_TRUE(fs::exists("default.sex") && fs::exists("default.param") && fs::exists("default.conv"));
+  EXPECT_TRUE(fs::exists("default.sex") && fs::exists("default.param") &&
+              fs::exists("default.conv"));
 
   // Margin 120 on a 4096 frame, NAXIS1 also bounding y; brightest first.
-  StarRun b(fix::catalogue_lines({{12, 500, 3950}, {11, 500, 3977}, {10, 119, 500}, {9, 500, 120}}));
+  StarRun b(
+      fix::catalogue_lines({{12, 500, 3950}, {11, 500, 3977}, {10, 119, 500}, {9, 500, 120}}));
   ASSERT_EQ(b.s.nstar, 2);
   EXPECT_EQ(b.s.starv[0], 9);
   EXPECT_EQ(b.s.stary[1], 3950);
@@ -316,7 +324,7 @@ TEST_F(InTmp, SourceListPassesAndLimits) {
 TEST_F(InTmp, SourceListLinesOfAnyLengthAndNoLastLineEnd) {
   std::string list = "# comment\n";
   list += "  12.0 500.0 600.0 " + std::string(200, '7') + "\n";  // one source, however long
-  list += "13.0 700.0 800.0";                                       // no line end
+  list += "13.0 700.0 800.0";                                    // no line end
   StarRun r(list);
   ASSERT_EQ(r.s.nstar, 2);
   EXPECT_EQ(r.s.starx[0], 500);
@@ -336,7 +344,8 @@ TEST_F(InTmp, TwentyNineThousandSourcesOnThreePasses) {
   std::string list;
   char b[64];
   for (int i = 0; i < 29500; ++i) {
-    std::snprintf(b, sizeof b, "%.1f %d %d\n", i < 29200 ? 13.5 : 15.5, 200 + i % 3000, 300 + i / 3000);
+    std::snprintf(b, sizeof b, "%.1f %d %d\n", i < 29200 ? 13.5 : 15.5, 200 + i % 3000,
+                  300 + i / 3000);
     list += b;
   }
   StarRun r(list);

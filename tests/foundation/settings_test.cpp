@@ -12,7 +12,7 @@ TEST(Settings, ConfigDirHoldsTheExtractorFiles) {
 }
 
 TEST(Settings, EveryDirectoryIsAbsolute) {
-  for (const char* d : {settings::CATALOG_DIR, settings::CONFIG_DIR, settings::CALIB_DIR,
-                        settings::PLOTDATA_DIR})
+  for (const char* d :
+       {settings::CATALOG_DIR, settings::CONFIG_DIR, settings::CALIB_DIR, settings::PLOTDATA_DIR})
     EXPECT_TRUE(fs::path(d).is_absolute()) << d;
 }

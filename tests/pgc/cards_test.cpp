@@ -20,22 +20,22 @@ std::vector<char> header(std::initializer_list<std::pair<int, const char*>> card
 }
 
 TEST(Indexpos, FindsFirstCardComparingExactlyEightBytes) {
-  auto h = header({{3, "END     "}, {5, "GALLONG = 12"}, {40, "GALLONG = 13"}, {10, "CCD_NO: 2"},
+  auto h = header({{3, "END     "},
+                   {5, "GALLONG = 12"},
+                   {40, "GALLONG = 13"},
+                   {10, "CCD_NO: 2"},
                    {11, "CCD_NO  = 3"}});
   struct Case {
     const char* key;
     int n;
     int want;
   } cases[] = {
-      {"GALLONG ", 72, 5},   // first of two occurrences
-      {"GALLONG ", 5, 5},    // outside the searched cards: the "missing" answer n
-      {"GALLONG ", 0, 0},    // nothing searched
-      {"GALLONG ", -3, 0},
-      {"END", 72, 72},       // the zero byte is compared too
-      {"END     ", 72, 3},
-      {"CCD_NO: ", 72, 10},  // the colon is part of the keyword
-      {"CCD_NO  ", 72, 11},
-      {"ccd_no: ", 72, 72},  // case-sensitive
+      {"GALLONG ", 72, 5},                    // first of two occurrences
+      {"GALLONG ", 5, 5},                     // outside the searched cards: the "missing" answer n
+      {"GALLONG ", 0, 0},                     // nothing searched
+      {"GALLONG ", -3, 0},  {"END", 72, 72},  // the zero byte is compared too
+      {"END     ", 72, 3},  {"CCD_NO: ", 72, 10},  // the colon is part of the keyword
+      {"CCD_NO  ", 72, 11}, {"ccd_no: ", 72, 72},  // case-sensitive
       {"GALLONG ", 144, 5},
   };
   std::vector<char> big(144 * 80, ' ');
@@ -114,7 +114,8 @@ TEST(Text, SystemCallsStillReachTheCLibrary) {
 
 TEST(Text, StopPrintsAndEndsWithStatusZero) {
   const std::string out =
-      (std::filesystem::temp_directory_path() / ("pgc_stop_" + std::to_string(::getpid()))).string();
+      (std::filesystem::temp_directory_path() / ("pgc_stop_" + std::to_string(::getpid())))
+          .string();
   EXPECT_EXIT(
       {
         std::freopen(out.c_str(), "w", stdout);

@@ -35,7 +35,8 @@ void put_be(std::vector<char>& f, std::size_t off, const void* v, int n) {
 // block; pixel (row, col) = value(row, col).
 template <class F>
 std::vector<char> float_image(int nrows, F value, int end_block = 1) {
-  std::vector<char> f = fits_header({{"BITPIX", -32}, {"NAXIS1", 2048}, {"NAXIS2", 2048}}, end_block);
+  std::vector<char> f =
+      fits_header({{"BITPIX", -32}, {"NAXIS1", 2048}, {"NAXIS2", 2048}}, end_block);
   const std::size_t head = f.size();
   f.resize(head + 4L * 2048 * nrows);
   for (int r = 0; r < nrows; ++r)
@@ -64,12 +65,14 @@ TEST_F(FitsRead, ReadfitsPixelSizesAndHeaderLimits) {
       {"END in block 10", 16, 12, 5, 10, 4096, 12, 5, true, ""},
       {"END in block 11", 16, 12, 5, 11, 4096, 0, 0, false, ""},
       {"exactly fits", -32, 8, 4, 1, 128, 8, 4, true, ""},
-      {"larger than the buffer", -32, 8, 4, 1, 127, 0, 0, false, "image too large for the buffer\n"},
+      {"larger than the buffer", -32, 8, 4, 1, 127, 0, 0, false,
+       "image too large for the buffer\n"},
   };
   for (const auto& c : cases) {
     const int bytes = std::abs(c.bitpix) / 8;
-    auto f = fits_header({{"SIMPLE", 1}, {"BITPIX", c.bitpix}, {"NAXIS", 2}, {"NAXIS1", c.n1}, {"NAXIS2", c.n2}},
-                         c.end_block);
+    auto f = fits_header(
+        {{"SIMPLE", 1}, {"BITPIX", c.bitpix}, {"NAXIS", 2}, {"NAXIS1", c.n1}, {"NAXIS2", c.n2}},
+        c.end_block);
     const std::size_t head = f.size();
     for (int i = 0; i < c.n1 * c.n2 * bytes; ++i) f.push_back(static_cast<char>(i % 251));
     write_file("img.fits", f);
@@ -88,7 +91,8 @@ TEST_F(FitsRead, ReadfitsPixelSizesAndHeaderLimits) {
     std::vector<char> want(f.begin() + static_cast<long>(head), f.end());
     if (c.swapped && bytes == 2) pgc::swap2(want.data(), static_cast<int>(want.size()));
     if (c.swapped && bytes == 4) pgc::swap4(want.data(), static_cast<int>(want.size()));
-    EXPECT_EQ(std::vector<char>(buf.begin(), buf.begin() + static_cast<long>(want.size())), want) << c.what;
+    EXPECT_EQ(std::vector<char>(buf.begin(), buf.begin() + static_cast<long>(want.size())), want)
+        << c.what;
     EXPECT_EQ(buf[want.size()], 'x') << c.what;
   }
 }
@@ -133,7 +137,7 @@ TEST_F(FitsRead, FloatWindows) {
     std::vector<float> map(101 * 101, -7.0f);
     int ix = 51, iy = 51;
     readcc_(name.data(), map.data(), &ix, &iy, name.size());
-    EXPECT_EQ(map[0], value(100, 100));    // window row 0: image row 101 read backwards
+    EXPECT_EQ(map[0], value(100, 100));  // window row 0: image row 101 read backwards
     EXPECT_EQ(map[100], value(100, 0));
     EXPECT_EQ(map[100 * 101 + 100], value(0, 0));
     EXPECT_EQ(map[50 * 101 + 50], value(50, 50));
@@ -142,9 +146,9 @@ TEST_F(FitsRead, FloatWindows) {
     std::vector<float> map(101 * 101, -7.0f);
     int ix = 60, iy = 1;
     readcc_(name.data(), map.data(), &ix, &iy, name.size());
-    EXPECT_EQ(map[0], value(50, 109));          // image row 51
+    EXPECT_EQ(map[0], value(50, 109));            // image row 51
     EXPECT_EQ(map[50 * 101 + 50], value(0, 59));  // image row 1
-    EXPECT_EQ(map[51 * 101 + 50], -1.0f);       // image row 0: outside
+    EXPECT_EQ(map[51 * 101 + 50], -1.0f);         // image row 0: outside
   }
   {  // iy = -2, n = 5: rows 0, 1, 2 packed into the first three window rows
     std::vector<float> map(25, -7.0f);
@@ -206,7 +210,9 @@ TEST_F(FitsRead, WindowValuesAndHeaderLimit) {
 TEST_F(FitsRead, ShortWindowRowsReversed) {
   const int n1 = 200, n2 = 80;
   std::vector<char> f(8640 + 2L * n1 * n2);
-  auto at = [&](int r, int c) -> short { return static_cast<short>((r * 300 + c) % 30000); };  // from 1
+  auto at = [&](int r, int c) -> short {
+    return static_cast<short>((r * 300 + c) % 30000);
+  };  // from 1
   for (int r = 1; r <= n2; ++r)
     for (int c = 1; c <= n1; ++c) {
       short v = at(r, c);
@@ -219,8 +225,8 @@ TEST_F(FitsRead, ShortWindowRowsReversed) {
   int ix = 100, iy = 40, a1 = n1, a2 = n2;
   const std::string name = "d.fit";
   readd_(name.data(), map.data(), &ix, &iy, &a1, &a2, name.size());
-  EXPECT_EQ(map[50 * 101 + 50], 32766);                // stored 32767
-  EXPECT_EQ(map[50 * 101 + 51], 0);                    // stored -12
+  EXPECT_EQ(map[50 * 101 + 50], 32766);      // stored 32767
+  EXPECT_EQ(map[50 * 101 + 51], 0);          // stored -12
   EXPECT_EQ(map[89 * 101 + 0], at(1, 50));   // image row 1 in window row 100 - 11
   EXPECT_EQ(map[10 * 101 + 7], at(80, 57));  // image row n2 in window row 100 - 90
   EXPECT_EQ(map[9 * 101 + 7], 32767);        // image row n2 + 1: outside, keeps the fill

@@ -1,5 +1,6 @@
 // libFuzzer target: arbitrary bytes as a FITS file for the image and window readers.
-// Build with clang and -DFUZZ=ON; run: pgc_fuzz_readfits -dict=tests/pgc/fits.dict -max_total_time=60
+// Build with clang and -DFUZZ=ON; run: pgc_fuzz_readfits -dict=tests/pgc/fits.dict
+// -max_total_time=60
 #include <pgc/pgc.h>
 #include <unistd.h>
 

@@ -23,7 +23,8 @@ Result run_histat(const std::vector<int>& h) {
 // Counts following a Gaussian of height a and width s (bins) about bin c, bins 0..n.
 std::vector<int> gaussian(int n, double c, double s, double a) {
   std::vector<int> h(n + 1, 0);
-  for (int k = 1; k <= n; ++k) h[k] = static_cast<int>(std::lround(a * std::exp(-0.5 * (k - c) * (k - c) / (s * s))));
+  for (int k = 1; k <= n; ++k)
+    h[k] = static_cast<int>(std::lround(a * std::exp(-0.5 * (k - c) * (k - c) / (s * s))));
   return h;
 }
 
@@ -42,7 +43,8 @@ TEST(Histat, ShapesOfHistogram) {
     int zero_det_lines;
   };
   std::vector<Case> cases;
-  cases.push_back({"gaussian sigma 20 about bin 1101", gaussian(2000, 1101, 20, 10000), 1100, 0.01f, 19, 20, 0});
+  cases.push_back({"gaussian sigma 20 about bin 1101", gaussian(2000, 1101, 20, 10000), 1100, 0.01f,
+                   19, 20, 0});
   {
     std::vector<int> h(11, 0);
     h[1] = 500;
@@ -176,8 +178,10 @@ TEST(Solve, PivotsAndZeroDeterminant) {
   auto at = [](std::vector<float>& a, int r, int k) -> float& { return a[25 * r + k]; };
   {  // needs a row exchange: first pivot is 0 in row 1
     std::vector<float> a(625, 0.0f);
-    at(a, 1, 1) = 0; at(a, 1, 2) = 2;
-    at(a, 2, 1) = 3; at(a, 2, 2) = 1;
+    at(a, 1, 1) = 0;
+    at(a, 1, 2) = 2;
+    at(a, 2, 1) = 3;
+    at(a, 2, 2) = 1;
     float b[3] = {0, 4, 5};  // 2y = 4, 3x + y = 5 -> x = 1, y = 2
     testing::internal::CaptureStdout();
     pgc::solve(a.data(), b, 2);

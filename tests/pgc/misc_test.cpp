@@ -72,12 +72,12 @@ TEST(Text, TomsStyles) {
       {12.5f, 1, " 12:30:00.0"},
       {-0.5f, 0, "-00:30:00"},
       {359.99f, 2, "359:59:24"},
-      {1.99999f, 1, " 02:00:00.0"},   // carries from tenths up to hours
+      {1.99999f, 1, " 02:00:00.0"},  // carries from tenths up to hours
       {-1.99999f, 1, "-02:00:00.0"},
       {23.99999f, 0, " 24:00:00"},
-      {10.0125f, 0, " 10:00:45"},     // 0.45 s rounds up in style 0
-      {-45.5f, 2, " 45:30:00"},       // style 2 shows no sign
-      {123.5f, 1, " 123:30:00."},     // 100 units or more: cut to the 12-byte buffer
+      {10.0125f, 0, " 10:00:45"},  // 0.45 s rounds up in style 0
+      {-45.5f, 2, " 45:30:00"},    // style 2 shows no sign
+      {123.5f, 1, " 123:30:00."},  // 100 units or more: cut to the 12-byte buffer
   };
   for (const auto& c : cases) {
     char cc[16];
@@ -94,7 +94,7 @@ TEST(Text, AdLb) {
   } cases[] = {
       {0.0f, 0.0f, 0.0f, 0.0f, 1e-5f},
       {1.5707964f, 0.0f, 90.0f, -23.44f, 0.01f},
-      {4.712389f, 0.0f, 270.0f, 23.44f, 0.01f},  // negative longitude gets 360
+      {4.712389f, 0.0f, 270.0f, 23.44f, 0.01f},    // negative longitude gets 360
       {4.712389f, 1.1616f, 270.0f, 90.0f, 0.01f},  // ecliptic pole: a number, not NaN
   };
   for (const auto& c : cases) {
@@ -106,8 +106,9 @@ TEST(Text, AdLb) {
 }
 
 TEST(Text, DateStamps) {
-  const std::regex form("(Sun|Mon|Tue|Wed|Thu|Fri|Sat) (Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec) "
-                        "[ 123][0-9] [0-2][0-9]:[0-5][0-9]:[0-6][0-9] [0-9]{4}\n");
+  const std::regex form(
+      "(Sun|Mon|Tue|Wed|Thu|Fri|Sat) (Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec) "
+      "[ 123][0-9] [0-2][0-9]:[0-5][0-9]:[0-6][0-9] [0-9]{4}\n");
   char a[40];
   std::memset(a, '#', sizeof a);
   fdate_(a);
@@ -160,7 +161,9 @@ std::vector<char> cards72(std::initializer_list<std::pair<int, const char*>> car
 const std::string kSmall = "\033(s17h9v0t\033&l8D\033&a9l64R\r";
 const std::string kEject = "\033&l0H";
 
-std::string card79(const std::vector<char>& h, int i) { return std::string(&h[80 * i], 79) + "\r\n"; }
+std::string card79(const std::vector<char>& h, int i) {
+  return std::string(&h[80 * i], 79) + "\r\n";
+}
 
 TEST_F(Tail, WritesCardsBeforeThePageEject) {
   struct Case {
@@ -172,7 +175,10 @@ TEST_F(Tail, WritesCardsBeforeThePageEject) {
       {"only DATE-OBS", cards72({{4, "DATE-OBS= '2026-12-14'"}}), {4}},
       {"GALLONG last", cards72({{71, "GALLONG = 12.5"}}), {71}},
       {"keyword order, GALLONG and ten after",
-       cards72({{2, "OBSERVER= 'x'"}, {3, "TIME    = 1"}, {9, "DATE-OBS= 2"}, {20, "GALLONG = 3"},
+       cards72({{2, "OBSERVER= 'x'"},
+                {3, "TIME    = 1"},
+                {9, "DATE-OBS= 2"},
+                {20, "GALLONG = 3"},
                 {31, "RA      = 4"}}),
        {9, 3, 31, 2, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30}},
       {"none", cards72({{0, "SIMPLE  = T"}}), {}},
@@ -198,7 +204,8 @@ TEST_F(Tail, MissingOrShortFileIsLeftAlone) {
   write_file("pgplot.hp", {'\033', '&', 'l', '0'});
   testing::internal::CaptureStdout();
   writetail_(head.data());
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "writetail: pgplot.hp is shorter than its page eject\n");
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "writetail: pgplot.hp is shorter than its page eject\n");
   EXPECT_EQ(read_file("pgplot.hp"), (std::vector<char>{'\033', '&', 'l', '0'}));
 }
 

@@ -26,7 +26,8 @@ class InTmpDir : public testing::Test {
     std::filesystem::remove_all(dir_);
   }
   static void write_file(const std::string& name, const std::vector<char>& bytes) {
-    std::ofstream(name, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(name, std::ios::binary)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   }
   static std::vector<char> read_file(const std::string& name) {
     std::ifstream in(name, std::ios::binary);

@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::fclose(f);
   std::vector<char> h(144 * reduce::kCard), head(reduce::kRedCards * reduce::kCard);
   int kh = 0;
-  reduce::InFile in(name);
+  mosaic::InFile in(name);
   ::unlink(name.c_str());
   if (reduce::read_ccd_header(in, h.data(), &kh) == reduce::CcdRead::too_short) {
     // Whatever was read stands in the buffer; rebuild from the bytes as given.
@@ -30,8 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   long k = 0;
   int night = size > 0 ? data[0] * 40 : 0;
   reduce::rebuild_header(head.data(), h.data(), night, &k);
-  reduce::put_skyadu(head.data(), " 123456789012345678901234567890 ");
-  reduce::blank_zeros(head.data());
+  reduce::put_skyadu(head.data(), 1.5e30f, "-bias only");
+  mosaic::blank_zeros(head);
   for (char c : head)
     if (c == '\0') __builtin_trap();
   reduce::ccd_cards(h.data(), 1 + int(size % 4));

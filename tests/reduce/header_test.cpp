@@ -1,4 +1,4 @@
-// Card layouts of the CCD file and the reduced file, names and night numbers.
+// Card layouts of the CCD file and the reduced file.
 #include <reduce/reduce.h>
 #include <reduce/split.h>
 
@@ -47,22 +47,14 @@ std::vector<std::string> ccd_header_cards() {
     c.push_back(b);
   }
   std::vector<std::string> rest = {
-      "FILENAME=         'd5534.0045' / file",
-      "OBSERVER=            'someone' / observer",
-      "OPERATOR=           'night op' / operator",
-      "SITEELEV=                 1000 / metres",
-      "SITELAT =          '+40:23:36' / latitude",
-      "SITELONG=          '117:34:28' / longitude",
-      "CAMTEMP =               -110.0 / camera",
-      "READ_SPD=               'fast' / read speed",
-      "TEMPS1  =               -100.1 / sensor",
-      "WEATHER0=      'w0 value text' / weather 0",
-      "WEATHER1=      'w1 value text' / weather 1",
-      "WEATHER2=      'w2 value text' / weather 2",
-      "WEATHER3=      'w3 value text' / weather 3",
-      "WEATHER4=      'w4 value text' / weather 4",
-      "WEATHER5=      'w5 value text' / weather 5",
-      "END",
+      "FILENAME=         'd5534.0045' / file",      "OBSERVER=            'someone' / observer",
+      "OPERATOR=           'night op' / operator",  "SITEELEV=                 1000 / metres",
+      "SITELAT =          '+40:23:36' / latitude",  "SITELONG=          '117:34:28' / longitude",
+      "CAMTEMP =               -110.0 / camera",    "READ_SPD=               'fast' / read speed",
+      "TEMPS1  =               -100.1 / sensor",    "WEATHER0=      'w0 value text' / weather 0",
+      "WEATHER1=      'w1 value text' / weather 1", "WEATHER2=      'w2 value text' / weather 2",
+      "WEATHER3=      'w3 value text' / weather 3", "WEATHER4=      'w4 value text' / weather 4",
+      "WEATHER5=      'w5 value text' / weather 5", "END",
   };
   c.insert(c.end(), rest.begin(), rest.end());
   return c;
@@ -95,8 +87,7 @@ TEST(Rebuild, WholeHeaderOfCcd3ByteForByte) {
   long k = 0;
   ASSERT_TRUE(rebuild_header(head.data(), h.data(), 5534, &k));
   EXPECT_EQ(k, 3);
-  put_skyadu(head.data(), "               774.26 ");
-  head[32 * 80 + 31] = '/';
+  put_skyadu(head.data(), 774.26f);
   std::vector<std::string> want(72, "");
   const char* expected[] = {
       "SIMPLE  =                    T /",
@@ -219,8 +210,9 @@ TEST(Rebuild, MissingKeywordsAndCcdOutsideOneToFour) {
   EXPECT_EQ(card(head, 16), pad("FILTER  ="));
   // No amplifier values, no table texts; the comments still name 17 to 20.
   EXPECT_EQ(card(head, 20), pad("RDNOISE =                  8.0 / Read noise (e-) for amp 17--20"));
-  EXPECT_EQ(card(head, 21).substr(0, 71),
-            pad("GAIN    =                  2.0 / Conversion gain (e-/DN) for amp 17--20").substr(0, 71));
+  EXPECT_EQ(
+      card(head, 21).substr(0, 71),
+      pad("GAIN    =                  2.0 / Conversion gain (e-/DN) for amp 17--20").substr(0, 71));
   EXPECT_EQ(card(head, 31), pad("RDNOCAL ="));
   EXPECT_EQ(card(head, 32), pad("GAINCAL ="));
 }
@@ -280,38 +272,7 @@ TEST(CcdCards, FirstEightCardsByteForByte) {
   for (int i = 0; i < 8; ++i) EXPECT_EQ(card(head, i + 1), pad(want[i]));
   EXPECT_EQ(card(head, 9), pad("CAMERA  = 'card 8' / comment"));
   ccd_cards(head.data(), 4);
-  EXPECT_EQ(card(head, 8), pad("CCD_NO: =                    4 /X                           123456789ABCDEFGHIJK"));
-}
-
-TEST(Names, CcdReducedAndNight) {
-  EXPECT_EQ(ccd_name("d5534.0045.fits", 1), "d5534.0045_1.fit");
-  EXPECT_EQ(ccd_name("raw/d5534.0045.fits", 4), "raw/d5534.0045_4.fit");
-  EXPECT_EQ(ccd_name(std::string(200, 'x') + ".fits", 2), std::string(200, 'x') + "_2.fit");
-  EXPECT_EQ(ccd_name("x.fit", 1), "");
-  EXPECT_EQ(ccd_name(".fits", 1), "");
-  EXPECT_EQ(ccd_name("a.fits", 3), "a_3.fit");
-
-  EXPECT_EQ(reduced_name("d5534.0045_3.fit"), "e5534.0045_3.fit");
-  EXPECT_EQ(reduced_name("data/d5534.0045_3.fit"), "data/e5534.0045_3.fit");
-  EXPECT_EQ(reduced_name("./d5534.0045_3.fit"), "./e5534.0045_3.fit");
-  EXPECT_EQ(reduced_name("eve/focus.0067_1.fit"), "eve/eocus.0067_1.fit");
-  EXPECT_EQ(reduced_name("e5534.0045_3.fit"), "");
-  EXPECT_EQ(reduced_name("data/e5534.0045_3.fit"), "");
-  EXPECT_EQ(reduced_name("data/"), "");
-
-  EXPECT_EQ(night_number("d5534.0045_1.fit"), 5534);
-  EXPECT_EQ(night_number("/x/y/d5824_0022_2.fit"), 5824);
-  EXPECT_EQ(night_number("focus.0067_1.fit"), 0);
-  EXPECT_EQ(night_number("d"), 0);
-  EXPECT_EQ(night_number(""), 0);
-}
-
-TEST(CardInt, StaysInsideTheCard) {
-  std::string two = pad("BITPIX  =") + pad("16");
-  EXPECT_FALSE(card_int(two.data(), 29).has_value());
-  std::string c = pad("BITPIX  =                   16 /");
-  EXPECT_EQ(card_int(c.data(), 29).value(), 16);
-  std::string big = pad("CCD_NO: =");
-  big.replace(28, 11, "99999999999");
-  EXPECT_FALSE(card_int(big.data(), 29).has_value());
+  EXPECT_EQ(
+      card(head, 8),
+      pad("CCD_NO: =                    4 /X                           123456789ABCDEFGHIJK"));
 }

@@ -64,7 +64,7 @@ ln -s $ccd d0006.0001_2.fit
 ovred d0006.0001_2.fit >o.txt
 [ "$(tail -n +2 o.txt)" = "$(printf '\n\tcannot write e0006.0001_2.fit\n')" ] || { fail "cannot write"; cat o.txt; }
 [ -d e0006.0001_2.fit ] || fail "folder replaced"
-ls -a | grep -q '^\.reduce-tmp' && fail "temporary file left"
+ls -a | grep -q '^\..*\.tmp\.' && fail "temporary file left"
 
 # Only the file's own name takes the "e", not a folder in its path; a name without a night
 # number takes the early tables.

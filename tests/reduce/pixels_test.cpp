@@ -21,14 +21,16 @@ TEST(Xmedian, TruncatedMiddleOfTheSortedValues) {
     int want;
   } cases[] = {
       {{1000, 1019, 1001, 1018, 1002, 1017, 1003, 1016, 1004, 1015,
-        1005, 1014, 1006, 1013, 1007, 1012, 1008, 1011, 1009, 1010}, 1009},
+        1005, 1014, 1006, 1013, 1007, 1012, 1008, 1011, 1009, 1010},
+       1009},
       {{3, 1, 2}, 2},
       {{4, 1, 3, 2}, 2},
       {{-4, -3}, -3},
       {{7}, 7},
       {{5, 5, 5, 9, 1, 1}, 5},
-      {{1001, 990, 1000, 2000, 1, 1000, 1001, 1001, 1001, 1001,
-        1001, 1000, 1000, 1000, 1000, 1000, 1000, 3, 3, 50000}, 1000},
+      {{1001, 990,  1000, 2000, 1,    1000, 1001, 1001, 1001, 1001,
+        1001, 1000, 1000, 1000, 1000, 1000, 1000, 3,    3,    50000},
+       1000},
   };
   for (const auto& c : cases) {
     auto v = c.v;
@@ -59,8 +61,10 @@ std::pair<int, int> landing(int k, int m, int r, int s) {
   int g = k <= 2 ? 0 : 1;
   int R = flip[g][m - 1] ? 4095 - r : r;
   int C = mirror[g][m - 1] ? 4071 - s : s;
-  if (C >= 2016 && C < 2056) C = 4032 + (C - 2016);
-  else if (C >= 2056) C -= 40;
+  if (C >= 2016 && C < 2056)
+    C = 4032 + (C - 2016);
+  else if (C >= 2056)
+    C -= 40;
   return {R, C};
 }
 
@@ -69,16 +73,18 @@ std::pair<int, int> landing(int k, int m, int r, int s) {
 TEST(PlaceAmp, CornersOfEveryAmplifier) {
   std::vector<std::uint16_t> a(std::size_t(kAmpRows) * kAmpCols, 0);
   std::vector<std::uint16_t> b(std::size_t(kCcdRows) * kCcdCols);
-  const int pts[][2] = {{0, 0},    {0, 2015},    {0, 2016},    {0, 2035},
-                        {2047, 0}, {2047, 2015}, {2047, 2016}, {2047, 2035}, {700, 1234}};
-  for (int i = 0; i < 9; ++i) a[std::size_t(pts[i][0]) * kAmpCols + pts[i][1]] = std::uint16_t(i + 1);
+  const int pts[][2] = {{0, 0},       {0, 2015},    {0, 2016},    {0, 2035},  {2047, 0},
+                        {2047, 2015}, {2047, 2016}, {2047, 2035}, {700, 1234}};
+  for (int i = 0; i < 9; ++i)
+    a[std::size_t(pts[i][0]) * kAmpCols + pts[i][1]] = std::uint16_t(i + 1);
   for (int k = 1; k <= 4; ++k) {
     for (int m = 1; m <= 4; ++m) {
       std::fill(b.begin(), b.end(), 0);
       place_amp(a.data(), k, m, b.data());
       for (int i = 0; i < 9; ++i) {
         auto [R, C] = landing(k, m, pts[i][0], pts[i][1]);
-        EXPECT_EQ(b[std::size_t(R) * kCcdCols + C], i + 1) << "ccd " << k << " amp " << m << " point " << i;
+        EXPECT_EQ(b[std::size_t(R) * kCcdCols + C], i + 1)
+            << "ccd " << k << " amp " << m << " point " << i;
       }
     }
   }
@@ -139,9 +145,11 @@ TEST(Turn, MediansPerRowAndTheTurnedImage) {
   auto b = ccd_image();
   // Bytes 0x80 0x00 and 0x7f 0xff as stored in the file.
   unsigned char* p = reinterpret_cast<unsigned char*>(b.data());
-  p[0] = 0x80; p[1] = 0x00;
+  p[0] = 0x80;
+  p[1] = 0x00;
   std::size_t last = (std::size_t(4095) * kCcdCols + 4031) * 2;
-  p[last] = 0x7f; p[last + 1] = 0xff;
+  p[last] = 0x7f;
+  p[last + 1] = 0xff;
   pgc::swap2(p, 4);
   pgc::swap2(p + last, 2);
 
@@ -154,8 +162,8 @@ TEST(Turn, MediansPerRowAndTheTurnedImage) {
   std::vector<float> c(std::size_t(kRedRows) * kRedCols);
   turn(b.data(), xd1.data(), xd2.data(), c.data());
   auto at = [&](int row, int col) { return c[std::size_t(row) * kRedCols + col]; };
-  EXPECT_EQ(at(4031, 0), 0.0f - 309);          // CCD row 0, column 0: last stored row
-  EXPECT_EQ(at(0, 4095), 65535.0f - 1009);     // CCD row 4095, column 4031: first stored row
+  EXPECT_EQ(at(4031, 0), 0.0f - 309);       // CCD row 0, column 0: last stored row
+  EXPECT_EQ(at(0, 4095), 65535.0f - 1009);  // CCD row 4095, column 4031: first stored row
   auto val = [&](int r, int s) { return 32768.0f + b[std::size_t(r) * kCcdCols + s]; };
   EXPECT_EQ(at(4031 - 2015, 7), val(7, 2015) - xd1[7]);  // last left column
   EXPECT_EQ(at(4031 - 2016, 7), val(7, 2016) - xd2[7]);  // first right column
@@ -172,7 +180,8 @@ TEST(Turn, MediansPerRowAndTheTurnedImage) {
   bool same = true;
   for (int r = 0; r < kCcdRows && same; ++r)
     for (int s = 0; s < kCcdData; ++s)
-      if (c[std::size_t(4031 - s) * kRedCols + r] != a[std::size_t(r) * kCcdCols + s] - (s < 2016 ? xd1[r] : xd2[r])) {
+      if (c[std::size_t(4031 - s) * kRedCols + r] !=
+          a[std::size_t(r) * kCcdCols + s] - (s < 2016 ? xd1[r] : xd2[r])) {
         same = false;
         break;
       }
@@ -191,13 +200,14 @@ TEST(Turn, MediansPerRowAndTheTurnedImage) {
   bool bands_same = true;
   for (int row0 = 0; row0 < kRedRows; row0 += 96) {
     ASSERT_TRUE(turn_raw(raw.data(), rx1.data(), rx2.data(), band.data(), row0, 96));
-    bands_same = bands_same && std::equal(band.begin(), band.end(), c.begin() + std::ptrdiff_t(row0) * kRedCols);
+    bands_same = bands_same &&
+                 std::equal(band.begin(), band.end(), c.begin() + std::ptrdiff_t(row0) * kRedCols);
   }
   EXPECT_TRUE(bands_same);
   ASSERT_TRUE(turn_raw_be(raw.data(), rx1.data(), rx2.data(), band.data(), 1920, 96));
   pgc::swap4(band.data(), static_cast<int>(band.size() * 4));
   EXPECT_TRUE(std::equal(band.begin(), band.end(), c.begin() + std::ptrdiff_t(1920) * kRedCols));
-  EXPECT_FALSE(turn(b.data(), xd1.data(), xd2.data(), band.data(), 16, 32));  // not on a tile
+  EXPECT_FALSE(turn(b.data(), xd1.data(), xd2.data(), band.data(), 16, 32));    // not on a tile
   EXPECT_FALSE(turn(b.data(), xd1.data(), xd2.data(), band.data(), 4000, 64));  // past the end
 }
 
@@ -224,11 +234,15 @@ TEST(Stat4sky, FourBlocksAndTheirMean) {
   float sky = stat4sky(c.data());
   std::string out = testing::internal::GetCapturedStdout();
   float got[4];
-  ASSERT_EQ(std::sscanf(out.c_str(), "4 block's skyadu: %f %f %f %f\n", &got[0], &got[1], &got[2], &got[3]), 4) << out;
+  ASSERT_EQ(std::sscanf(out.c_str(), "4 block's skyadu: %f %f %f %f\n", &got[0], &got[1], &got[2],
+                        &got[3]),
+            4)
+      << out;
   for (int i = 0; i < 4; ++i) EXPECT_NEAR(got[i], level[i], 4.0) << i;
   EXPECT_FLOAT_EQ(sky, (got[0] + got[1] + got[2] + got[3]) / 4);
   char line[96];
-  std::snprintf(line, sizeof line, "4 block's skyadu: %9.2f %9.2f %9.2f %9.2f\n", got[0], got[1], got[2], got[3]);
+  std::snprintf(line, sizeof line, "4 block's skyadu: %9.2f %9.2f %9.2f %9.2f\n", got[0], got[1],
+                got[2], got[3]);
   EXPECT_EQ(out, line);
 }
 
@@ -239,7 +253,9 @@ TEST(Stat4sky, FirstBlockAtZeroGivesTheSecondBlock) {
   float sky = stat4sky(c.data());
   std::string out = testing::internal::GetCapturedStdout();
   float got[4];
-  ASSERT_EQ(std::sscanf(out.c_str(), "4 block's skyadu: %f %f %f %f\n", &got[0], &got[1], &got[2], &got[3]), 4);
+  ASSERT_EQ(std::sscanf(out.c_str(), "4 block's skyadu: %f %f %f %f\n", &got[0], &got[1], &got[2],
+                        &got[3]),
+            4);
   EXPECT_EQ(got[0], 0.0f);
   EXPECT_EQ(sky, got[1]);
 }
@@ -247,10 +263,10 @@ TEST(Stat4sky, FirstBlockAtZeroGivesTheSecondBlock) {
 TEST(Skyadu, ValueFillsColumns11To30) {
   std::vector<char> head(72 * 80, ' ');
   std::memcpy(head.data() + 32 * 80, "SKYADU  =", 9);
-  char text[64];
-  std::snprintf(text, sizeof text, " %20.2f ", 1234.5f);
-  put_skyadu(head.data(), text);
+  std::memcpy(head.data() + 32 * 80 + 32, "XY", 2);
+  put_skyadu(head.data(), 1234.5f);
   std::string c(head.data() + 32 * 80, 80);
-  EXPECT_EQ(c.substr(0, 32), "SKYADU  =              1234.50  ");
+  // The card's own text after the "/" stays.
+  EXPECT_EQ(c.substr(0, 34), "SKYADU  =              1234.50 /XY");
   EXPECT_EQ(std::atoi(c.c_str() + 12), 1234);  // read from column 13, as the readers do
 }

@@ -52,7 +52,7 @@ wait
 tail -3 o.txt >o3.txt
 expect o3.txt '\n\tinput file too short ! d0003.0004.fits\n\n'
 none d0003.0004_3.fit d0003.0004_4.fit
-ls -a | grep -q '^\.reduce-tmp' && fail "temporary file left"
+ls -a | grep -q '^\..*\.tmp\.' && fail "temporary file left"
 rm -f d0003.0004*
 
 # A binned frame ends the run: the frame after it is not split.
@@ -72,7 +72,7 @@ grep -qxF "$(printf '\tcannot write d5534.0045_2.fit')" o.txt || fail "cannot wr
 [ -d d5534.0045_2.fit ] || fail "folder replaced"
 none d5534.0045_3.fit d5534.0045_4.fit
 produced d5534.0046
-ls -a | grep -q '^\.reduce-tmp' && fail "temporary file left"
+ls -a | grep -q '^\..*\.tmp\.' && fail "temporary file left"
 rm -rf d5534.0045_?.fit d5534.0046_?.fit
 
 # END in the fourth block: CCD files with 144 cards, reduced as usual.

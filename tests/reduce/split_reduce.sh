@@ -68,7 +68,7 @@ rm -rf gen
 cp e5534.0045_3.fit first.fit
 ovred d5534.0045_3.fit | tail -1 | grep -qx 'e5534.0045_3.fit  produced !' || fail "second run"
 cmp -s first.fit e5534.0045_3.fit || fail "second run differs"
-ls -a | grep -q '^\.reduce-tmp' && fail "temporary file left"
+ls -a | grep -q '^\..*\.tmp\.' && fail "temporary file left"
 
 [ "$fails" -eq 0 ] || { echo "$fails failure(s)"; exit 1; }
 echo "split and reduce: pass"

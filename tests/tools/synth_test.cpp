@@ -114,7 +114,8 @@ TEST(SynthCatalog, RoundTripFindsTheStarsOfTheRegion) {
   struct Win {
     double lo, hi, dlo, dhi;
   };
-  for (Win w : {Win{5.45, 5.55, 29.8, 30.2}, Win{23.99, 24.0, 19.8, 20.2}, Win{0.0, 0.05, 19.8, 20.2}}) {
+  for (Win w :
+       {Win{5.45, 5.55, 29.8, 30.2}, Win{23.99, 24.0, 19.8, 20.2}, Win{0.0, 0.05, 19.8, 20.2}}) {
     std::vector<Star> got = window(t.p, w.lo, w.hi, w.dlo, w.dhi);
     size_t want = 0;
     for (const Star& s : made) {
@@ -222,7 +223,8 @@ TEST(SynthFrame, PlateCentresFollowTheMosaicOffsets) {
     // Round trip through the projection.
     double x, y, r2, d2;
     sky_to_pixel(p, ra + 0.01, dec + 0.1, x, y);
-    astand(p.a[6], p.a[7], p.a[0] * x + p.a[2] * y + p.a[4], p.a[1] * x + p.a[3] * y + p.a[5], r2, d2);
+    astand(p.a[6], p.a[7], p.a[0] * x + p.a[2] * y + p.a[4], p.a[1] * x + p.a[3] * y + p.a[5], r2,
+           d2);
     EXPECT_NEAR(r2 / CX, ra + 0.01, 1e-10);
     EXPECT_NEAR(d2 / CY, dec + 0.1, 1e-9);
   }
@@ -248,7 +250,9 @@ FrameOptions opts(const char* variant = "") {
   o.variant = variant;
   return o;
 }
-std::string col(const std::string& card, int from, int to) { return card.substr(size_t(from - 1), size_t(to - from + 1)); }
+std::string col(const std::string& card, int from, int to) {
+  return card.substr(size_t(from - 1), size_t(to - from + 1));
+}
 int find(const Cards& c, const char* key, size_t n = 108) {
   for (size_t i = 0; i < std::min(n, c.size()); ++i)
     if (c[i].compare(0, 8, key) == 0) return int(i);
@@ -282,10 +286,11 @@ TEST(SynthHeader, PrimaryCarriesTheCardsAtTheirColumns) {
   EXPECT_EQ(std::atof(c[size_t(i)].c_str() + 12), 2000.0);
   i = find(c, "INSTRUME");
   EXPECT_EQ(col(c[size_t(i)], 12, 20).find_first_of("45678"), std::string::npos);
-  for (const char* k : {"HA      ", "FILTER  ", "FOCUSVAL", "OBJECT  ", "RDNOISE ", "GAIN    ", "FILENAME",
-                        "OBSERVER", "OPERATOR", "SITEELEV", "SITELAT ", "SITELONG", "CAMTEMP ", "READ_SPD",
-                        "TEMPS1  ", "WEATHER0", "WEATHER1", "WEATHER2", "WEATHER3", "WEATHER4", "WEATHER5",
-                        "RDNOIS9 ", "RDNOIS16", "GAIN9   ", "GAIN16  ", "RA-OBS  ", "DEC-OBS "})
+  for (const char* k :
+       {"HA      ", "FILTER  ", "FOCUSVAL", "OBJECT  ", "RDNOISE ", "GAIN    ", "FILENAME",
+        "OBSERVER", "OPERATOR", "SITEELEV", "SITELAT ", "SITELONG", "CAMTEMP ", "READ_SPD",
+        "TEMPS1  ", "WEATHER0", "WEATHER1", "WEATHER2", "WEATHER3", "WEATHER4", "WEATHER5",
+        "RDNOIS9 ", "RDNOIS16", "GAIN9   ", "GAIN16  ", "RA-OBS  ", "DEC-OBS "})
     EXPECT_GE(find(c, k), 0) << k;
   EXPECT_EQ(find(c, "DEC-OBS "), find(c, "RA-OBS  ") + 1);
   // END lies in the header's last block, so FITS readers find the data where the camera puts it.
@@ -295,7 +300,8 @@ TEST(SynthHeader, PrimaryCarriesTheCardsAtTheirColumns) {
       Cards e = extension_header(k, m);
       ASSERT_EQ(e.size(), 72u);
       EXPECT_GE(find(e, "END     ", 72), 36);
-      EXPECT_EQ(col(e[24], 1, 21), "AMPNAME = 'ccd" + std::to_string(k) + " amp" + std::to_string(m) + "'");
+      EXPECT_EQ(col(e[24], 1, 21),
+                "AMPNAME = 'ccd" + std::to_string(k) + " amp" + std::to_string(m) + "'");
     }
 }
 

@@ -30,8 +30,7 @@ TEST(Record, PiecesBehindTheKeys) {
   card(h, 8, "RA-OBS  = '00:42:44.30'        / telescope");
   card(h, 9, "DEC-OBS = '+41:16:09.0'        / telescope");
   const std::string r = hdrlist::record(3, "a_rather_long_frame_name.fits", h);
-  EXPECT_EQ(r,
-            "  3: a_rather_long_fr11-09-20 03:12:45  120  M31 cor00:42:44.30'+41:16:09.0'\n");
+  EXPECT_EQ(r, "  3: a_rather_long_fr11-09-20 03:12:45  120  M31 cor00:42:44.30'+41:16:09.0'\n");
   EXPECT_EQ(r.size(), 5 + hdrlist::nline + 24 + 1);
   // the listing blanks the quotes in the header itself
   EXPECT_EQ(std::string(h.data() + 5 * 80 + 10, 1), " ");

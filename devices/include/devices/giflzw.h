@@ -25,63 +25,62 @@
 namespace devices {
 
 class LzwCoder {
-public:
-    static constexpr int TableSize = 4999;  // slots of the string table (prime)
-    static constexpr int ClearCode = 256;
-    static constexpr int EndCode = 257;
-    static constexpr int FirstCode = 258;   // first table code after a reset
-    static constexpr int MaxCode = 4096;    // a clear code comes before this
+ public:
+  static constexpr int TableSize = 4999;  // slots of the string table (prime)
+  static constexpr int ClearCode = 256;
+  static constexpr int EndCode = 257;
+  static constexpr int FirstCode = 258;  // first table code after a reset
+  static constexpr int MaxCode = 4096;   // a clear code comes before this
 
-    // Start
-    //   Given:    out  open file, written byte for byte; the coder never
-    //                  opens, flushes or closes it
-    //   Effect:   resets the bit packer and the table, emits the clear code
-    void Start(std::FILE *out);
+  // Start
+  //   Given:    out  open file, written byte for byte; the coder never
+  //                  opens, flushes or closes it
+  //   Effect:   resets the bit packer and the table, emits the clear code
+  void Start(std::FILE *out);
 
-    // Encode
-    //   Given:    pixels  n palette indices, the next pixels of the image
-    //   Notes:    the first pixel of the image becomes the first prefix; later
-    //             calls continue the same stream (the end of a row emits
-    //             nothing), so rows may be handed over in any pieces.
-    void Encode(const unsigned char *pixels, std::size_t n);
+  // Encode
+  //   Given:    pixels  n palette indices, the next pixels of the image
+  //   Notes:    the first pixel of the image becomes the first prefix; later
+  //             calls continue the same stream (the end of a row emits
+  //             nothing), so rows may be handed over in any pieces.
+  void Encode(const unsigned char *pixels, std::size_t n);
 
-    // Finish
-    //   Effect:   emits the last prefix and the end code, flushes the last
-    //             sub-block (one byte more even when no bit is pending), then
-    //             writes 0x00 and ';'
-    //   Returned: true when every byte since Start was written
-    //   Notes:    an image of no pixels gives the clear and end codes only.
-    bool Finish();
+  // Finish
+  //   Effect:   emits the last prefix and the end code, flushes the last
+  //             sub-block (one byte more even when no bit is pending), then
+  //             writes 0x00 and ';'
+  //   Returned: true when every byte since Start was written
+  //   Notes:    an image of no pixels gives the clear and end codes only.
+  bool Finish();
 
-    // Table reset: next code 258, width 9, widening threshold 512, all slots empty.
-    void ClearTable();
-    // Packs Code, LZW_RunBits wide, least significant bit first; writes the
-    // sub-block each time it holds 255 bytes.
-    void FillBlockBuf();
-    // Writes the current sub-block (count byte, then its bytes) and empties it.
-    void SaveCode();
+  // Table reset: next code 258, width 9, widening threshold 512, all slots empty.
+  void ClearTable();
+  // Packs Code, LZW_RunBits wide, least significant bit first; writes the
+  // sub-block each time it holds 255 bytes.
+  void FillBlockBuf();
+  // Writes the current sub-block (count byte, then its bytes) and empties it.
+  void SaveCode();
 
-private:
-    void Emit(int code)
-    {
-        Code = code;
-        FillBlockBuf();
-    }
+ private:
+  void Emit(int code) {
+    Code = code;
+    FillBlockBuf();
+  }
 
-    std::int32_t EncodeTable[TableSize];   // code in each slot; 0 = empty
-    std::int32_t PrefixTable[TableSize];   // prefix code of the slot's string
-    std::uint8_t SuffixTable[TableSize];   // last pixel of the slot's string
-    std::int32_t LZW_Encode = FirstCode;   // next code to assign
-    std::int32_t LZW_RunBits = 9;          // current code width, 9 to 12
-    std::int32_t LZW_MaxCodeSize = 512;    // widening threshold
-    std::int32_t PrefixCode = -1;          // code of the string so far; -1 before the first pixel
-    std::int32_t Code = 0;                 // code handed to the packer
-    std::uint64_t LZW_TempCode = 0;        // pending bits, least significant first
-    std::int32_t LZW_ShiftBits = 0;        // number of pending bits
-    std::uint8_t BlockBuf[256];            // [0] count when written, [1..255] data
-    std::int32_t LZW_ByteCount = 0;        // data bytes in BlockBuf
-    std::FILE *out_ = nullptr;             // the writer's open file
-    bool ok_ = true;                       // every write so far succeeded
+  std::int32_t EncodeTable[TableSize];  // code in each slot; 0 = empty
+  std::int32_t PrefixTable[TableSize];  // prefix code of the slot's string
+  std::uint8_t SuffixTable[TableSize];  // last pixel of the slot's string
+  std::int32_t LZW_Encode = FirstCode;  // next code to assign
+  std::int32_t LZW_RunBits = 9;         // current code width, 9 to 12
+  std::int32_t LZW_MaxCodeSize = 512;   // widening threshold
+  std::int32_t PrefixCode = -1;         // code of the string so far; -1 before the first pixel
+  std::int32_t Code = 0;                // code handed to the packer
+  std::uint64_t LZW_TempCode = 0;       // pending bits, least significant first
+  std::int32_t LZW_ShiftBits = 0;       // number of pending bits
+  std::uint8_t BlockBuf[256];           // [0] count when written, [1..255] data
+  std::int32_t LZW_ByteCount = 0;       // data bytes in BlockBuf
+  std::FILE *out_ = nullptr;            // the writer's open file
+  bool ok_ = true;                      // every write so far succeeded
 };
 
 }  // namespace devices

@@ -96,8 +96,7 @@ void readcc_(const char* f1, float* map, int* ix, int* iy, std::size_t f1_len);
 void readc_(const char* f1, short* map, int* ix, int* iy, std::size_t f1_len);
 // 101 x 101 window about (ix, iy) (from 1) of an n1 x n2 16-bit image behind an
 // 8640-byte header, rows reversed.
-void readd_(const char* f1, short* map, int* ix, int* iy, int* n1, int* n2,
-            std::size_t f1_len);
+void readd_(const char* f1, short* map, int* ix, int* iy, int* n1, int* n2, std::size_t f1_len);
 // Raw access to an existing zero-terminated file name.
 void tvcoordc_(const char* f1, const char* a);
 void tvread_(const char* f1, void* a, int* len, int* pos);

@@ -1,108 +1,36 @@
 // reduce: what the splitter and the overscan reductions share.
 //
-// Geometry of the camera, checked file access with safe output, the header
-// rebuild of the reduced CCD file (puthead and its read-noise and gain tables),
-// the per-row overscan medians, the turn, and the writer of the reduced file.
+// Geometry of the camera, the header rebuild of the reduced CCD file (puthead
+// and its read-noise and gain tables), the per-row overscan medians, the turn,
+// and the writer of the reduced file. Cards, names and files: <mosaic/...>.
 #pragma once
+
+#include <mosaic/cards.h>
+#include <mosaic/files.h>
+#include <mosaic/names.h>
 
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <string>
+#include <string_view>
 
 namespace reduce {
 
 // ---- geometry ---------------------------------------------------------------
 
-constexpr int kCard = 80;
+constexpr int kCard = mosaic::kCardLen;
 constexpr int kBlock = 2880;
-constexpr int kAmpRows = 2048;   // one amplifier image of the raw frame
-constexpr int kAmpCols = 2036;   // 2016 data columns + 20 overscan columns
+constexpr int kAmpRows = 2048;  // one amplifier image of the raw frame
+constexpr int kAmpCols = 2036;  // 2016 data columns + 20 overscan columns
 constexpr int kAmpData = 2016;
-constexpr int kCcdRows = 4096;   // CCD file
-constexpr int kCcdCols = 4072;   // 4032 data columns + 2 x 20 overscan columns
+constexpr int kCcdRows = 4096;  // CCD file
+constexpr int kCcdCols = 4072;  // 4032 data columns + 2 x 20 overscan columns
 constexpr int kCcdData = 4032;
-constexpr int kRedRows = 4032;   // reduced CCD file
+constexpr int kRedRows = 4032;  // reduced CCD file
 constexpr int kRedCols = 4096;
-constexpr int kRedCards = 72;
+constexpr int kRedCards = mosaic::kCards;
 constexpr std::size_t kCcdDataBytes = std::size_t(kCcdRows) * kCcdCols * 2;
 constexpr std::size_t kRedDataBytes = std::size_t(kRedRows) * kRedCols * 4;
-
-// ---- image buffers ------------------------------------------------------------
-
-// Uninitialised storage for a whole image, on huge pages where the system
-// offers them: first touch of tens of megabytes in small pages costs more
-// than the work done on them.
-void* image_alloc(std::size_t bytes);
-void image_free(void* p);
-
-template <class T>
-class Image {
- public:
-  explicit Image(std::size_t n) : p_(static_cast<T*>(image_alloc(n * sizeof(T)))), n_(n) {}
-  ~Image() { image_free(p_); }
-  Image(const Image&) = delete;
-  Image& operator=(const Image&) = delete;
-  T* data() { return p_; }
-  const T* data() const { return p_; }
-  std::size_t size() const { return n_; }
-  T& operator[](std::size_t i) { return p_[i]; }
-
- private:
-  T* p_;
-  std::size_t n_;
-};
-
-// ---- checked files ------------------------------------------------------------
-
-// A file opened for reading; every read is all-or-nothing.
-class InFile {
- public:
-  explicit InFile(const std::string& name);
-  ~InFile();
-  InFile(const InFile&) = delete;
-  InFile& operator=(const InFile&) = delete;
-  bool ok() const { return fd_ >= 0; }
-  // Reads exactly n bytes; false on end of file or error before that.
-  bool read_exact(void* p, std::size_t n);
-  // Size of a regular file, -1 for anything else (pipe, terminal).
-  long long regular_size() const;
-  // True when the other name refers to this very file.
-  bool same_file(const std::string& other) const;
-
- private:
-  int fd_ = -1;
-};
-
-// An output written under a temporary name in the folder of its final name
-// and renamed onto it only by commit(); dropped if never committed.
-class OutFile {
- public:
-  OutFile() = default;
-  ~OutFile();
-  OutFile(const OutFile&) = delete;
-  OutFile& operator=(const OutFile&) = delete;
-  bool open(const std::string& final_name);
-  bool write_all(const void* p, std::size_t n);
-  // Closes and renames; false (and nothing under the final name) on any failure.
-  bool commit();
-
- private:
-  std::string final_, tmp_;
-  int fd_ = -1;
-  bool failed_ = false;
-};
-
-// ---- names ------------------------------------------------------------------
-
-// Offset of the file's own name within a path (after the last '/').
-std::size_t base_offset(const std::string& path);
-// Night number: the decimal number that starts at the second character of the
-// file's own name; 0 when none stands there.
-int night_number(const std::string& path);
-// Name of the reduced file: the first character of the file's own name becomes
-// 'e'. Empty when the path has no file name or the name would be the input's own.
-std::string reduced_name(const std::string& path);
 
 // ---- CCD file header and data ----------------------------------------------
 
@@ -111,15 +39,11 @@ enum class CcdRead { ok, not_16, no_end, too_short };
 // Reads the header of a CCD file into h (144 cards, zeroed first): 108 cards,
 // and 36 more when "END     " is not among them. Checks BITPIX 16 and NAXIS 2.
 // kh receives the number of cards read.
-CcdRead read_ccd_header(InFile& in, char* h, int* kh);
+CcdRead read_ccd_header(mosaic::InFile& in, char* h, int* kh);
 // Reads the 4096 x 4072 values behind the header; false when the file is short.
-bool read_ccd_data(InFile& in, std::uint16_t* b);
+bool read_ccd_data(mosaic::InFile& in, std::uint16_t* b);
 // Prints the message of a failed read (standard output).
 void ccd_read_message(CcdRead r, const std::string& name);
-
-// Decimal number read from the given column (1-based) onward of an 80-column
-// card, within the card; empty when none stands there or it exceeds an int.
-std::optional<long> card_int(const char* card, int column);
 
 // ---- header rebuild -------------------------------------------------------
 
@@ -133,14 +57,17 @@ extern const char* const gaincal_text[2][4];
 void puthead(char* head, int i, const char* h, const char* key);
 
 // Builds cards 1 to 33 and 72 of the reduced file's header (head: 72 cards,
-// blanked here) from the CCD file header h (144 cards, unread ones zero). The
+// blanked here) from the CCD file header h (144 cards, unread ones zero) of the
+// given night (later nights take the later tables). The
 // CCD number is read back from card 8 into *k; false when card 8 holds no
 // number (the header is then built as for a CCD outside 1 to 4).
 bool rebuild_header(char* head, const char* h, int night, long* k);
 
-// Writes text from column 10 of the "SKYADU  " card, followed by one blank,
-// never past column 80; nothing when the 72 cards hold no such card.
-void put_skyadu(char* head, const char* text);
+// Writes the sky level into the "SKYADU  " card: " %20.2f " from column 10
+// (the value in columns 11 to 30) and "/" in column 32; a note, when given,
+// from column 34 with a blank in column 33 and after it. Nothing when the 72
+// cards hold no such card.
+void put_skyadu(char* head, float sky, std::string_view note = {});
 
 // ---- overscan and turn --------------------------------------------------------
 
@@ -174,9 +101,6 @@ bool turn_raw_be(const std::uint16_t* raw, const float* lev1, const float* lev2,
 // prints the four block levels. c holds stored rows from first_row on (the
 // blocks lie in rows 1816 to 2215).
 float stat4sky(const float* c, int first_row = 0);
-
-// Zero bytes of the 72 cards (left by text writes) become blanks.
-void blank_zeros(char* head);
 
 // Writes the reduced file: zero bytes of the 72 cards become blanks, c is
 // turned big-endian in place, then cards and floats go out. False when the

@@ -17,10 +17,6 @@ static_assert(kPadValues == 512);
 // One amplifier extension: 72 header cards, the image, the padding.
 constexpr long long kExtBytes = 72LL * kCard + static_cast<long long>(kAmpBytes) + 2 * kPadValues;
 
-// Name of the CCD file of CCD k: the raw name without its last five characters,
-// then "_k.fit". Empty when the raw name has no stem (five characters or fewer).
-std::string ccd_name(const std::string& raw, int k);
-
 // Replaces cards 1 to 8 of the primary header by those of the CCD file of CCD k.
 void ccd_cards(char* head, int k);
 
@@ -37,10 +33,10 @@ static_assert(kAmpRows % kAmpChunk == 0);
 
 // State of one run of the splitter.
 struct Ccdsplit {
-  std::vector<char> head = std::vector<char>(144 * kCard);  // primary header
-  std::vector<char> h = std::vector<char>(72 * kCard);      // current extension header
-  Image<std::uint16_t> a{std::size_t(kAmpChunk) * kAmpCols};  // rows of one amplifier
-  Image<std::uint16_t> b{std::size_t(kCcdRows) * kCcdCols};
+  std::vector<char> head = std::vector<char>(144 * kCard);            // primary header
+  std::vector<char> h = std::vector<char>(72 * kCard);                // current extension header
+  mosaic::Image<std::uint16_t> a{std::size_t(kAmpChunk) * kAmpCols};  // rows of one amplifier
+  mosaic::Image<std::uint16_t> b{std::size_t(kCcdRows) * kCcdCols};
   std::array<std::uint16_t, kPadValues> dd{};
   int kh = 0;  // cards of the primary header, 108 or 144
   std::string f1;

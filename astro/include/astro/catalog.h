@@ -10,11 +10,11 @@
 
 namespace astro {
 
-inline constexpr int zone_count = 360;       // half-degree declination zones
-inline constexpr int zone_ra_bins = 240;     // 0.1-hour right-ascension bins
+inline constexpr int zone_count = 360;    // half-degree declination zones
+inline constexpr int zone_ra_bins = 240;  // 0.1-hour right-ascension bins
 inline constexpr int zone_index_size = zone_count * zone_ra_bins;
 inline constexpr int zone_record_size = 14;
-inline constexpr int starmap_keep = 28999;   // stars kept at most in one window
+inline constexpr int starmap_keep = 28999;  // stars kept at most in one window
 
 // One zone-file record as stored.
 struct ZoneRecord {

@@ -141,7 +141,8 @@ class Counts {
  public:
   explicit Counts(int n) : t_(static_cast<std::size_t>(n) + 1, 0) {}
   void add(int i, int v) {
-    for (std::size_t j = static_cast<std::size_t>(i) + 1; j < t_.size(); j += j & (~j + 1)) t_[j] += v;
+    for (std::size_t j = static_cast<std::size_t>(i) + 1; j < t_.size(); j += j & (~j + 1))
+      t_[j] += v;
   }
   int below(int i) const {  // sum over positions < i
     int s = 0;

@@ -32,8 +32,7 @@ static void nominal(Astrofit& s, int type) {
       a = {-6.63e-6, -3.467e-7, 3.467e-7, -6.63e-6, 0.01288 * f4, 0.01428 * f4, a[6], a[7]};
       break;
     case 8: a = {-2.193e-6, 2.184e-8, 2.184e-8, 2.193e-6, 0.004457, -0.004475, a[6], a[7]}; break;
-    default:
-      a = {-8.284e-6, -2.4e-7, 2.4e-7, -8.284e-6, 0.00824 * f2, 0.00874 * f2, a[6], a[7]};
+    default: a = {-8.284e-6, -2.4e-7, 2.4e-7, -8.284e-6, 0.00824 * f2, 0.00874 * f2, a[6], a[7]};
   }
 }
 
@@ -168,8 +167,8 @@ int kgsc(Astrofit& s, int nmax) {
     std::array<double, 8> before = a;
     double c[12] = {0};
     int three = 3;
-    plate_(s.xixn.data(), s.xy.data(), reinterpret_cast<const unsigned char*>(s.xyw.data()), &N,
-           c, &three);
+    plate_(s.xixn.data(), s.xy.data(), reinterpret_cast<const unsigned char*>(s.xyw.data()), &N, c,
+           &three);
     for (int i = 0; i < 6; ++i) a[i] = c[i];
     // A singular fit is no solution: its constants must not reach the next step.
     if (!invert(s)) {
@@ -187,7 +186,8 @@ int kgsc(Astrofit& s, int nmax) {
       de /= cy;
       double dra = std::fabs(s.gr[i] - ra);
       if (dra > 20) dra -= 24;
-      double r = 3600 * std::sqrt(std::pow(15 * dra * std::cos(a[7]), 2) + std::pow(s.gd[i] - de, 2));
+      double r =
+          3600 * std::sqrt(std::pow(15 * dra * std::cos(a[7]), 2) + std::pow(s.gd[i] - de, 2));
       if (!std::isfinite(r)) r = HUGE_VAL;
       if (s.xyw[i] != 1) continue;
       double z = std::min(0.5 + 10 * r, 32767.0);
@@ -310,8 +310,7 @@ void main_job(Astrofit& s) {
   auto& a = s.a8;
   if (s.itype != 0) {
     int k = findcard(s, "A81     ");
-    for (int i = 0; i < 8; ++i)
-      std::sscanf(cardtext(s, k + 1 + i, 11, 70).c_str(), "%lf", &a[i]);
+    for (int i = 0; i < 8; ++i) std::sscanf(cardtext(s, k + 1 + i, 11, 70).c_str(), "%lf", &a[i]);
   } else {
     std::printf("type: %d\n", 0);
     nominal(s, s.iturn);
@@ -326,10 +325,22 @@ void main_job(Astrofit& s) {
     float t1 = (float)(0.018557 / cd), t2 = 0.26568899f, t3 = (float)(0.0003694444444444445 / cd),
           t4 = 0.0075f;
     switch (c) {
-      case '1': s.a_c += (float)(t1 + t3); s.d_c += (float)(t2 - t4); break;
-      case '2': s.a_c += t1; s.d_c -= t2; break;
-      case '3': s.a_c -= t1; s.d_c += t2; break;
-      case '4': s.a_c -= (float)(t1 + t3); s.d_c -= (float)(t2 - t4); break;
+      case '1':
+        s.a_c += (float)(t1 + t3);
+        s.d_c += (float)(t2 - t4);
+        break;
+      case '2':
+        s.a_c += t1;
+        s.d_c -= t2;
+        break;
+      case '3':
+        s.a_c -= t1;
+        s.d_c += t2;
+        break;
+      case '4':
+        s.a_c -= (float)(t1 + t3);
+        s.d_c -= (float)(t2 - t4);
+        break;
       default: break;
     }
     a[6] = s.a_c * cx;

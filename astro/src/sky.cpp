@@ -47,8 +47,9 @@ void moon2(double jd, double* lam, double* bet) {
 }
 
 void lb_ad(double lam, double bet, double* ra, double* dec) {
-  double r = std::atan2(0.9175 * cosd(bet) * sind(lam) - 0.3978 * sind(bet), cosd(lam) * cosd(bet)) /
-             cy / 15;
+  double r =
+      std::atan2(0.9175 * cosd(bet) * sind(lam) - 0.3978 * sind(bet), cosd(lam) * cosd(bet)) / cy /
+      15;
   if (r < 0) r += 24;
   *ra = r;
   *dec = std::asin(0.9175 * sind(bet) + 0.3978 * cosd(bet) * sind(lam)) / cy;
@@ -56,8 +57,9 @@ void lb_ad(double lam, double bet, double* ra, double* dec) {
 
 void ad_lb2(double ra, double dec, double* lam, double* bet) {
   double a = ra * cx;
-  double l = std::atan2(0.3978 * sind(dec) + 0.9175 * cosd(dec) * std::sin(a),
-                        std::cos(a) * cosd(dec)) / cy;
+  double l =
+      std::atan2(0.3978 * sind(dec) + 0.9175 * cosd(dec) * std::sin(a), std::cos(a) * cosd(dec)) /
+      cy;
   if (l < 0) l += 360;
   *lam = l;
   *bet = std::asin(0.9175 * sind(dec) - 0.3978 * cosd(dec) * std::sin(a)) / cy;
@@ -69,7 +71,8 @@ void ad_azl(double ra, double dec, const Horizon& h, double* az, double* alt) {
   double k = std::sqrt(std::max(0.0, 1 - s * s));
   *alt = std::atan(s / k) / cy;
   double a = std::atan2(cosd(dec) * std::sin(ha) / k,
-                        (h.sphi * cosd(dec) * std::cos(ha) - h.cphi * sind(dec)) / k) / cy;
+                        (h.sphi * cosd(dec) * std::cos(ha) - h.cphi * sind(dec)) / k) /
+             cy;
   if (a < 0) a += 360;
   *az = a;
 }
@@ -78,7 +81,8 @@ void azl_ad(double az, double alt, const Horizon& h, double* ra, double* dec) {
   double s = h.sphi * sind(alt) - h.cphi * cosd(az) * cosd(alt);
   double k = std::sqrt(std::max(0.0, 1 - s * s));
   *dec = std::atan(s / k) / cy;
-  double ha = std::atan2(cosd(alt) * sind(az) / k, (cosd(az) * cosd(alt) + h.cphi * s) / (h.sphi * k));
+  double ha =
+      std::atan2(cosd(alt) * sind(az) / k, (cosd(az) * cosd(alt) + h.cphi * s) / (h.sphi * k));
   double r = h.s0 - ha / cx;
   if (r < 0) r += 24;
   if (r > 24) r -= 24;
@@ -95,7 +99,8 @@ void galactic(double ra, double dec, double* l, double* b) {
   double a = ra - 282.25 * cy;
   double i = 62.6 * cy;
   double gl = std::atan2(std::sin(i) * std::sin(dec) + std::cos(dec) * std::sin(a) * std::cos(i),
-                         std::cos(a) * std::cos(dec)) + 33 * cy;
+                         std::cos(a) * std::cos(dec)) +
+              33 * cy;
   if (gl < 0) gl += 2 * pi;
   *l = gl / cy;
   *b = std::asin(std::sin(dec) * std::cos(i) - std::sin(i) * std::cos(dec) * std::sin(a)) / cy;

@@ -35,7 +35,8 @@ void put_a8(Astrofit& s) {
   putcard(s, 33, 1, "SKYADU  =         %12.2lf / (per pixel)", s.sky);
   putcard(s, 34, 1, "SEEING  =         %12.2lf / (arcsec)", s.seeing);
   int k = findcard(s, "VOLT1   ");
-  if (k < NCARD - 1) putcard(s, k + 2, 1, "VOLT2   =       %14.2lf / SKY ADU/PIXEL         ", s.sky);
+  if (k < NCARD - 1)
+    putcard(s, k + 2, 1, "VOLT2   =       %14.2lf / SKY ADU/PIXEL         ", s.sky);
   if (k < NCARD - 2) putcard(s, k + 3, 1, "VOLT3   =       %14.2lf / SEEING  (arcsec)", s.seeing);
   putcard(s, 35, 1, "A81     = %20.12le / 6 plate coef.", a[0]);
   putcard(s, 36, 1, "A82     = %20.12le / matched star:%6d", a[1], s.match);

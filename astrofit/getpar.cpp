@@ -4,11 +4,11 @@
 
 #include "astrofit.h"
 
-
 namespace astrofit {
 
 static Finish missing(const Astrofit& s, const char* key) {
-  return Finish{"astrofit: " + s.f1 + ": header has no \"" + key + "\" card; file left untouched\n", 1};
+  return Finish{"astrofit: " + s.f1 + ": header has no \"" + key + "\" card; file left untouched\n",
+                1};
 }
 
 // Card index of key, or of the second key when the first is absent.
@@ -82,8 +82,8 @@ void getpar(Astrofit& s) {
   bool mosaic = (s.n + s.n2) / 2 == 4064;
   double lon = mosaic ? -7.440029629629629 : 7.838428888888888;
   double lat = mosaic ? 31.962916666666665 : 40.39333333333333;
-  double g = 1.0027379093 * (astro::fjd(s.iy, s.im, s.id) - astro::fjd(1992, 12, 31)) +
-             0.2768541134259259;
+  double g =
+      1.0027379093 * (astro::fjd(s.iy, s.im, s.id) - astro::fjd(1992, 12, 31)) + 0.2768541134259259;
   s.s0 = 1.0027379093 * s.ut + 24.0 * (g - (int)g) + lon;
 
   double r = hours(s, kra);

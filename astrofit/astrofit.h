@@ -21,15 +21,15 @@ namespace astrofit {
 inline constexpr int NCARD = 72;
 inline constexpr int CARD = 80;
 inline constexpr int HEADBYTES = NCARD * CARD;
-inline constexpr int MAXSIDE = 4096;     // image capacity per axis
-inline constexpr int MAXSTAR = 29000;    // room of both star lists
-inline constexpr int MAXMAP = 28999;     // catalogue stars counted at most
+inline constexpr int MAXSIDE = 4096;   // image capacity per axis
+inline constexpr int MAXSTAR = 29000;  // room of both star lists
+inline constexpr int MAXMAP = 28999;   // catalogue stars counted at most
 
 // The points where the second build differs; everything else is shared.
 struct Build {
-  bool second = false;          // astrofit0
-  int nshift = 30;              // stars per list in the auto shift and match plot
-  double reject = 1.0;          // rejection threshold of the fit, arcsec
+  bool second = false;  // astrofit0
+  int nshift = 30;      // stars per list in the auto shift and match plot
+  double reject = 1.0;  // rejection threshold of the fit, arcsec
 };
 
 // Allocator of the image: large blocks on huge pages, since touching a whole
@@ -67,13 +67,13 @@ struct Finish {
 
 struct Astrofit {
   Build build;
-  std::string catdir;           // catalogue folder
-  std::string confdir;          // extractor configuration folder
+  std::string catdir;   // catalogue folder
+  std::string confdir;  // extractor configuration folder
 
   // run and frame values
   std::string f1;
   std::array<char, HEADBYTES> head{};
-  long data_offset = HEADBYTES; // 8640 for a header without END among the 72 cards
+  long data_offset = HEADBYTES;  // 8640 for a header without END among the 72 cards
   std::vector<float, ImageAlloc<float>> map;
   int n = 0, n2 = 0;
   char pgmark = 0;
@@ -109,17 +109,18 @@ struct Astrofit {
   std::vector<double> xx, yy, vv;
   std::vector<signed char> xyw;
   std::vector<double> gr, gd, wa, wd;
-  std::vector<double> xy, xixn;   // pairs
+  std::vector<double> xy, xixn;  // pairs
   std::vector<int16_t> zz;
 };
 
 // Card access: card k counted from 1, column c counted from 1.
 char* card(Astrofit& s, int k);
-int findcard(const Astrofit& s, std::string_view key);   // 0..71, or 72 when absent
+int findcard(const Astrofit& s, std::string_view key);  // 0..71, or 72 when absent
 // Text of `len` characters from column `col` of card `k` (counted from 1), within the card.
 std::string cardtext(const Astrofit& s, int k, int col, int len);
 // Prints fmt at card k, column col; the text ends at the card's end at the latest.
-void putcard(Astrofit& s, int k, int col, const char* fmt, ...) __attribute__((format(printf, 4, 5)));
+void putcard(Astrofit& s, int k, int col, const char* fmt, ...)
+    __attribute__((format(printf, 4, 5)));
 
 // Steps
 void readhead(Astrofit& s, std::FILE* f);
@@ -131,7 +132,7 @@ struct Source {
 };
 std::vector<Source> parse_sources(std::istream& in);
 void take_sources(Astrofit& s, const std::vector<Source>& src);   // limits, order, turn
-void load_catalog(Astrofit& s, double ra, double dec, double w);   // fgsc into the lists
+void load_catalog(Astrofit& s, double ra, double dec, double w);  // fgsc into the lists
 astro::Horizon horizon(const Astrofit& s);
 double exposure(const Astrofit& s);
 void main_job(Astrofit& s);

@@ -10,9 +10,9 @@ namespace astrofit {
 // lowest k among equal distances; -1 when there is none. Both forms give the
 // same answer: pair_scan tries every CCD star, pair_grid only those in the
 // cells about the prediction.
-void pair_scan(const double* x, const double* y, int nc, const double* wa, const double* wd,
-               int nk, double radius, std::vector<int>& pick);
-void pair_grid(const double* x, const double* y, int nc, const double* wa, const double* wd,
-               int nk, double radius, std::vector<int>& pick);
+void pair_scan(const double* x, const double* y, int nc, const double* wa, const double* wd, int nk,
+               double radius, std::vector<int>& pick);
+void pair_grid(const double* x, const double* y, int nc, const double* wa, const double* wd, int nk,
+               double radius, std::vector<int>& pick);
 
 }  // namespace astrofit

@@ -1,22 +1,34 @@
-// Checked reads, and outputs that appear under their final name only when whole.
-#include <reduce/reduce.h>
+// Checked reads, whole-or-nothing outputs, image buffers and started programs.
+#include <mosaic/files.h>
 
-#include <cerrno>
-#include <cstdlib>
+#include <mosaic/names.h>
+
 #include <fcntl.h>
-#include <new>
+#include <spawn.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
-namespace reduce {
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+extern char** environ;
+
+namespace mosaic {
 
 void* image_alloc(std::size_t bytes) {
   constexpr std::size_t huge = std::size_t(2) << 20;
-  std::size_t round = (bytes + huge - 1) / huge * huge;
-  void* p = std::aligned_alloc(huge, round ? round : huge);
+  void* p = nullptr;
+  if (bytes >= huge) {
+    std::size_t round = (bytes + huge - 1) / huge * huge;
+    p = std::aligned_alloc(huge, round);
+    if (p) madvise(p, round, MADV_HUGEPAGE);
+  } else {
+    p = std::malloc(bytes ? bytes : 1);
+  }
   if (!p) throw std::bad_alloc();
-  madvise(p, round, MADV_HUGEPAGE);
   return p;
 }
 
@@ -53,6 +65,15 @@ bool InFile::read_exact(void* p, std::size_t n) {
   return true;
 }
 
+long long InFile::read_some(void* p, std::size_t n) {
+  if (fd_ < 0) return -1;
+  ssize_t got;
+  do {
+    got = ::read(fd_, p, n > (1u << 30) ? (1u << 30) : n);
+  } while (got < 0 && errno == EINTR);
+  return got;
+}
+
 long long InFile::regular_size() const {
   struct stat st;
   if (fd_ < 0 || fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) return -1;
@@ -70,10 +91,11 @@ OutFile::~OutFile() {
   if (!tmp_.empty()) ::unlink(tmp_.c_str());
 }
 
-bool OutFile::open(const std::string& final_name) {
+bool OutFile::open(const std::string& final_name, bool drop_old) {
   final_ = final_name;
-  std::size_t b = base_offset(final_name);
-  std::string tmpl = final_name.substr(0, b) + ".reduce-tmp.XXXXXX";
+  drop_old_ = drop_old;
+  const std::size_t b = base_offset(final_name);
+  std::string tmpl = final_name.substr(0, b) + "." + final_name.substr(b) + ".tmp.XXXXXX";
   fd_ = mkostemp(tmpl.data(), O_CLOEXEC);
   if (fd_ < 0) {
     failed_ = true;
@@ -108,39 +130,52 @@ bool OutFile::commit() {
   int rc = ::close(fd_);
   fd_ = -1;
   if (rc != 0) return false;
-  // An old file of the name goes first: renaming onto it would make the file
-  // system push the whole new file to disk before rename returns.
-  struct stat st;
-  if (lstat(final_.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::unlink(final_.c_str());
+  if (drop_old_) {
+    struct stat st;
+    if (lstat(final_.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::unlink(final_.c_str());
+  }
   if (::rename(tmp_.c_str(), final_.c_str()) != 0) return false;
   tmp_.clear();
   return true;
 }
 
-std::size_t base_offset(const std::string& path) {
-  std::size_t p = path.find_last_of('/');
-  return p == std::string::npos ? 0 : p + 1;
+bool write_file(const std::string& name, std::string_view text) {
+  OutFile out;
+  return out.open(name) && out.write_all(text) && out.commit();
 }
 
-int night_number(const std::string& path) {
-  std::size_t b = base_offset(path);
-  if (path.size() < b + 2) return 0;
-  const char* s = path.c_str() + b + 1;
-  char* end = nullptr;
-  errno = 0;
-  long v = std::strtol(s, &end, 10);
-  if (end == s) return 0;
-  if (errno == ERANGE || v > 999999999L) return 999999999;
-  if (v < -999999999L) return -999999999;
-  return static_cast<int>(v);
+bool copy_file(const std::string& from, const std::string& to) {
+  InFile in(from);
+  if (!in.ok()) return false;
+  OutFile out;
+  if (!out.open(to)) return false;
+  std::vector<char> buf(1 << 16);
+  for (;;) {
+    long long got = in.read_some(buf.data(), buf.size());
+    if (got < 0) return false;
+    if (got == 0) break;
+    if (!out.write_all(buf.data(), static_cast<std::size_t>(got))) return false;
+  }
+  return out.commit();
 }
 
-std::string reduced_name(const std::string& path) {
-  std::size_t b = base_offset(path);
-  if (b >= path.size() || path[b] == 'e') return {};
-  std::string out = path;
-  out[b] = 'e';
-  return out;
+bool spawn_wait(const std::vector<std::string>& argv, const char* who) {
+  if (argv.empty()) return false;
+  std::vector<char*> av;
+  for (const auto& a : argv) av.push_back(const_cast<char*>(a.c_str()));
+  av.push_back(nullptr);
+  // The child shares our standard output: keep our lines before its own.
+  std::fflush(stdout);
+  pid_t pid;
+  int e = posix_spawnp(&pid, av[0], nullptr, nullptr, av.data(), environ);
+  if (e != 0) {
+    std::fprintf(stderr, "%s: cannot start %s: %s\n", who, av[0], std::strerror(e));
+    return false;
+  }
+  int status;
+  while (waitpid(pid, &status, 0) < 0)
+    if (errno != EINTR) return false;
+  return true;
 }
 
-}  // namespace reduce
+}  // namespace mosaic

@@ -89,9 +89,9 @@ void getstar(Astrofit& s, int& count) {
   extract(s.f1);
   std::ifstream in("test.cat", std::ios::binary);
   if (!in)
-    throw Finish{"astrofit: the source extractor left no test.cat for " + s.f1 +
-                     "; file left untouched\n",
-                 1};
+    throw Finish{
+        "astrofit: the source extractor left no test.cat for " + s.f1 + "; file left untouched\n",
+        1};
   take_sources(s, parse_sources(in));
   count = s.nstar;
 }

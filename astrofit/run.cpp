@@ -90,7 +90,9 @@ static int calibrate(Astrofit& s, int argc, char** argv) {
   }
   // A stored solution is read from the eight cards that start at A81.
   if (s.itype == 2 && s.pgmark != '%' && findcard(s, "A81     ") + 8 > NCARD)
-    throw Finish{"astrofit: " + s.f1 + ": A81 to A88 cards do not fit in the header; file left untouched\n", 1};
+    throw Finish{
+        "astrofit: " + s.f1 + ": A81 to A88 cards do not fit in the header; file left untouched\n",
+        1};
 
   getpar(s);
   readimage(s, f.get());

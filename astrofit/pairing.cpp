@@ -11,8 +11,8 @@ static inline double dist(double x, double y, double u, double v) {
   return std::sqrt(dx * dx + dy * dy);
 }
 
-void pair_scan(const double* x, const double* y, int nc, const double* wa, const double* wd,
-               int nk, double radius, std::vector<int>& pick) {
+void pair_scan(const double* x, const double* y, int nc, const double* wa, const double* wd, int nk,
+               double radius, std::vector<int>& pick) {
   pick.assign(nk, -1);
   for (int p = 0; p < nk; ++p) {
     double best = radius;
@@ -26,8 +26,8 @@ void pair_scan(const double* x, const double* y, int nc, const double* wa, const
   }
 }
 
-void pair_grid(const double* x, const double* y, int nc, const double* wa, const double* wd,
-               int nk, double radius, std::vector<int>& pick) {
+void pair_grid(const double* x, const double* y, int nc, const double* wa, const double* wd, int nk,
+               double radius, std::vector<int>& pick) {
   pick.assign(nk, -1);
   if (nc <= 0 || !(radius > 0) || !std::isfinite(radius)) return;
   double x0 = x[0], x1 = x[0], y0 = y[0], y1 = y[0];

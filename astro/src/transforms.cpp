@@ -37,9 +37,15 @@ void astrox(double r[9], double e) {
   double p11 = cze * cz * cth - sze * sz, p12 = -sze * cz * cth - cze * sz, p13 = -cz * sth;
   double p21 = sze * cz + cze * sz * cth, p22 = cze * cz - sze * sz * cth, p23 = -sz * sth;
   double p31 = cze * sth, p32 = -sze * sth, p33 = cth;
-  r[0] = p11; r[1] = p21; r[2] = p31;
-  r[3] = p12; r[4] = p22; r[5] = p32;
-  r[6] = p13; r[7] = p23; r[8] = p33;
+  r[0] = p11;
+  r[1] = p21;
+  r[2] = p31;
+  r[3] = p12;
+  r[4] = p22;
+  r[5] = p32;
+  r[6] = p13;
+  r[7] = p23;
+  r[8] = p33;
 }
 
 void astprs2(double r1, double d1, double e1, double* r2, double* d2, double e2) {

@@ -1,0 +1,125 @@
+// Files and processes: checked input, output that appears under its name only
+// when whole, images on huge pages, and programs started without a shell.
+#pragma once
+
+#include <cstddef>
+#include <cstdlib>
+#include <new>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace mosaic {
+
+// ---- image buffers ------------------------------------------------------------
+
+// Uninitialised storage for a whole image, on huge pages where the system
+// offers them (blocks of 2 MiB and more): first touch of tens of megabytes in
+// small pages costs more than the work done on them. Throws std::bad_alloc.
+void* image_alloc(std::size_t bytes);
+void image_free(void* p);
+
+// An image buffer of n values, left unset.
+template <class T>
+class Image {
+ public:
+  explicit Image(std::size_t n) : p_(static_cast<T*>(image_alloc(n * sizeof(T)))), n_(n) {}
+  ~Image() { image_free(p_); }
+  Image(const Image&) = delete;
+  Image& operator=(const Image&) = delete;
+  T* data() { return p_; }
+  const T* data() const { return p_; }
+  std::size_t size() const { return n_; }
+  T& operator[](std::size_t i) { return p_[i]; }
+
+ private:
+  T* p_;
+  std::size_t n_;
+};
+
+// Allocator of a std::vector image: image_alloc storage, and resize() leaves the
+// values unset, since the file's bytes overwrite them at once.
+template <class T>
+struct ImageAlloc {
+  using value_type = T;
+  ImageAlloc() = default;
+  template <class U>
+  ImageAlloc(const ImageAlloc<U>&) {}
+  T* allocate(std::size_t n) { return static_cast<T*>(image_alloc(n * sizeof(T))); }
+  void deallocate(T* p, std::size_t) { image_free(p); }
+  template <class U>
+  void construct(U* p) noexcept {
+    ::new (static_cast<void*>(p)) U;
+  }
+  template <class U, class... A>
+  void construct(U* p, A&&... a) {
+    ::new (static_cast<void*>(p)) U(std::forward<A>(a)...);
+  }
+  bool operator==(const ImageAlloc&) const { return true; }
+};
+
+// ---- checked files ------------------------------------------------------------
+
+// A file opened for reading (never a folder); every read is all-or-nothing.
+class InFile {
+ public:
+  explicit InFile(const std::string& name);
+  ~InFile();
+  InFile(const InFile&) = delete;
+  InFile& operator=(const InFile&) = delete;
+  bool ok() const { return fd_ >= 0; }
+  // Reads exactly n bytes; false on end of file or error before that.
+  bool read_exact(void* p, std::size_t n);
+  // Reads what comes, up to n bytes: the count, 0 at the end, -1 on error.
+  long long read_some(void* p, std::size_t n);
+  // Size of a regular file, -1 for anything else (pipe, terminal).
+  long long regular_size() const;
+  // True when the other name refers to this very file.
+  bool same_file(const std::string& other) const;
+
+ private:
+  int fd_ = -1;
+};
+
+// An output written under a temporary name in the folder of its final name
+// (".<own name>.tmp.XXXXXX") and renamed onto it only by commit(); dropped if
+// never committed. The file gets the mode a plain create would give it.
+class OutFile {
+ public:
+  OutFile() = default;
+  ~OutFile();
+  OutFile(const OutFile&) = delete;
+  OutFile& operator=(const OutFile&) = delete;
+  // drop_old: commit() removes an old file of the name before the rename, so
+  // that the file system does not push a whole new image to disk first (for
+  // large outputs; small ones keep the old file until the rename replaces it).
+  bool open(const std::string& final_name, bool drop_old = false);
+  bool write_all(const void* p, std::size_t n);
+  bool write_all(std::string_view text) { return write_all(text.data(), text.size()); }
+  // Closes and renames; false (and nothing under the final name) on any failure.
+  bool commit();
+
+ private:
+  std::string final_, tmp_;
+  int fd_ = -1;
+  bool failed_ = false;
+  bool drop_old_ = false;
+};
+
+// The whole text written to name through a temporary; false when not written.
+bool write_file(const std::string& name, std::string_view text);
+
+// Copies the file from onto the file to in-process, through a temporary;
+// false (and to unchanged) when it could not be read or written whole.
+bool copy_file(const std::string& from, const std::string& to);
+
+// ---- processes --------------------------------------------------------------
+
+// Starts the program argv[0] (looked up on PATH) with this argument vector, no
+// shell in between, and waits for it. Standard output is flushed first, since
+// the child shares it. False, after "who: cannot start PROG: reason" on
+// standard error, when it could not be started.
+bool spawn_wait(const std::vector<std::string>& argv, const char* who);
+
+}  // namespace mosaic

@@ -1,0 +1,50 @@
+// Names of a night's frames and the rules read from them.
+//
+// A raw mosaic frame is named like "d5534.0045.fits": a letter, the night
+// number, the frame number. Its CCD files are "d5534.0045_1.fit" to "_4.fit";
+// the reduced CCD files take "e" for the first letter of the file's own name
+// ("e5534.0045_2.fit"). Folders in a path are kept and never read as a name.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace mosaic {
+
+// Position of the file's own name in a path (after the last '/').
+std::size_t base_offset(std::string_view path);
+
+// Stem of a raw frame's name: all but its last five characters (".fits");
+// empty when the name is five characters or fewer.
+std::string raw_stem(std::string_view raw);
+
+// CCD file of CCD k: stem + "_k.fit"; empty for an empty stem.
+std::string ccd_name(std::string_view stem, int k);
+
+// Reduced name: the first character of the file's own name becomes 'e'. Empty
+// when the path has no own name or the name would be the input's own.
+std::string reduced_name(std::string_view path);
+
+// Night number: the decimal number that starts at the second character of the
+// file's own name; 0 when none stands there, clamped to +-999999999.
+int night_number(std::string_view path);
+
+// Nights after this one take the later read-noise and gain tables and the
+// later catalogue rules.
+constexpr int kLastEarlyNight = 5700;
+inline bool later_night(int night) { return night > kLastEarlyNight; }
+
+// The mosaic's CCD frame: its two sides average 4064 pixels (4096 x 4032).
+constexpr int kMosaicMeanSide = 4064;
+inline bool is_mosaic(int n1, int n2) { return (n1 + n2) / 2 == kMosaicMeanSide; }
+
+// Observing date of a DATE-OBS value text: every character but a digit is a
+// separator, the first three numbers are year, month, day; a first number up to
+// 1899 means day/month/two-digit year, the year taken as 1951 to 2050.
+struct Date {
+  int y = 0, m = 0, d = 0;
+};
+Date obs_date(std::string_view text);
+
+}  // namespace mosaic

@@ -1,0 +1,64 @@
+// Frame names and the rules read from them.
+#include <mosaic/names.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+
+namespace mosaic {
+
+std::size_t base_offset(std::string_view path) {
+  const std::size_t p = path.rfind('/');
+  return p == std::string_view::npos ? 0 : p + 1;
+}
+
+std::string raw_stem(std::string_view raw) {
+  if (raw.size() <= 5) return {};
+  return std::string(raw.substr(0, raw.size() - 5));
+}
+
+std::string ccd_name(std::string_view stem, int k) {
+  if (stem.empty()) return {};
+  char tail[16];
+  std::snprintf(tail, sizeof tail, "_%d.fit", k);
+  return std::string(stem) + tail;
+}
+
+std::string reduced_name(std::string_view path) {
+  const std::size_t b = base_offset(path);
+  if (b >= path.size() || path[b] == 'e') return {};
+  std::string out(path);
+  out[b] = 'e';
+  return out;
+}
+
+int night_number(std::string_view path) {
+  const std::size_t b = base_offset(path);
+  if (path.size() < b + 2) return 0;
+  const std::string own(path.substr(b + 1));
+  const char* s = own.c_str();
+  char* end = nullptr;
+  errno = 0;
+  long v = std::strtol(s, &end, 10);
+  if (end == s) return 0;
+  if (errno == ERANGE || v > 999999999L) return 999999999;
+  if (v < -999999999L) return -999999999;
+  return static_cast<int>(v);
+}
+
+Date obs_date(std::string_view text) {
+  std::string s(text);
+  for (char& ch : s)
+    if (ch < '0' || ch > '9') ch = ' ';
+  int a = 0, b = 0, c = 0;
+  std::sscanf(s.c_str(), "%d %d %d", &a, &b, &c);
+  Date d{a, b, c};
+  if (d.y <= 1899) {
+    d.d = a;
+    d.y = c + 2000;
+    if (d.y > 2050) d.y -= 100;
+  }
+  return d;
+}
+
+}  // namespace mosaic

@@ -1,0 +1,67 @@
+// Frame names and the rules read from them.
+#include <mosaic/names.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using namespace mosaic;
+
+TEST(Names, CcdReducedAndNight) {
+  auto ccd = [](const std::string& raw, int k) { return ccd_name(raw_stem(raw), k); };
+  EXPECT_EQ(ccd("d5534.0045.fits", 1), "d5534.0045_1.fit");
+  EXPECT_EQ(ccd("raw/d5534.0045.fits", 4), "raw/d5534.0045_4.fit");
+  EXPECT_EQ(ccd(std::string(200, 'x') + ".fits", 2), std::string(200, 'x') + "_2.fit");
+  EXPECT_EQ(ccd("x.fit", 1), "");
+  EXPECT_EQ(ccd(".fits", 1), "");
+  EXPECT_EQ(ccd("a.fits", 3), "a_3.fit");
+  EXPECT_EQ(raw_stem("d.fits"), "d");
+  EXPECT_EQ(raw_stem("a"), "");
+
+  EXPECT_EQ(reduced_name("d5534.0045_3.fit"), "e5534.0045_3.fit");
+  EXPECT_EQ(reduced_name("data/d5534.0045_3.fit"), "data/e5534.0045_3.fit");
+  EXPECT_EQ(reduced_name("./d5534.0045_3.fit"), "./e5534.0045_3.fit");
+  EXPECT_EQ(reduced_name("eve/focus.0067_1.fit"), "eve/eocus.0067_1.fit");
+  EXPECT_EQ(reduced_name("data/d5534.0045"), "data/e5534.0045");  // a stem too
+  EXPECT_EQ(reduced_name("e5534.0045_3.fit"), "");
+  EXPECT_EQ(reduced_name("data/e5534.0045_3.fit"), "");
+  EXPECT_EQ(reduced_name("data/"), "");
+
+  EXPECT_EQ(night_number("d5534.0045_1.fit"), 5534);
+  EXPECT_EQ(night_number("/x/y/d5824_0022_2.fit"), 5824);
+  EXPECT_EQ(night_number("d9/e5534.0045_2.fit"), 5534);  // never a folder's digits
+  EXPECT_EQ(night_number("focus.0067_1.fit"), 0);
+  EXPECT_EQ(night_number("d99999999999.0001.fits"), 999999999);
+  EXPECT_EQ(night_number("d"), 0);
+  EXPECT_EQ(night_number(""), 0);
+}
+
+TEST(Rules, LaterNightAndMosaic) {
+  EXPECT_FALSE(later_night(5700));
+  EXPECT_TRUE(later_night(5701));
+  EXPECT_TRUE(is_mosaic(4096, 4032));
+  EXPECT_TRUE(is_mosaic(4032, 4096));
+  EXPECT_FALSE(is_mosaic(2048, 2048));
+  EXPECT_FALSE(is_mosaic(4096, 4096));
+}
+
+TEST(Rules, ObservingDate) {
+  struct {
+    const char* text;
+    int y, m, d;
+  } cases[] = {
+      {"= '2011-09-20'", 2011, 9, 20},
+      {"'20/09/11'", 2011, 9, 20},  // day/month/two-digit year
+      {"'20/09/99'", 1999, 9, 20},
+      {"'01/01/50'", 2050, 1, 1},
+      {"'01/01/51'", 1951, 1, 1},
+      {"'2026-12-31T23:59:59'", 2026, 12, 31},
+      {"", 2000, 0, 0},
+  };
+  for (const auto& c : cases) {
+    Date d = obs_date(c.text);
+    EXPECT_EQ(d.y, c.y) << c.text;
+    EXPECT_EQ(d.m, c.m) << c.text;
+    EXPECT_EQ(d.d, c.d) << c.text;
+  }
+}
