@@ -177,19 +177,21 @@ int kgsc(Astrofit& s, int nmax) {
     }
     int l = 0, worst = -1, count = 0;
     double big = 0, sum = 0;
+    // Only the flagged stars' residuals are used; the tangent point's
+    // functions are the same for all of them.
+    const double tan_dc = std::tan(a[7]), cos_dc = std::cos(a[7]);
     for (int i = 0; i < N; ++i) {
+      if (s.xyw[i] != 1) continue;
       double xi = a[0] * s.xx[i] + a[2] * s.yy[i] + a[4];
       double eta = a[1] * s.xx[i] + a[3] * s.yy[i] + a[5];
       double ra, de;
-      astro::astand(a[6], a[7], xi, eta, &ra, &de);
+      astro::astand(a[6], a[7], tan_dc, cos_dc, xi, eta, &ra, &de);
       ra /= cx;
       de /= cy;
       double dra = std::fabs(s.gr[i] - ra);
       if (dra > 20) dra -= 24;
-      double r =
-          3600 * std::sqrt(std::pow(15 * dra * std::cos(a[7]), 2) + std::pow(s.gd[i] - de, 2));
+      double r = 3600 * std::sqrt(std::pow(15 * dra * cos_dc, 2) + std::pow(s.gd[i] - de, 2));
       if (!std::isfinite(r)) r = HUGE_VAL;
-      if (s.xyw[i] != 1) continue;
       double z = std::min(0.5 + 10 * r, 32767.0);
       s.zz[l++] = (int16_t)(int)z;
       if (worst < 0 || r > big) {

@@ -82,9 +82,14 @@ void standc(double rc, double dc, double ra, double de, double* xi, double* xn) 
 }
 
 void astand(double rc, double dc, double xi, double xn, double* ra, double* de) {
-  double t = std::tan(dc);
+  astand(rc, dc, std::tan(dc), std::cos(dc), xi, xn, ra, de);
+}
+
+void astand(double rc, double dc, double tan_dc, double cos_dc, double xi, double xn, double* ra,
+            double* de) {
+  double t = tan_dc;
   double q = 1 - xn * t;
-  double a = std::atan(xi / std::cos(dc) / q);
+  double a = std::atan(xi / cos_dc / q);
   double d = std::atan((xn + t) * std::cos(a) / q);
   a += rc;
   if (std::fabs(d - dc) > 2) {

@@ -50,6 +50,10 @@ void standc(double rc, double dc, double ra, double de, double* xi, double* xn);
 //   Returned: *ra, *de position on the sky (radians)
 //   Notes:    a negative RA gets 2 pi added; 2 pi or more is left as it is.
 void astand(double rc, double dc, double xi, double xn, double* ra, double* de);
+// The same with tan(dc) and cos(dc) given, for many points about one tangent
+// point; the result is the same to the last bit.
+void astand(double rc, double dc, double tan_dc, double cos_dc, double xi, double xn, double* ra,
+            double* de);
 
 // xytoad
 //   Given:    x   plate constants, at least six: xi = x0 X + x2 Y + x4,
