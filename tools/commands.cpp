@@ -21,7 +21,8 @@ const char* const USAGE =
     "YYYY-MM-DDThh:mm:ss]\n"
     "        [--cards 108|144] [--variant truncated|binned|end4|naxis|olddate]\n"
     "  synthsky ccd     (options of raw) --ccd K --out FILE\n"
-    "  synthsky reduced (options of raw) --ccd K --out FILE\n";
+    "  synthsky reduced (options of raw) --ccd K --out FILE\n"
+    "  synthsky focus --out FILE (--raw | --ccd K) [--sequences N] [--seed N] [--sky ADU]\n";
 
 static bool parse_double(const char* s, double& v) {
   char* end;
@@ -211,13 +212,16 @@ int run_frame(const std::string& kind, int argc, char** argv) {
     std::fputs(USAGE, stderr);
     return 2;
   }
-  if (kind == "raw" && o.ccd != 0)
-    return fail("raw makes all four CCDs; --ccd is for ccd and reduced");
+  if (kind == "raw" && o.ccd != 0) return fail("raw makes all four CCDs; --ccd is for ccd and reduced");
+  return write_frame(kind, o);
+}
 
+int write_frame(const std::string& kind, const FrameOptions& o) {
   // The catalogue stars that can fall on the chosen CCDs.
   std::vector<Star> cat;
   std::string err;
-  if (!read_zones(o.catalog, o.dec_deg - 0.9, o.dec_deg + 0.9, cat, err)) return fail(err);
+  if (!o.render && !read_zones(o.catalog, o.dec_deg - 0.9, o.dec_deg + 0.9, cat, err)) return fail(err);
+  auto draw = [&](int k, Rendered& r) { o.render ? o.render(k, r) : (void)render_ccd(o, cat, k, r); };
 
   std::string hra, hdec;
   Cards prim = primary_header(o, o.out, hra, hdec);
@@ -240,7 +244,7 @@ int run_frame(const std::string& kind, int argc, char** argv) {
     out(ph.data(), ph.size());
     std::vector<unsigned char> buf(size_t(AMP_ROWS) * AMP_COLS * 2 + AMP_PAD);
     for (int k = 1; k <= 4; ++k) {
-      render_ccd(o, cat, k, r);
+      draw(k, r);
       ccd_values(k, r.img, o.seed, vals);
       truth += truth_ccd(k, o, r);
       stars_lines(k, r, stars);
@@ -260,7 +264,7 @@ int run_frame(const std::string& kind, int argc, char** argv) {
     }
   } else {
     int k = o.ccd;
-    render_ccd(o, cat, k, r);
+    draw(k, r);
     truth += kv("ccd", std::to_string(k)) + truth_ccd(k, o, r);
     stars_lines(k, r, stars);
     Cards ch = ccd_header(prim, k);
@@ -307,7 +311,7 @@ int run_frame(const std::string& kind, int argc, char** argv) {
     }
   }
   if (!f.commit(err)) return fail(err);
-  if (!write_file_atomic(o.out + ".truth", truth + kv("bytes", std::to_string(written)), err) ||
+  if (!write_file_atomic(o.out + ".truth", truth + o.truth_extra + kv("bytes", std::to_string(written)), err) ||
       !write_file_atomic(o.out + ".stars", stars, err))
     return fail(err);
   std::printf("synthsky: %s written (%zu bytes)\n", o.out.c_str(), written);

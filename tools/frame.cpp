@@ -159,13 +159,37 @@ class PixelNoise {
   int left_ = 0;
 };
 
+void draw_star(std::vector<float>& img, double x, double y, double flux, double fwhm) {
+  const double sigma = fwhm / (2 * std::sqrt(2 * std::log(2.0)));
+  double peak = flux / (2 * PI * sigma * sigma);
+  int rad = int(std::ceil(sigma * std::sqrt(2 * std::log(std::max(peak / 0.05, 2.0))))) + 1;
+  // CCD orientation: row rr holds reduced column rr (x = rr + 1), data column s holds reduced
+  // row 4031 - s (y = 4032 - s).
+  double u = x - 1, w = CCD_DATA - y;
+  int r0 = std::max(0, int(std::floor(u)) - rad), r1 = std::min(CCD_ROWS - 1, int(std::floor(u)) + rad);
+  int s0 = std::max(0, int(std::floor(w)) - rad), s1 = std::min(CCD_DATA - 1, int(std::floor(w)) + rad);
+  if (r0 > r1 || s0 > s1) return;
+  std::vector<double> gu(size_t(r1 - r0 + 1)), gw(size_t(s1 - s0 + 1));
+  for (int i = r0; i <= r1; ++i) gu[size_t(i - r0)] = phi((i + 0.5 - u) / sigma) - phi((i - 0.5 - u) / sigma);
+  for (int j = s0; j <= s1; ++j) gw[size_t(j - s0)] = phi((j + 0.5 - w) / sigma) - phi((j - 0.5 - w) / sigma);
+  for (int i = r0; i <= r1; ++i) {
+    float* row = &img[size_t(i) * CCD_DATA];
+    double fu = flux * gu[size_t(i - r0)];
+    for (int j = s0; j <= s1; ++j) row[j] += float(fu * gw[size_t(j - s0)]);
+  }
+}
+
+void add_noise(std::vector<float>& img, uint64_t seed, int k) {
+  PixelNoise noise(mix_seed(seed, uint64_t(k)));
+  const float rn2 = float(READ_NOISE * READ_NOISE), g = float(1 / GAIN_E);
+  for (float& v : img) v = std::nearbyint(v + std::sqrt(std::max(0.0f, v) * g + rn2) * noise.next());
+}
+
 bool render_ccd(const FrameOptions& o, const std::vector<Star>& cat, int k, Rendered& out) {
   Plate p = true_plate(k, o.ra_h, o.dec_deg);
-  const double sigma = o.fwhm / (2 * std::sqrt(2 * std::log(2.0)));
   out.img.assign(size_t(CCD_ROWS) * CCD_DATA, float(o.sky));
   out.stars.clear();
   out.cat.clear();
-  std::vector<double> gu, gw;
   for (const Star& st : cat) {
     double x, y;
     sky_to_pixel(p, st.ra_h, st.dec_deg, x, y);
@@ -173,33 +197,9 @@ bool render_ccd(const FrameOptions& o, const std::vector<Star>& cat, int k, Rend
     bool inside = x >= 0.5 && x <= RED_COLS + 0.5 && y >= 0.5 && y <= RED_ROWS + 0.5;
     out.stars.push_back({x, y, st.mag, inside ? 1.0 : 0.0});
     out.cat.push_back(st);
-    double flux = std::pow(10.0, 0.4 * (25 - st.mag));
-    double peak = flux / (2 * PI * sigma * sigma);
-    int rad = int(std::ceil(sigma * std::sqrt(2 * std::log(std::max(peak / 0.05, 2.0))))) + 1;
-    // CCD orientation: row rr holds reduced column rr (x = rr + 1), data column s holds reduced
-    // row 4031 - s (y = 4032 - s).
-    double u = x - 1, w = CCD_DATA - y;
-    int r0 = std::max(0, int(std::floor(u)) - rad),
-        r1 = std::min(CCD_ROWS - 1, int(std::floor(u)) + rad);
-    int s0 = std::max(0, int(std::floor(w)) - rad),
-        s1 = std::min(CCD_DATA - 1, int(std::floor(w)) + rad);
-    if (r0 > r1 || s0 > s1) continue;
-    gu.resize(size_t(r1 - r0 + 1));
-    gw.resize(size_t(s1 - s0 + 1));
-    for (int i = r0; i <= r1; ++i)
-      gu[size_t(i - r0)] = phi((i + 0.5 - u) / sigma) - phi((i - 0.5 - u) / sigma);
-    for (int j = s0; j <= s1; ++j)
-      gw[size_t(j - s0)] = phi((j + 0.5 - w) / sigma) - phi((j - 0.5 - w) / sigma);
-    for (int i = r0; i <= r1; ++i) {
-      float* row = &out.img[size_t(i) * CCD_DATA];
-      double fu = flux * gu[size_t(i - r0)];
-      for (int j = s0; j <= s1; ++j) row[j] += float(fu * gw[size_t(j - s0)]);
-    }
+    draw_star(out.img, x, y, std::pow(10.0, 0.4 * (25 - st.mag)), o.fwhm);
   }
-  PixelNoise noise(mix_seed(o.seed, uint64_t(k)));
-  const float rn2 = float(READ_NOISE * READ_NOISE), g = float(1 / GAIN_E);
-  for (float& v : out.img)
-    v = std::nearbyint(v + std::sqrt(std::max(0.0f, v) * g + rn2) * noise.next());
+  add_noise(out.img, o.seed, k);
   return true;
 }
 

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -81,6 +82,7 @@ constexpr size_t AMP_PAD = 1024;
 constexpr size_t RAW_BYTES_108 =
     3 * BLOCK + 16 * (72 * CARD + size_t(AMP_ROWS) * AMP_COLS * 2 + AMP_PAD);
 
+struct Rendered;
 struct FrameOptions {
   std::string catalog, out, variant, date = "2010-12-03T08:00:00";
   double ra_h = 0, dec_deg = 0, err_ra_sec = 0, err_dec_arcsec = 0;
@@ -89,6 +91,10 @@ struct FrameOptions {
   double sky = 1000, fwhm = 3.0;
   int cards = 108;
   int ccd = 0;  // ccd and reduced only
+  // Draws CCD k in place of the catalogue stars when set (focus frames); its truth lines are
+  // appended to FILE.truth.
+  std::function<void(int k, Rendered& out)> render;
+  std::string truth_extra;
 };
 
 // Plate model of one CCD: xi = a[0] x + a[2] y + a[4], eta = a[1] x + a[3] y + a[5] (radians,
@@ -126,6 +132,11 @@ struct Rendered {
   std::vector<Star> cat;                     // the same stars' catalogue entries
 };
 bool render_ccd(const FrameOptions& o, const std::vector<Star>& cat, int k, Rendered& out);
+// One pixel-integrated Gaussian star of total flux (ADU) and FWHM (pixels) at reduced-image
+// position x, y (pixels from 1), added into a CCD-orientation image.
+void draw_star(std::vector<float>& img, double x, double y, double flux, double fwhm);
+// Shot and read noise of CCD k, rounded to whole ADU.
+void add_noise(std::vector<float>& img, uint64_t seed, int k);
 double bias_level(int k, int m, int r);
 // The CCD file's 16-bit values (0 ... 65535, offset not yet applied): data, bias and overscan.
 void ccd_values(int k, const std::vector<float>& img, uint64_t seed, std::vector<uint16_t>& out);
@@ -133,5 +144,8 @@ void ccd_values(int k, const std::vector<float>& img, uint64_t seed, std::vector
 extern const char* const USAGE;
 int run_sky(int argc, char** argv);
 int run_frame(const std::string& kind, int argc, char** argv);
+// Writes FILE (raw, ccd or reduced) with its truth and star list from checked options.
+int write_frame(const std::string& kind, const FrameOptions& o);
+int run_focus(int argc, char** argv);
 
 }  // namespace synth

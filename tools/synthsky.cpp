@@ -8,6 +8,7 @@ int main(int argc, char** argv) {
   std::string cmd = argc > 1 ? argv[1] : "";
   if (cmd == "sky") return synth::run_sky(argc, argv);
   if (cmd == "raw" || cmd == "ccd" || cmd == "reduced") return synth::run_frame(cmd, argc, argv);
+  if (cmd == "focus") return synth::run_focus(argc, argv);
   std::fputs(synth::USAGE, stderr);
   return 2;
 }

@@ -1,0 +1,59 @@
+// focstat: centre, central value, sky, seeing and ring radius of each image of the focus
+// sequences that the mark list of a reduced focus frame names.
+#include <reduce/reduce.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "focstat.h"
+
+namespace {
+
+void banner() {
+  static const char* const lines[] = {
+      "\n\t ********get center_ADU sky seeing ring_R *******\n",
+      "\n\t before run: ccdsplit focus.0067.fits  (divide to 4 file)",
+      "\n\t before run: ovred focus.0067_?  (-overscan,addfit,x-y)",
+      "\n\t before run: focmark eocus.0067_?  (produce *_?.dat)\n",
+      "\n\t Ex: focstat eocus.0067_?\n\n",
+  };
+  for (const char* l : lines) std::fputs(l, stdout);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    banner();
+    return 0;
+  }
+  static focstat::Focstat s;
+  s.f2 = std::string(argv[1]) + ".fit";
+  s.f3 = std::string(argv[1]) + ".dat";
+  if (!reduce::InFile(s.f2).ok()) {
+    std::printf("%s not found!\n", s.f2.c_str());
+    return 0;
+  }
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> list(std::fopen(s.f3.c_str(), "r"), std::fclose);
+  if (!list) {
+    std::printf("%s not found!\n", s.f3.c_str());
+    return 0;
+  }
+  switch (focstat::readframe(s)) {
+    case focstat::Frame::ok: break;
+    case focstat::Frame::not_found:
+      std::printf("%s not found!\n", s.f2.c_str());
+      return 0;
+    case focstat::Frame::bitpix16: return 0;  // a CCD file that was never reduced
+    case focstat::Frame::naxis:
+      std::printf("NAXIS err!\n");
+      return 0;
+    case focstat::Frame::short_data:
+      std::fprintf(stderr, "focstat: %s is shorter than 72 cards and 4032 x 4096 floats\n", s.f2.c_str());
+      return 1;
+  }
+  char line[130];
+  while (std::fgets(line, sizeof line, list.get())) focstat::sequence(s, line);
+  return 0;
+}

@@ -1,0 +1,55 @@
+// focstat: measures the focus sequences named by the mark list of a reduced focus frame.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace focstat {
+
+constexpr int kCards = 72;
+constexpr int kCols = 4096, kRows = 4032;
+constexpr int kHalf = 9;        // half width of the centring box
+constexpr int kSteps = 6;       // images after the first one of a sequence
+constexpr float kScale = 0.45f;  // arcseconds per pixel
+
+// The program's state.
+struct Focstat {
+  std::vector<char> head = std::vector<char>(std::size_t(kCards) * 80);  // the frame's cards
+  std::vector<float> c = std::vector<float>(std::size_t(kRows) * kCols);  // image, host order
+  std::string f2;  // the frame: name with ".fit"
+  std::string f3;  // the mark list: name with ".dat"
+};
+
+// One measured image.
+struct Image {
+  float cx = 0, cy = 0;  // centre, 0-based column and row
+  float adu = 0;         // value at the start position
+  float sky = 0;
+  float seeing = 0;      // arcseconds
+  float ring = 0;        // pixels
+};
+
+enum class Frame { ok, not_found, bitpix16, naxis, short_data };
+// Reads the 72 cards and the image behind them, byte order reversed.
+Frame readframe(Focstat& s);
+
+inline float value(const Focstat& s, int col, int row) { return s.c[std::size_t(row) * kCols + std::size_t(col)]; }
+// True when the centring box about (x, y) lies inside the image.
+bool box_inside(int x, int y);
+// Sky level of the clipped 300 x 300 box about (x, y).
+void getsky(const Focstat& s, int x, int y, float* sky);
+// Centre of the star image about (x, y) from the sky-subtracted column and row sums.
+void center(const Focstat& s, int x, int y, float* cx, float* cy, float sky);
+// Seeing in arcseconds from the profiles about the centre; not finite when the profiles are.
+void see(const Focstat& s, float* seeing, float cx, float cy, float sky);
+// Radius in pixels of the brightest ring about the centre.
+void ring(const Focstat& s, float* r, float cx, float cy);
+
+// Measures the image about (x, y) with the given sky; false when its centre lies outside the
+// margins or a result is not finite.
+bool measure(const Focstat& s, int x, int y, float sky, Image& m);
+// Echoes one mark-list line and measures the sequence it names, printing a line per image.
+void sequence(const Focstat& s, const char* line);
+
+}  // namespace focstat

@@ -1,0 +1,68 @@
+// Source list: srcxtr leaves "test.cat" for the frame.
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include "focmark.h"
+
+extern char** environ;
+
+namespace focmark {
+
+namespace {
+
+// Starts srcxtr on the frame, no shell in between, and waits for it; its status is not used.
+void srcxtr(const std::string& frame) {
+  std::string prog = "srcxtr", arg = frame;
+  char* av[] = {prog.data(), arg.data(), nullptr};
+  std::fflush(stdout);
+  pid_t pid;
+  int rc = posix_spawnp(&pid, av[0], nullptr, nullptr, av, environ);
+  if (rc != 0) {
+    std::fprintf(stderr, "focmark: cannot start srcxtr: %s\n", std::strerror(rc));
+    return;
+  }
+  int status;
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+}
+
+}  // namespace
+
+void read_sources(Focmark& s, std::FILE* f) {
+  char a[80];
+  for (int i = 0; i < 3; ++i)
+    if (!std::fgets(a, sizeof a, f)) return;
+  s.n = 0;
+  while (s.n < kMaxSources && std::fgets(a, sizeof a, f)) {
+    // A line without three numbers leaves its slot at x = 0, outside every window.
+    float m = 0, x = 0, y = 0;
+    std::sscanf(a, "%f %f %f", &m, &x, &y);
+    s.x1[s.n] = m;
+    s.x2[s.n] = x;
+    s.x3[s.n] = y;
+    ++s.n;
+  }
+}
+
+bool sources(Focmark& s) {
+  // A list left by an earlier run must never pass for this frame's.
+  if (std::remove("test.cat") != 0 && errno != ENOENT) {
+    std::fprintf(stderr, "focmark: cannot remove the old test.cat: %s\n", std::strerror(errno));
+    return false;
+  }
+  srcxtr(s.f2);
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen("test.cat", "r"), std::fclose);
+  if (!f) {
+    std::fprintf(stderr, "focmark: srcxtr left no test.cat for %s; no mark list written\n", s.f2.c_str());
+    return false;
+  }
+  read_sources(s, f.get());
+  return true;
+}
+
+}  // namespace focmark

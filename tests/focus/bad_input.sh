@@ -1,0 +1,59 @@
+# Usage banners, names and missing files; a wrapper that leaves no source list; frames that
+# are no reduced focus frame.
+set -eu
+export PATH="$BIN:$PATH"
+focmark >out.txt
+printf '\n\t ***** auto produce Coordination_file for get seeing...***\n\n\t before run: ccdsplit focus.0067.fits  (divide to 4 file)\n\t before run: ovred focus.0067.fit_? (-overscan,addftis,x-y)\n\t after  run: focstat eocus.0067_?\n\n\t Ex: focmark eocus.0067_?  [!] (need srcxtr support)\n\t                [!] (produce match file, named a.fit)\n\n' >want.txt
+cmp out.txt want.txt
+focstat >out.txt
+printf '\n\t ********get center_ADU sky seeing ring_R *******\n\n\t before run: ccdsplit focus.0067.fits  (divide to 4 file)\n\t before run: ovred focus.0067_?  (-overscan,addfit,x-y)\n\t before run: focmark eocus.0067_?  (produce *_?.dat)\n\n\t Ex: focstat eocus.0067_?\n\n' >want.txt
+cmp out.txt want.txt
+
+test "$(focmark focus.0067_2.fit)" = "$(printf '\n\tfits_file_name should be e*_?\n')"
+test "$(focmark eocus.0067_2)" = "eocus.0067_2.fit not found!"
+test "$(focstat eocus.0067_2)" = "eocus.0067_2.fit not found!"
+
+# A wrapper that leaves nothing: the stale list goes, no mark list is written.
+synthsky focus --ccd 2 --out eocus.0067_2.fit --sequences 2 >/dev/null
+mkdir stand
+printf '#!/bin/sh\nexit 0\n' >stand/srcxtr
+chmod +x stand/srcxtr
+echo "12.0 1000 500" >test.cat
+set +e
+PATH="$PWD/stand:$PATH" focmark eocus.0067_2 >out.txt 2>err.txt
+rc=$?
+set -e
+test $rc -ne 0
+grep -q 'srcxtr left no test.cat for eocus.0067_2.fit; no mark list written' err.txt
+test ! -e test.cat && test ! -e eocus.0067_2.dat
+
+test "$(focstat eocus.0067_2)" = "eocus.0067_2.dat not found!"
+echo "1000 500 12.0mag" >eocus.0067_2.dat
+
+# A CCD file that was never reduced is not measured; a frame of another size is refused.
+python3 - eocus.0067_2.fit <<'PY'
+import sys
+head = bytearray(open(sys.argv[1], "rb").read(5760))
+def card(k, text):  # card k counted from 1, value right-justified to column 30
+    head[80 * (k - 1) + 10:80 * (k - 1) + 30] = text.rjust(20).encode()
+card(2, "16")
+open("eocus.0067_1.fit", "wb").write(head)
+card(2, "-32")
+card(4, "2048")
+open("eocus.0067_4.fit", "wb").write(head)
+PY
+cp eocus.0067_2.dat eocus.0067_1.dat
+cp eocus.0067_2.dat eocus.0067_4.dat
+test -z "$(focstat eocus.0067_1)"
+test "$(focstat eocus.0067_4)" = "NAXIS err!"
+
+# A truncated frame: no measurement from bytes that are not there.
+synthsky focus --ccd 2 --out eocus.0067_5.fit --sequences 2 >/dev/null
+head -c 30000000 eocus.0067_5.fit >eocus.0067_6.fit
+cp eocus.0067_2.dat eocus.0067_6.dat
+set +e
+focstat eocus.0067_6 >out.txt 2>err.txt
+rc=$?
+set -e
+test $rc -ne 0 && test ! -s out.txt
+grep -q 'eocus.0067_6.fit is shorter than 72 cards and 4032 x 4096 floats' err.txt
