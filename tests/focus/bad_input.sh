@@ -57,3 +57,19 @@ rc=$?
 set -e
 test $rc -ne 0 && test ! -s out.txt
 grep -q 'eocus.0067_6.fit is shorter than 72 cards and 4032 x 4096 floats' err.txt
+
+# srcxtr on a file the extractor cannot read: a message, no source list, no leftovers.
+echo "not a frame" >eocus.0067_7.fit
+set +e
+srcxtr eocus.0067_7.fit >out.txt 2>err.txt
+rc=$?
+set -e
+test $rc -eq 1 && test ! -e test.cat
+grep -q 'srcxtr: the source extractor failed on eocus.0067_7.fit; no test.cat written' err.txt
+test -z "$(ls | grep srcxtr-cat)"
+set +e
+srcxtr >/dev/null 2>&1; test $? -eq 2 || exit 1
+synthsky focus --out f.fit >/dev/null 2>&1; test $? -eq 2 || exit 1
+synthsky focus --out f.fit --ccd 2 --sequences 61 >/dev/null 2>&1; test $? -eq 1 || exit 1
+set -e
+test ! -e f.fit

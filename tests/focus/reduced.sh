@@ -5,6 +5,9 @@ export PATH="$BIN:$PATH"
 synthsky focus --ccd 3 --out eocus.0067_3.fit --sequences 30 --seed 5 >/dev/null
 focmark eocus.0067_3.fit ! >mark.out
 grep -qx 'total: 30' mark.out
+# srcxtr's list: three leading lines, then magnitude, x and y of each of the 210 images.
+head -3 test.cat | grep -c '^#' | grep -qx 3
+tail -n +4 test.cat | awk 'NF != 3 || $2 < 1 || $2 > 4096 || $3 < 1 || $3 > 4032 { bad = 1 } END { exit bad || NR != 210 }'
 grep -qx '\*\*\*\*\*\*\* produced mark file named a.fit \*\*\*\*\*' mark.out
 focstat eocus.0067_3 >stat.out
 python3 "$SRC/tests/focus/check_focus.py" eocus.0067_3.fit.focus 3 eocus.0067_3.dat stat.out
