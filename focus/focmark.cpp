@@ -9,15 +9,13 @@
 namespace {
 
 void banner() {
-  static const char* const lines[] = {
-      "\n\t ***** auto produce Coordination_file for get seeing...***\n",
-      "\n\t before run: ccdsplit focus.0067.fits  (divide to 4 file)",
-      "\n\t before run: ovred focus.0067.fit_? (-overscan,addftis,x-y)",
-      "\n\t after  run: focstat eocus.0067_?\n",
-      "\n\t Ex: focmark eocus.0067_?  [!] (need srcxtr support)",
-      "\n\t                [!] (produce match file, named a.fit)\n\n",
-  };
-  for (const char* l : lines) std::fputs(l, stdout);
+  std::fputs("\n\t ***** auto produce Coordination_file for get seeing...***\n"
+             "\n\t before run: ccdsplit focus.0067.fits  (divide to 4 file)"
+             "\n\t before run: ovred focus.0067.fit_? (-overscan,addftis,x-y)"
+             "\n\t after  run: focstat eocus.0067_?\n"
+             "\n\t Ex: focmark eocus.0067_?  [!] (need srcxtr support)"
+             "\n\t                [!] (produce match file, named a.fit)\n\n",
+             stdout);
 }
 
 }  // namespace

@@ -11,14 +11,12 @@
 namespace {
 
 void banner() {
-  static const char* const lines[] = {
-      "\n\t ********get center_ADU sky seeing ring_R *******\n",
-      "\n\t before run: ccdsplit focus.0067.fits  (divide to 4 file)",
-      "\n\t before run: ovred focus.0067_?  (-overscan,addfit,x-y)",
-      "\n\t before run: focmark eocus.0067_?  (produce *_?.dat)\n",
-      "\n\t Ex: focstat eocus.0067_?\n\n",
-  };
-  for (const char* l : lines) std::fputs(l, stdout);
+  std::fputs("\n\t ********get center_ADU sky seeing ring_R *******\n"
+             "\n\t before run: ccdsplit focus.0067.fits  (divide to 4 file)"
+             "\n\t before run: ovred focus.0067_?  (-overscan,addfit,x-y)"
+             "\n\t before run: focmark eocus.0067_?  (produce *_?.dat)\n"
+             "\n\t Ex: focstat eocus.0067_?\n\n",
+             stdout);
 }
 
 }  // namespace

@@ -24,18 +24,18 @@ const char* const USAGE =
     "  synthsky reduced (options of raw) --ccd K --out FILE\n"
     "  synthsky focus --out FILE (--raw | --ccd K) [--sequences N] [--seed N] [--sky ADU]\n";
 
-static bool parse_double(const char* s, double& v) {
+bool parse_double(const char* s, double& v) {
   char* end;
   v = std::strtod(s, &end);
   return end != s && *end == '\0' && std::isfinite(v);
 }
-static bool parse_u64(const char* s, uint64_t& v) {
+bool parse_u64(const char* s, uint64_t& v) {
   char* end;
   if (!*s || *s == '-') return false;
   v = std::strtoull(s, &end, 10);
   return *end == '\0';
 }
-static int fail(const std::string& msg) {
+int fail(const std::string& msg) {
   std::fprintf(stderr, "synthsky: %s\n", msg.c_str());
   return 1;
 }

@@ -6,7 +6,6 @@
 // best focus between the images.
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -52,11 +51,6 @@ double image_x(const Sequence& s, int i) {  // i from 1
 }
 double image_fwhm(const Sequence& s, int i) { return std::hypot(s.best, SLOPE * (i - s.focus)); }
 
-int fail(const std::string& msg) {
-  std::fprintf(stderr, "synthsky: %s\n", msg.c_str());
-  return 1;
-}
-
 }  // namespace
 
 int run_focus(int argc, char** argv) {
@@ -70,18 +64,17 @@ int run_focus(int argc, char** argv) {
       continue;
     }
     if (i + 1 >= argc) return fail("option " + a + " needs a value");
-    std::string v = argv[++i];
-    char* end;
-    double d = std::strtod(v.c_str(), &end);
-    bool num = end != v.c_str() && *end == '\0' && std::isfinite(d);
+    const char* v = argv[++i];
+    double d = 0;
+    bool ok = true;
+    auto whole = [&](double lo, double hi) { return parse_double(v, d) && d >= lo && d <= hi && d == std::floor(d); };
     if (a == "--out") o.out = v;
-    else if (a == "--ccd" && num && d >= 1 && d <= 4 && d == int(d)) o.ccd = int(d);
-    else if (a == "--sequences" && num && d >= 1 && d <= MAX_SEQUENCES && d == int(d)) n = int(d);
-    else if (a == "--seed" && num && d >= 0 && d == std::floor(d) && d < 1e15) o.seed = uint64_t(d);
-    else if (a == "--sky" && num && d >= 0 && d < 30000) o.sky = d;
-    else if (a == "--out" || a == "--ccd" || a == "--sequences" || a == "--seed" || a == "--sky")
-      return fail("bad value for " + a + ": " + v);
+    else if (a == "--ccd") ok = whole(1, 4), o.ccd = ok ? int(d) : 0;
+    else if (a == "--sequences") ok = whole(1, MAX_SEQUENCES), n = ok ? int(d) : n;
+    else if (a == "--seed") ok = parse_u64(v, o.seed);
+    else if (a == "--sky") ok = parse_double(v, o.sky) && o.sky >= 0 && o.sky < 30000;
     else return fail("unknown option " + a);
+    if (!ok) return fail("bad value for " + a + ": " + v);
   }
   if (o.out.empty() || raw == (o.ccd != 0)) {
     std::fputs(USAGE, stderr);

@@ -1,6 +1,7 @@
 // Small file and text helpers of the generator.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -8,6 +9,12 @@ namespace synth {
 
 std::string fmt(const char* f, ...) __attribute__((format(printf, 1, 2)));
 std::string kv(const std::string& key, const std::string& value);  // "key = value\n"
+
+// Command-line values: the whole text a finite number / an unsigned decimal.
+bool parse_double(const char* s, double& v);
+bool parse_u64(const char* s, uint64_t& v);
+// "synthsky: msg" on standard error; returns the failing status 1.
+int fail(const std::string& msg);
 
 bool read_file(const std::string& path, std::string& data, std::string& err);
 bool write_file_atomic(const std::string& path, const std::string& data, std::string& err);
