@@ -4,7 +4,9 @@
 
 namespace focstat {
 
-bool box_inside(int x, int y) { return x - kHalf >= 0 && x + kHalf < kCols && y - kHalf >= 0 && y + kHalf < kRows; }
+bool box_inside(int x, int y) {
+  return x - kHalf >= 0 && x + kHalf < kCols && y - kHalf >= 0 && y + kHalf < kRows;
+}
 
 void center(const Focstat& s, int x, int y, float* cx, float* cy, float sky) {
   constexpr int n = 2 * kHalf + 1;

@@ -2,20 +2,21 @@
 #include <cstdio>
 #include <string>
 
-#include <reduce/reduce.h>
+#include <mosaic/files.h>
 
 #include "focmark.h"
 
 namespace {
 
 void banner() {
-  std::fputs("\n\t ***** auto produce Coordination_file for get seeing...***\n"
-             "\n\t before run: ccdsplit focus.0067.fits  (divide to 4 file)"
-             "\n\t before run: ovred focus.0067.fit_? (-overscan,addftis,x-y)"
-             "\n\t after  run: focstat eocus.0067_?\n"
-             "\n\t Ex: focmark eocus.0067_?  [!] (need srcxtr support)"
-             "\n\t                [!] (produce match file, named a.fit)\n\n",
-             stdout);
+  std::fputs(
+      "\n\t ***** auto produce Coordination_file for get seeing...***\n"
+      "\n\t before run: ccdsplit focus.0067.fits  (divide to 4 file)"
+      "\n\t before run: ovred focus.0067.fit_? (-overscan,addftis,x-y)"
+      "\n\t after  run: focstat eocus.0067_?\n"
+      "\n\t Ex: focmark eocus.0067_?  [!] (need srcxtr support)"
+      "\n\t                [!] (produce match file, named a.fit)\n\n",
+      stdout);
 }
 
 }  // namespace
@@ -30,7 +31,7 @@ int main(int argc, char** argv) {
     std::printf("\n\tfits_file_name should be e*_?\n\n");
     return 0;
   }
-  if (!reduce::InFile(s.f2).ok()) {
+  if (!mosaic::InFile(s.f2).ok()) {
     std::printf("%s not found!\n", s.f2.c_str());
     return 0;
   }

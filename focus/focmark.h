@@ -7,7 +7,7 @@
 
 namespace focmark {
 
-constexpr int kSlots = 3000;     // source list
+constexpr int kSlots = 3000;       // source list
 constexpr int kMaxSources = 2999;  // lines of the source list taken at most
 constexpr int kMaxMarks = 1000;
 constexpr int kCards = 72;
@@ -15,18 +15,18 @@ constexpr int kCols = 4096, kRows = 4032;
 
 // The program's state.
 struct Focmark {
-  std::vector<float> x1 = std::vector<float>(kSlots);  // source magnitude
-  std::vector<float> x2 = std::vector<float>(kSlots);  // source x (pixels from 1)
-  std::vector<float> x3 = std::vector<float>(kSlots);  // source y
-  int n = 0;                                           // sources read
+  std::vector<float> x1 = std::vector<float>(kSlots);    // source magnitude
+  std::vector<float> x2 = std::vector<float>(kSlots);    // source x (pixels from 1)
+  std::vector<float> x3 = std::vector<float>(kSlots);    // source y
+  int n = 0;                                             // sources read
   std::vector<float> u = std::vector<float>(kMaxMarks);  // mark x
   std::vector<float> v = std::vector<float>(kMaxMarks);  // mark y
   std::vector<float> w = std::vector<float>(kMaxMarks);  // mark magnitude
-  int ip = 0;                                          // marks kept
-  int lost = 0;                                        // marks found beyond kMaxMarks
-  std::string f1;  // frame name without ".fit"
-  std::string f2;  // frame name with ".fit"
-  std::string f3;  // mark list: the name with ".dat"
+  int ip = 0;                                            // marks kept
+  int lost = 0;                                          // marks found beyond kMaxMarks
+  std::string f1;                                        // frame name without ".fit"
+  std::string f2;                                        // frame name with ".fit"
+  std::string f3;                                        // mark list: the name with ".dat"
 };
 
 // Frame names from the command-line name; false when it does not begin with "e".

@@ -1,6 +1,6 @@
 // focstat: centre, central value, sky, seeing and ring radius of each image of the focus
 // sequences that the mark list of a reduced focus frame names.
-#include <reduce/reduce.h>
+#include <mosaic/files.h>
 
 #include <cstdio>
 #include <memory>
@@ -11,12 +11,13 @@
 namespace {
 
 void banner() {
-  std::fputs("\n\t ********get center_ADU sky seeing ring_R *******\n"
-             "\n\t before run: ccdsplit focus.0067.fits  (divide to 4 file)"
-             "\n\t before run: ovred focus.0067_?  (-overscan,addfit,x-y)"
-             "\n\t before run: focmark eocus.0067_?  (produce *_?.dat)\n"
-             "\n\t Ex: focstat eocus.0067_?\n\n",
-             stdout);
+  std::fputs(
+      "\n\t ********get center_ADU sky seeing ring_R *******\n"
+      "\n\t before run: ccdsplit focus.0067.fits  (divide to 4 file)"
+      "\n\t before run: ovred focus.0067_?  (-overscan,addfit,x-y)"
+      "\n\t before run: focmark eocus.0067_?  (produce *_?.dat)\n"
+      "\n\t Ex: focstat eocus.0067_?\n\n",
+      stdout);
 }
 
 }  // namespace
@@ -29,7 +30,7 @@ int main(int argc, char** argv) {
   static focstat::Focstat s;
   s.f2 = std::string(argv[1]) + ".fit";
   s.f3 = std::string(argv[1]) + ".dat";
-  if (!reduce::InFile(s.f2).ok()) {
+  if (!mosaic::InFile(s.f2).ok()) {
     std::printf("%s not found!\n", s.f2.c_str());
     return 0;
   }
@@ -40,15 +41,12 @@ int main(int argc, char** argv) {
   }
   switch (focstat::readframe(s)) {
     case focstat::Frame::ok: break;
-    case focstat::Frame::not_found:
-      std::printf("%s not found!\n", s.f2.c_str());
-      return 0;
+    case focstat::Frame::not_found: std::printf("%s not found!\n", s.f2.c_str()); return 0;
     case focstat::Frame::bitpix16: return 0;  // a CCD file that was never reduced
-    case focstat::Frame::naxis:
-      std::printf("NAXIS err!\n");
-      return 0;
+    case focstat::Frame::naxis: std::printf("NAXIS err!\n"); return 0;
     case focstat::Frame::short_data:
-      std::fprintf(stderr, "focstat: %s is shorter than 72 cards and 4032 x 4096 floats\n", s.f2.c_str());
+      std::fprintf(stderr, "focstat: %s is shorter than 72 cards and 4032 x 4096 floats\n",
+                   s.f2.c_str());
       return 1;
   }
   char line[130];

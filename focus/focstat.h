@@ -9,13 +9,13 @@ namespace focstat {
 
 constexpr int kCards = 72;
 constexpr int kCols = 4096, kRows = 4032;
-constexpr int kHalf = 9;        // half width of the centring box
-constexpr int kSteps = 6;       // images after the first one of a sequence
+constexpr int kHalf = 9;         // half width of the centring box
+constexpr int kSteps = 6;        // images after the first one of a sequence
 constexpr float kScale = 0.45f;  // arcseconds per pixel
 
 // The program's state.
 struct Focstat {
-  std::vector<char> head = std::vector<char>(std::size_t(kCards) * 80);  // the frame's cards
+  std::vector<char> head = std::vector<char>(std::size_t(kCards) * 80);   // the frame's cards
   std::vector<float> c = std::vector<float>(std::size_t(kRows) * kCols);  // image, host order
   std::string f2;  // the frame: name with ".fit"
   std::string f3;  // the mark list: name with ".dat"
@@ -26,15 +26,17 @@ struct Image {
   float cx = 0, cy = 0;  // centre, 0-based column and row
   float adu = 0;         // value at the start position
   float sky = 0;
-  float seeing = 0;      // arcseconds
-  float ring = 0;        // pixels
+  float seeing = 0;  // arcseconds
+  float ring = 0;    // pixels
 };
 
 enum class Frame { ok, not_found, bitpix16, naxis, short_data };
 // Reads the 72 cards and the image behind them, byte order reversed.
 Frame readframe(Focstat& s);
 
-inline float value(const Focstat& s, int col, int row) { return s.c[std::size_t(row) * kCols + std::size_t(col)]; }
+inline float value(const Focstat& s, int col, int row) {
+  return s.c[std::size_t(row) * kCols + std::size_t(col)];
+}
 // True when the centring box about (x, y) lies inside the image.
 bool box_inside(int x, int y);
 // Sky level of the clipped 300 x 300 box about (x, y).

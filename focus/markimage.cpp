@@ -1,5 +1,5 @@
 // Mark image "a.fit": the frame byte for byte, with a cross of zeros at each mark.
-#include <reduce/reduce.h>
+#include <mosaic/files.h>
 
 #include <cstdio>
 #include <vector>
@@ -13,8 +13,10 @@ void burn_crosses(const Focmark& s, float* b) {
     // The mark's integer parts taken as 0-based column and row of the stored image.
     const int i0 = static_cast<int>(s.u[k]), j0 = static_cast<int>(s.v[k]);
     for (int d = -10; d <= 9; ++d) {
-      if (j0 >= 0 && j0 < kRows && i0 + d >= 0 && i0 + d < kCols) b[std::size_t(j0) * kCols + std::size_t(i0 + d)] = 0;
-      if (i0 >= 0 && i0 < kCols && j0 + d >= 0 && j0 + d < kRows) b[std::size_t(j0 + d) * kCols + std::size_t(i0)] = 0;
+      if (j0 >= 0 && j0 < kRows && i0 + d >= 0 && i0 + d < kCols)
+        b[std::size_t(j0) * kCols + std::size_t(i0 + d)] = 0;
+      if (i0 >= 0 && i0 < kCols && j0 + d >= 0 && j0 + d < kRows)
+        b[std::size_t(j0 + d) * kCols + std::size_t(i0)] = 0;
     }
   }
 }
@@ -23,15 +25,16 @@ bool mark(const Focmark& s) {
   // No byte reversal: a zero float has the same bytes in either order.
   std::vector<char> h(std::size_t(kCards) * 80);
   std::vector<float> b(std::size_t(kRows) * kCols);
-  reduce::InFile in(s.f2);
+  mosaic::InFile in(s.f2);
   if (!in.read_exact(h.data(), h.size()) || !in.read_exact(b.data(), b.size() * sizeof(float))) {
-    std::fprintf(stderr, "focmark: %s is shorter than 72 cards and 4032 x 4096 floats; a.fit not written\n",
+    std::fprintf(stderr,
+                 "focmark: %s is shorter than 72 cards and 4032 x 4096 floats; a.fit not written\n",
                  s.f2.c_str());
     return false;
   }
   burn_crosses(s, b.data());
-  reduce::OutFile out;
-  if (!out.open("a.fit") || !out.write_all(h.data(), h.size()) ||
+  mosaic::OutFile out;
+  if (!out.open("a.fit", true) || !out.write_all(h.data(), h.size()) ||
       !out.write_all(b.data(), b.size() * sizeof(float)) || !out.commit()) {
     std::fprintf(stderr, "focmark: a.fit could not be written\n");
     return false;

@@ -1,5 +1,5 @@
 // Mark list: one line per mark, in the order found.
-#include <reduce/reduce.h>
+#include <mosaic/files.h>
 
 #include <cstdio>
 #include <string>
@@ -16,8 +16,7 @@ bool write_marks(const Focmark& s) {
                           static_cast<int>(s.v[k] + 0.5), s.w[k]);
     text.append(line, std::size_t(n) < sizeof line ? std::size_t(n) : sizeof line - 1);
   }
-  reduce::OutFile out;
-  if (!out.open(s.f3) || !out.write_all(text.data(), text.size()) || !out.commit()) {
+  if (!mosaic::write_file(s.f3, text)) {
     std::fprintf(stderr, "focmark: %s could not be written\n", s.f3.c_str());
     return false;
   }

@@ -13,7 +13,8 @@ namespace {
 bool outside_margins(float cx, float cy) { return cx < 15 || cx > 4081 || cy < 15 || cy > 4017; }
 
 void print(const Image& m) {
-  std::printf("%9.3f %9.3f %8.0f %8.1f %8.2f %8.2f\n", m.cx + 0.5f, m.cy + 0.5f, m.adu, m.sky, m.seeing, m.ring);
+  std::printf("%9.3f %9.3f %8.0f %8.1f %8.2f %8.2f\n", m.cx + 0.5f, m.cy + 0.5f, m.adu, m.sky,
+              m.seeing, m.ring);
 }
 
 // Integer part of the next image's column, toward the edge on the image's side.

@@ -5,8 +5,8 @@
 namespace focstat {
 
 void ring(const Focstat& s, float* r, float cx, float cy) {
-  static const int dir[8][3] = {{1, 0, 11},  {-1, 0, 11}, {0, 1, 11},  {0, -1, 11},
-                                {1, 1, 8},   {1, -1, 8},  {-1, 1, 8},  {-1, -1, 8}};
+  static const int dir[8][3] = {{1, 0, 11}, {-1, 0, 11}, {0, 1, 11}, {0, -1, 11},
+                                {1, 1, 8},  {1, -1, 8},  {-1, 1, 8}, {-1, -1, 8}};
   const int x0 = static_cast<int>(cx + 0.5f), y0 = static_cast<int>(cy + 0.5f);
   const float centre = value(s, x0, y0);
   int axis = 0, diag = 0;

@@ -23,8 +23,10 @@ bool profile(const Focstat& s, int x0, int y0, float sky, bool along_rows, int* 
     if (!(sum > -2147483648.0f && sum < 2147483648.0f)) return false;
     a[4 * k] = static_cast<int>(sum);
   }
-  for (int k = 2; k <= 110; k += 4) a[k] = static_cast<int>(0.5 + (double(a[k - 2]) + a[k + 2]) / 2);
-  for (int k = 1; k <= 111; k += 2) a[k] = static_cast<int>(0.5 + (double(a[k - 1]) + a[k + 1]) / 2);
+  for (int k = 2; k <= 110; k += 4)
+    a[k] = static_cast<int>(0.5 + (double(a[k - 2]) + a[k + 2]) / 2);
+  for (int k = 1; k <= 111; k += 2)
+    a[k] = static_cast<int>(0.5 + (double(a[k - 1]) + a[k + 1]) / 2);
   return true;
 }
 

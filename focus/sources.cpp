@@ -1,6 +1,5 @@
 // Source list: srcxtr leaves "test.cat" for the frame.
-#include <spawn.h>
-#include <sys/wait.h>
+#include <mosaic/files.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -9,29 +8,7 @@
 
 #include "focmark.h"
 
-extern char** environ;
-
 namespace focmark {
-
-namespace {
-
-// Starts srcxtr on the frame, no shell in between, and waits for it; its status is not used.
-void srcxtr(const std::string& frame) {
-  std::string prog = "srcxtr", arg = frame;
-  char* av[] = {prog.data(), arg.data(), nullptr};
-  std::fflush(stdout);
-  pid_t pid;
-  int rc = posix_spawnp(&pid, av[0], nullptr, nullptr, av, environ);
-  if (rc != 0) {
-    std::fprintf(stderr, "focmark: cannot start srcxtr: %s\n", std::strerror(rc));
-    return;
-  }
-  int status;
-  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-  }
-}
-
-}  // namespace
 
 void read_sources(Focmark& s, std::FILE* f) {
   char a[80];
@@ -55,10 +32,12 @@ bool sources(Focmark& s) {
     std::fprintf(stderr, "focmark: cannot remove the old test.cat: %s\n", std::strerror(errno));
     return false;
   }
-  srcxtr(s.f2);
+  // Its status is not looked at: the list it leaves is what counts.
+  mosaic::spawn_wait({"srcxtr", s.f2}, "focmark");
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen("test.cat", "r"), std::fclose);
   if (!f) {
-    std::fprintf(stderr, "focmark: srcxtr left no test.cat for %s; no mark list written\n", s.f2.c_str());
+    std::fprintf(stderr, "focmark: srcxtr left no test.cat for %s; no mark list written\n",
+                 s.f2.c_str());
     return false;
   }
   read_sources(s, f.get());

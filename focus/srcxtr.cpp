@@ -1,9 +1,7 @@
 // srcxtr: runs the source extractor on a frame with the system's configuration and leaves the
 // source list "test.cat": three leading lines, then magnitude, x and y of one source per line.
-#include <reduce/reduce.h>
+#include <mosaic/files.h>
 #include <settings.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -13,8 +11,6 @@
 #include <fstream>
 #include <string>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -37,19 +33,8 @@ bool extract(const std::string& frame, const std::string& conf, const std::strin
                                    "ASCII_HEAD",
                                    "-CATALOG_NAME",
                                    cat};
-  std::vector<char*> av;
-  for (auto& a : args) av.push_back(a.data());
-  av.push_back(nullptr);
-  pid_t pid;
-  int rc = posix_spawnp(&pid, av[0], nullptr, nullptr, av.data(), environ);
-  if (rc != 0) {
-    std::fprintf(stderr, "srcxtr: cannot start sex: %s\n", std::strerror(rc));
-    return false;
-  }
-  int status;
-  while (waitpid(pid, &status, 0) < 0)
-    if (errno != EINTR) return false;
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  bool ok = false;
+  return mosaic::spawn_wait(args, "srcxtr", &ok) && ok;
 }
 
 }  // namespace
@@ -63,7 +48,8 @@ int main(int argc, char** argv) {
   std::string frame = argv[1][0] == '-' ? std::string("./") + argv[1] : std::string(argv[1]);
   char tmpl[] = "srcxtr-cat.XXXXXX";
   int fd = mkstemp(tmpl);
-  if (fd < 0) return fail(std::string("cannot make a temporary catalogue: ") + std::strerror(errno));
+  if (fd < 0)
+    return fail(std::string("cannot make a temporary catalogue: ") + std::strerror(errno));
   close(fd);
   const std::string tmp = tmpl;
   bool ran = extract(frame, settings::CONFIG_DIR, tmp);
@@ -82,8 +68,6 @@ int main(int argc, char** argv) {
   std::remove(tmp.c_str());
   if (!ran) return fail("the source extractor failed on " + frame + "; no test.cat written");
   if (bad) return fail("cannot read the extractor's catalogue; no test.cat written");
-  reduce::OutFile out;
-  if (!out.open("test.cat") || !out.write_all(text.data(), text.size()) || !out.commit())
-    return fail("test.cat could not be written");
+  if (!mosaic::write_file("test.cat", text)) return fail("test.cat could not be written");
   return 0;
 }

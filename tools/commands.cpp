@@ -212,7 +212,8 @@ int run_frame(const std::string& kind, int argc, char** argv) {
     std::fputs(USAGE, stderr);
     return 2;
   }
-  if (kind == "raw" && o.ccd != 0) return fail("raw makes all four CCDs; --ccd is for ccd and reduced");
+  if (kind == "raw" && o.ccd != 0)
+    return fail("raw makes all four CCDs; --ccd is for ccd and reduced");
   return write_frame(kind, o);
 }
 
@@ -220,8 +221,11 @@ int write_frame(const std::string& kind, const FrameOptions& o) {
   // The catalogue stars that can fall on the chosen CCDs.
   std::vector<Star> cat;
   std::string err;
-  if (!o.render && !read_zones(o.catalog, o.dec_deg - 0.9, o.dec_deg + 0.9, cat, err)) return fail(err);
-  auto draw = [&](int k, Rendered& r) { o.render ? o.render(k, r) : (void)render_ccd(o, cat, k, r); };
+  if (!o.render && !read_zones(o.catalog, o.dec_deg - 0.9, o.dec_deg + 0.9, cat, err))
+    return fail(err);
+  auto draw = [&](int k, Rendered& r) {
+    o.render ? o.render(k, r) : (void)render_ccd(o, cat, k, r);
+  };
 
   std::string hra, hdec;
   Cards prim = primary_header(o, o.out, hra, hdec);
@@ -311,7 +315,8 @@ int write_frame(const std::string& kind, const FrameOptions& o) {
     }
   }
   if (!f.commit(err)) return fail(err);
-  if (!write_file_atomic(o.out + ".truth", truth + o.truth_extra + kv("bytes", std::to_string(written)), err) ||
+  if (!write_file_atomic(o.out + ".truth",
+                         truth + o.truth_extra + kv("bytes", std::to_string(written)), err) ||
       !write_file_atomic(o.out + ".stars", stars, err))
     return fail(err);
   std::printf("synthsky: %s written (%zu bytes)\n", o.out.c_str(), written);

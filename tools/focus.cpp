@@ -22,9 +22,9 @@ constexpr double SLOPE = 1.3;                 // FWHM pixels per focus step away
 constexpr int MAX_SEQUENCES = 60;             // rows at least 60 pixels apart
 
 struct Sequence {
-  double x, y;      // first image (reduced pixels from 1)
-  int dir;          // -1 toward the left edge, +1 toward the right edge
-  double drift;     // rows per image
+  double x, y;              // first image (reduced pixels from 1)
+  int dir;                  // -1 toward the left edge, +1 toward the right edge
+  double drift;             // rows per image
   double mag, focus, best;  // star, best focus (image number from 1, fractional), best FWHM
 };
 
@@ -67,13 +67,21 @@ int run_focus(int argc, char** argv) {
     const char* v = argv[++i];
     double d = 0;
     bool ok = true;
-    auto whole = [&](double lo, double hi) { return parse_double(v, d) && d >= lo && d <= hi && d == std::floor(d); };
-    if (a == "--out") o.out = v;
-    else if (a == "--ccd") ok = whole(1, 4), o.ccd = ok ? int(d) : 0;
-    else if (a == "--sequences") ok = whole(1, MAX_SEQUENCES), n = ok ? int(d) : n;
-    else if (a == "--seed") ok = parse_u64(v, o.seed);
-    else if (a == "--sky") ok = parse_double(v, o.sky) && o.sky >= 0 && o.sky < 30000;
-    else return fail("unknown option " + a);
+    auto whole = [&](double lo, double hi) {
+      return parse_double(v, d) && d >= lo && d <= hi && d == std::floor(d);
+    };
+    if (a == "--out")
+      o.out = v;
+    else if (a == "--ccd")
+      ok = whole(1, 4), o.ccd = ok ? int(d) : 0;
+    else if (a == "--sequences")
+      ok = whole(1, MAX_SEQUENCES), n = ok ? int(d) : n;
+    else if (a == "--seed")
+      ok = parse_u64(v, o.seed);
+    else if (a == "--sky")
+      ok = parse_double(v, o.sky) && o.sky >= 0 && o.sky < 30000;
+    else
+      return fail("unknown option " + a);
     if (!ok) return fail("bad value for " + a + ": " + v);
   }
   if (o.out.empty() || raw == (o.ccd != 0)) {
@@ -94,13 +102,16 @@ int run_focus(int argc, char** argv) {
         draw_star(r.img, x, y, std::pow(10.0, 0.4 * (25 - s.mag)), w);
         r.stars.push_back({x, y, s.mag, 1.0});
         r.cat.push_back(Star{0, 0, s.mag, 0, 0});
-        table += fmt("%d %zu %d %.4f %.4f %.4f %.3f %.4f %.4f\n", k, j + 1, i, x, y, w, s.mag, s.focus, s.best);
+        table += fmt("%d %zu %d %.4f %.4f %.4f %.3f %.4f %.4f\n", k, j + 1, i, x, y, w, s.mag,
+                     s.focus, s.best);
       }
     }
     add_noise(r.img, o.seed, k);
   };
-  o.truth_extra = kv("focus_sequences_per_ccd", std::to_string(n)) + kv("focus_images", std::to_string(IMAGES)) +
-                  kv("focus_first_step_px", fmt("%.0f", FIRST_STEP)) + kv("focus_step_px", fmt("%.0f", STEP)) +
+  o.truth_extra = kv("focus_sequences_per_ccd", std::to_string(n)) +
+                  kv("focus_images", std::to_string(IMAGES)) +
+                  kv("focus_first_step_px", fmt("%.0f", FIRST_STEP)) +
+                  kv("focus_step_px", fmt("%.0f", STEP)) +
                   kv("focus_slope_px", fmt("%.2f", SLOPE)) + kv("focus_pixel_arcsec", "0.45");
   int rc = write_frame(raw ? "raw" : "reduced", o);
   if (rc != 0) return rc;

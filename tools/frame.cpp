@@ -166,12 +166,16 @@ void draw_star(std::vector<float>& img, double x, double y, double flux, double 
   // CCD orientation: row rr holds reduced column rr (x = rr + 1), data column s holds reduced
   // row 4031 - s (y = 4032 - s).
   double u = x - 1, w = CCD_DATA - y;
-  int r0 = std::max(0, int(std::floor(u)) - rad), r1 = std::min(CCD_ROWS - 1, int(std::floor(u)) + rad);
-  int s0 = std::max(0, int(std::floor(w)) - rad), s1 = std::min(CCD_DATA - 1, int(std::floor(w)) + rad);
+  int r0 = std::max(0, int(std::floor(u)) - rad),
+      r1 = std::min(CCD_ROWS - 1, int(std::floor(u)) + rad);
+  int s0 = std::max(0, int(std::floor(w)) - rad),
+      s1 = std::min(CCD_DATA - 1, int(std::floor(w)) + rad);
   if (r0 > r1 || s0 > s1) return;
   std::vector<double> gu(size_t(r1 - r0 + 1)), gw(size_t(s1 - s0 + 1));
-  for (int i = r0; i <= r1; ++i) gu[size_t(i - r0)] = phi((i + 0.5 - u) / sigma) - phi((i - 0.5 - u) / sigma);
-  for (int j = s0; j <= s1; ++j) gw[size_t(j - s0)] = phi((j + 0.5 - w) / sigma) - phi((j - 0.5 - w) / sigma);
+  for (int i = r0; i <= r1; ++i)
+    gu[size_t(i - r0)] = phi((i + 0.5 - u) / sigma) - phi((i - 0.5 - u) / sigma);
+  for (int j = s0; j <= s1; ++j)
+    gw[size_t(j - s0)] = phi((j + 0.5 - w) / sigma) - phi((j - 0.5 - w) / sigma);
   for (int i = r0; i <= r1; ++i) {
     float* row = &img[size_t(i) * CCD_DATA];
     double fu = flux * gu[size_t(i - r0)];
@@ -182,7 +186,8 @@ void draw_star(std::vector<float>& img, double x, double y, double flux, double 
 void add_noise(std::vector<float>& img, uint64_t seed, int k) {
   PixelNoise noise(mix_seed(seed, uint64_t(k)));
   const float rn2 = float(READ_NOISE * READ_NOISE), g = float(1 / GAIN_E);
-  for (float& v : img) v = std::nearbyint(v + std::sqrt(std::max(0.0f, v) * g + rn2) * noise.next());
+  for (float& v : img)
+    v = std::nearbyint(v + std::sqrt(std::max(0.0f, v) * g + rn2) * noise.next());
 }
 
 bool render_ccd(const FrameOptions& o, const std::vector<Star>& cat, int k, Rendered& out) {

@@ -159,7 +159,8 @@ bool copy_file(const std::string& from, const std::string& to) {
   return out.commit();
 }
 
-bool spawn_wait(const std::vector<std::string>& argv, const char* who) {
+bool spawn_wait(const std::vector<std::string>& argv, const char* who, bool* exited_ok) {
+  if (exited_ok) *exited_ok = false;
   if (argv.empty()) return false;
   std::vector<char*> av;
   for (const auto& a : argv) av.push_back(const_cast<char*>(a.c_str()));
@@ -175,6 +176,7 @@ bool spawn_wait(const std::vector<std::string>& argv, const char* who) {
   int status;
   while (waitpid(pid, &status, 0) < 0)
     if (errno != EINTR) return false;
+  if (exited_ok) *exited_ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
   return true;
 }
 

@@ -67,8 +67,11 @@ TEST(Focmark, MarksTheStartOfEachSequence) {
   } cases[] = {
       {"left half, partner 60 to the left", {{12, 1000, 500}, {13, 940, 500.5}}, {{12, 1000, 500}}},
       {"a source half-way blocks", {{12, 1000, 500}, {13, 940, 500.5}, {14, 971, 501}}, {}},
-      {"right half, partner 60 to the right", {{12, 3000, 800}, {13, 3060, 801}}, {{12, 3000, 800}}},
-      {"right half, partner to the left: the partner is the start", {{12, 3000, 800}, {13, 2940, 800}},
+      {"right half, partner 60 to the right",
+       {{12, 3000, 800}, {13, 3060, 801}},
+       {{12, 3000, 800}}},
+      {"right half, partner to the left: the partner is the start",
+       {{12, 3000, 800}, {13, 2940, 800}},
        {{13, 2940, 800}}},
       {"too far down", {{12, 1000, 500}, {13, 940, 502}}, {}},
       {"x 199.9 is never marked", {{12, 199.9f, 500}, {13, 139.9f, 500}}, {}},
@@ -76,7 +79,12 @@ TEST(Focmark, MarksTheStartOfEachSequence) {
       {"y 4017.5 is never marked", {{12, 1000, 4017.5f}, {13, 940, 4017.5f}}, {}},
       {"y 4017.5 blocks", {{12, 1000, 4016}, {13, 940, 4016}, {14, 970, 4017.5f}}, {}},
       {"a whole sequence gives one mark",
-       {{12, 1000, 500}, {12, 940, 500}, {12, 910, 500}, {12, 880, 500}, {12, 850, 500}, {12, 820, 500}},
+       {{12, 1000, 500},
+        {12, 940, 500},
+        {12, 910, 500},
+        {12, 880, 500},
+        {12, 850, 500},
+        {12, 820, 500}},
        {{12, 1000, 500}}},
   };
   for (const Case& c : cases) {
@@ -139,7 +147,9 @@ TEST(Focmark, MarkListAndCrosses) {
 
   std::vector<float> b(std::size_t(focmark::kRows) * focmark::kCols, 1.0f);
   focmark::burn_crosses(s, b.data());
-  auto at = [&](int col, int row) { return b[std::size_t(row) * focmark::kCols + std::size_t(col)]; };
+  auto at = [&](int col, int row) {
+    return b[std::size_t(row) * focmark::kCols + std::size_t(col)];
+  };
   int zeros = 0;
   for (float v : b) zeros += v == 0;
   EXPECT_EQ(zeros, 78);
@@ -160,14 +170,17 @@ focstat::Focstat& frame() {
   return s;
 }
 
-float& px(focstat::Focstat& s, int col, int row) { return s.c[std::size_t(row) * focstat::kCols + std::size_t(col)]; }
+float& px(focstat::Focstat& s, int col, int row) {
+  return s.c[std::size_t(row) * focstat::kCols + std::size_t(col)];
+}
 
 // A star of the given FWHM and peak centred at 0-based (x, y), sampled at pixel centres.
 void star(focstat::Focstat& s, double x, double y, double fwhm = 4, double peak = 20000) {
   double sig = fwhm / 2.3548;
   for (int r = int(y) - 20; r <= int(y) + 20; ++r)
     for (int c = int(x) - 20; c <= int(x) + 20; ++c)
-      px(s, c, r) += float(peak * std::exp(-((c - x) * (c - x) + (r - y) * (r - y)) / (2 * sig * sig)));
+      px(s, c, r) +=
+          float(peak * std::exp(-((c - x) * (c - x) + (r - y) * (r - y)) / (2 * sig * sig)));
 }
 
 std::string run(const focstat::Focstat& s, const char* line) {
@@ -229,8 +242,17 @@ TEST(Focstat, WalksAwayFromTheMiddle) {
       {"off the left margin", {{100, 1000}, {40, 1000}, {10, 1000}}, "101 1001\n", 2},
       {"off the right margin", {{4000, 1000}, {4060, 1000}, {4090, 1000}}, "4001 1001\n", 2},
       {"drifting rows", {{1000, 500}, {940, 502.5}, {910, 505.6}, {880, 508}}, "1001 501\n", 3},
-      {"seven at most", {{1000, 500}, {940, 500}, {910, 500}, {880, 500}, {850, 500}, {820, 500}, {790, 500}, {760, 500}},
-       "1001 501\n", 7},
+      {"seven at most",
+       {{1000, 500},
+        {940, 500},
+        {910, 500},
+        {880, 500},
+        {850, 500},
+        {820, 500},
+        {790, 500},
+        {760, 500}},
+       "1001 501\n",
+       7},
   };
   for (const Case& c : cases) {
     focstat::Focstat& s = frame();
@@ -258,7 +280,8 @@ TEST(Focstat, SeeingAndRing) {
   // A ring of radius 5: steps 5 on the axes, 4 on the diagonals (5.66 pixels out).
   std::fill(s.c.begin(), s.c.end(), 1000.0f);
   for (int r = 480; r <= 520; ++r)
-    for (int c = 980; c <= 1020; ++c) px(s, c, r) += float(5000 * std::exp(-std::pow(std::hypot(c - 1000, r - 500) - 5, 2) / 2));
+    for (int c = 980; c <= 1020; ++c)
+      px(s, c, r) += float(5000 * std::exp(-std::pow(std::hypot(c - 1000, r - 500) - 5, 2) / 2));
   float r;
   focstat::ring(s, &r, 1000, 500);
   EXPECT_FLOAT_EQ(r, (20 + 1.4142f * 16) / 8);

@@ -69,6 +69,11 @@ TEST_F(Files, SpawnTakesAnArgumentVectorNotAShell) {
   ASSERT_TRUE(mosaic::spawn_wait({"touch", "a b;touch c"}, "test"));
   EXPECT_TRUE(fs::exists("a b;touch c"));
   EXPECT_FALSE(fs::exists("c"));
+  bool ok = false;
+  ASSERT_TRUE(mosaic::spawn_wait({"true"}, "test", &ok));
+  EXPECT_TRUE(ok);
+  ASSERT_TRUE(mosaic::spawn_wait({"false"}, "test", &ok));
+  EXPECT_FALSE(ok);
   testing::internal::CaptureStderr();
   EXPECT_FALSE(mosaic::spawn_wait({"no-such-program-here"}, "test"));
   EXPECT_EQ(testing::internal::GetCapturedStderr(),

@@ -119,7 +119,8 @@ bool copy_file(const std::string& from, const std::string& to);
 // Starts the program argv[0] (looked up on PATH) with this argument vector, no
 // shell in between, and waits for it. Standard output is flushed first, since
 // the child shares it. False, after "who: cannot start PROG: reason" on
-// standard error, when it could not be started.
-bool spawn_wait(const std::vector<std::string>& argv, const char* who);
+// standard error, when it could not be started. exited_ok, when given, tells
+// whether the program ended normally with status 0.
+bool spawn_wait(const std::vector<std::string>& argv, const char* who, bool* exited_ok = nullptr);
 
 }  // namespace mosaic
