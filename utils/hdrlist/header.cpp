@@ -1,7 +1,6 @@
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
-#include <memory>
+
+#include <mosaic/files.h>
 
 #include "hdrlist.h"
 
@@ -10,14 +9,13 @@ namespace hdrlist {
 bool read_head(hdrlist& h, const std::string& name) {
   // Blank first: a short or unreadable file must never show the previous file's header.
   h.head.fill(' ');
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(name.c_str(), "rb"), std::fclose);
-  if (!f) {
-    std::fprintf(stderr, "hdrlist: cannot open %s: %s\n", name.c_str(), std::strerror(errno));
-    return false;
-  }
-  std::size_t got = std::fread(h.head.data(), 1, nhead, f.get());
-  if (got < nhead && std::ferror(f.get())) {
-    std::fprintf(stderr, "hdrlist: cannot read %s: %s\n", name.c_str(), std::strerror(errno));
+  mosaic::InFile f(name);
+  std::size_t got = 0;
+  long long r = 0;
+  if (f.ok())
+    while (got < nhead && (r = f.read_some(h.head.data() + got, nhead - got)) > 0) got += r;
+  if (!f.ok() || r < 0) {
+    std::fprintf(stderr, "hdrlist: cannot read %s\n", name.c_str());
     return false;
   }
   return true;
