@@ -1,6 +1,6 @@
 # Static link of the plotting library (Debian pgplot5).
-# pgplot_link(target): the program's objects, then (once it exists) the system's device table as an
-# OBJECT library, then the archives. Until the device table exists the archive's own table is used.
+# pgplot_link(target): the program's objects, then the system's device table and devices as an
+# OBJECT library (devices_obj), then the archives, so that the archive's own grexec.o never enters.
 set(PGPLOT_LIBDIR /usr/lib CACHE PATH "where libpgplot.a and libcpgplot.a are")
 find_package(X11 REQUIRED)
 find_package(PNG REQUIRED)
@@ -9,6 +9,7 @@ find_package(ZLIB REQUIRED)
 function(pgplot_link target)
   if(TARGET devices_obj)
     target_sources(${target} PRIVATE $<TARGET_OBJECTS:devices_obj>)
+    target_link_libraries(${target} PRIVATE giflzw stdc++)
   endif()
   target_link_libraries(${target} PRIVATE
     ${PGPLOT_LIBDIR}/libcpgplot.a ${PGPLOT_LIBDIR}/libpgplot.a
