@@ -41,67 +41,73 @@ const char *const header[] = {
 
 constexpr int groups = 18;  // 2304 dots a row, as the header paints them
 
-void grqp04(Printer &p)
-{
-    PlotFile &f = p.file;
-    for (const char *line : header) {
-        f.puts(line);
-        f.puts("\n");
+void grqp04(Printer &p) {
+  PlotFile &f = p.file;
+  for (const char *line : header) {
+    f.puts(line);
+    f.puts("\n");
+  }
+  static const char hex[] = "0123456789ABCDEF";
+  std::string code;
+  code.reserve(groups * 33 + 1);
+  int skip = 0;
+  for (int r = 0; r < p.iydim; ++r) {
+    const unsigned char *row = p.bits.data() + static_cast<long>(r) * p.stride;
+    code.clear();
+    bool blank = true;
+    for (int g = 0; g < groups; ++g) {
+      const unsigned char *b = row + 16 * g;
+      bool zero = true, full = true;
+      for (int i = 0; i < 16; ++i) {
+        zero = zero && b[i] == 0;
+        full = full && b[i] == 0xFF;
+      }
+      if (zero) {
+        code += 'b';
+        continue;
+      }
+      blank = false;
+      if (full) {
+        code += 'c';
+        continue;
+      }
+      code += 'a';
+      for (int i = 0; i < 16; ++i) {
+        code += hex[b[i] >> 4];
+        code += hex[b[i] & 15];
+      }
     }
-    static const char hex[] = "0123456789ABCDEF";
-    std::string code;
-    code.reserve(groups * 33 + 1);
-    int skip = 0;
-    for (int r = 0; r < p.iydim; ++r) {
-        const unsigned char *row = p.bits.data() + static_cast<long>(r) * p.stride;
-        code.clear();
-        bool blank = true;
-        for (int g = 0; g < groups; ++g) {
-            const unsigned char *b = row + 16 * g;
-            bool zero = true, full = true;
-            for (int i = 0; i < 16; ++i) {
-                zero = zero && b[i] == 0;
-                full = full && b[i] == 0xFF;
-            }
-            if (zero) {
-                code += 'b';
-                continue;
-            }
-            blank = false;
-            if (full) {
-                code += 'c';
-                continue;
-            }
-            code += 'a';
-            for (int i = 0; i < 16; ++i) {
-                code += hex[b[i] >> 4];
-                code += hex[b[i] & 15];
-            }
-        }
-        if (blank) {
-            ++skip;
-            continue;
-        }
-        char head[32];
-        std::snprintf(head, sizeof head, "%d dline\n", skip);
-        f.puts(head);
-        code += '\n';
-        f.write(code.data(), code.size());
-        skip = 1;
+    if (blank) {
+      ++skip;
+      continue;
     }
-    f.puts("showpage\n");
+    char head[32];
+    std::snprintf(head, sizeof head, "%d dline\n", skip);
+    f.puts(head);
+    code += '\n';
+    f.write(code.data(), code.size());
+    skip = 1;
+  }
+  f.puts("showpage\n");
 }
 
-const Printer::Spec qps_spec = {
-    "QPS      (quorl, GRAY_pic to ps_file for print)   ", 50, "pgplot.ps", 2303, 3179,
-    Printer::Rows, 16 * groups, true, false, grqp04};
+const Printer::Spec qps_spec = {"QPS      (quorl, GRAY_pic to ps_file for print)   ",
+                                50,
+                                "pgplot.ps",
+                                2303,
+                                3179,
+                                Printer::Rows,
+                                16 * groups,
+                                true,
+                                false,
+                                grqp04};
 
 Printer qps(qps_spec);
 
 }  // namespace
 }  // namespace devices
 
-extern "C" void qpdriv_(const int *ifunc, float *rbuf, int *nbuf, char *chr, int *lchr, size_t chr_len)
-{
-    devices::qps.call(ifunc, rbuf, nbuf, chr, lchr, chr_len);
+extern "C" void qpdriv_(const int *ifunc, float *rbuf, int *nbuf, char *chr, int *lchr,
+                        size_t chr_len) {
+  devices::qps.call(ifunc, rbuf, nbuf, chr, lchr, chr_len);
 }

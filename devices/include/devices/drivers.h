@@ -35,32 +35,27 @@ extern "C" {
 /* The device table: routes one driver call to device code idev (1 to 12).
  * idev 0 returns the number of codes (12) in rbuf[0], nbuf 1; any other
  * code gets the library's warning and changes nothing. */
-void grexec_(const int *idev, const int *ifunc, float *rbuf, int *nbuf,
-             char *chr, int *lchr, size_t chr_len);
+void grexec_(const int *idev, const int *ifunc, float *rbuf, int *nbuf, char *chr, int *lchr,
+             size_t chr_len);
 
 /* The system's devices. Plot files: "pgplot.hp", "pgplot.lh", "pgplot.ps"
  * (or the name given at opening), written when the device closes;
  * "pgplot.gif", "pgplot1.gif" ... one file a picture, each written when its
  * picture ends. */
-void hpdriv_(const int *ifunc, float *rbuf, int *nbuf, char *chr, int *lchr,
-             size_t chr_len);
-void lhdriv_(const int *ifunc, float *rbuf, int *nbuf, char *chr, int *lchr,
-             size_t chr_len);
-void qpdriv_(const int *ifunc, float *rbuf, int *nbuf, char *chr, int *lchr,
-             size_t chr_len);
+void hpdriv_(const int *ifunc, float *rbuf, int *nbuf, char *chr, int *lchr, size_t chr_len);
+void lhdriv_(const int *ifunc, float *rbuf, int *nbuf, char *chr, int *lchr, size_t chr_len);
+void qpdriv_(const int *ifunc, float *rbuf, int *nbuf, char *chr, int *lchr, size_t chr_len);
 /* QGIF writes its texts zero-terminated (when the field has room). */
-void qgdriv_(const int *ifunc, float *rbuf, int *nbuf, char *chr, int *lchr,
-             size_t chr_len);
+void qgdriv_(const int *ifunc, float *rbuf, int *nbuf, char *chr, int *lchr, size_t chr_len);
 
 /* The plotting library's own drivers and routines that the devices use. */
-void gidriv_(const int *ifunc, float *rbuf, int *nbuf, char *chr, int *lchr,
-             const int *mode, size_t chr_len);
-void nudriv_(const int *ifunc, float *rbuf, int *nbuf, char *chr, int *lchr,
+void gidriv_(const int *ifunc, float *rbuf, int *nbuf, char *chr, int *lchr, const int *mode,
              size_t chr_len);
-void psdriv_(const int *ifunc, float *rbuf, int *nbuf, char *chr, int *lchr,
-             const int *mode, size_t chr_len);
-void xwdriv_(const int *ifunc, float *rbuf, int *nbuf, char *chr, int *lchr,
-             const int *mode, size_t chr_len);
+void nudriv_(const int *ifunc, float *rbuf, int *nbuf, char *chr, int *lchr, size_t chr_len);
+void psdriv_(const int *ifunc, float *rbuf, int *nbuf, char *chr, int *lchr, const int *mode,
+             size_t chr_len);
+void xwdriv_(const int *ifunc, float *rbuf, int *nbuf, char *chr, int *lchr, const int *mode,
+             size_t chr_len);
 /* "%PGPLOT, " followed by the text, on standard error. */
 void grwarn_(const char *text, size_t text_len);
 
