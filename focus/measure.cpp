@@ -1,5 +1,7 @@
 // One focus sequence: the marked first image, then up to six more, 60 pixels to the second and
 // 30 between the later ones, away from the middle column, re-centred on each.
+#include <cerrno>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -20,6 +22,20 @@ void print(const Image& m) {
 // Integer part of the next image's column, toward the edge on the image's side.
 int next_x(float cx, float step) { return static_cast<int>(cx > 2048 ? cx + step : cx - step); }
 
+// The mark's two integers, as "%d %d" reads them; a number past the int range is taken as
+// 0, a place whose box lies outside the image.
+void read_xy(const char* line, int* x, int* y) {
+  int* out[2] = {x, y};
+  for (int* o : out) {
+    char* end;
+    errno = 0;
+    long n = std::strtol(line, &end, 10);
+    if (end == line) return;
+    *o = errno == ERANGE || n > INT_MAX || n < INT_MIN ? 0 : static_cast<int>(n);
+    line = end;
+  }
+}
+
 }  // namespace
 
 bool measure(const Focstat& s, int x, int y, float sky, Image& m) {
@@ -38,7 +54,7 @@ void sequence(const Focstat& s, const char* line) {
   if (line[0] == '#') return;
   std::printf("# point_center(X,Y)  center_ADU  Sky     Seeing   ring_R\n");
   int x = 0, y = 0;
-  std::sscanf(line, "%d %d", &x, &y);
+  read_xy(line, &x, &y);
   // Marks within 10 pixels of the edge: the centring box would leave the image.
   if (!box_inside(x - 1, y - 1)) return;
   Image m;
