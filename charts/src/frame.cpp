@@ -1,0 +1,167 @@
+// Chart frame: catalogue window, projection onto chart pixels and back, the
+// position-line parser and the small rules the keys share.
+#include <charts/chart.h>
+
+#include <astro/transforms.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace charts {
+
+void chart_window(ChartFrame& f) {
+  const double t = f.w_de / 120;
+  f.up_d = std::min(f.dc + t, 90.0);
+  f.dn_d = std::max(f.dc - t, -90.0);
+  float c = std::min(static_cast<float>(std::cos(f.up_d * astro::cy)),
+                     static_cast<float>(std::cos(f.dn_d * astro::cy)));
+  double h = t / c / 15;
+  // at a pole the cosine is zero or just below it: take the whole circle
+  if (!(h >= 0 && h < 12)) h = 12;
+  f.up_a = f.rc + h;
+  if (f.up_a >= 24) f.up_a -= 24;
+  f.dn_a = f.rc - h;
+  if (f.dn_a < 0) f.dn_a += 24;
+  f.hs = t * astro::cy;
+  f.hs2 = 255 / f.hs;
+  f.a_c = f.rc * astro::cx;
+  f.d_c = f.dc * astro::cy;
+  f.cosdc = std::max(std::cos(f.d_c), 0.05);
+}
+
+namespace {
+
+// Truncation towards zero into a chart pixel; values that cannot be a chart
+// pixel are kept out of the 16-bit range's overflow.
+std::int16_t pixel_of(double v) {
+  if (!(v > -32768 && v < 32768)) return v > 0 ? 32767 : -32768;
+  return static_cast<std::int16_t>(static_cast<int>(v));
+}
+
+bool on_chart(double v) { return v > -1 && v < chart_pixels; }
+
+}  // namespace
+
+int i_star(std::int16_t* px, std::int16_t* py, double ra, double dec, const ChartFrame& f) {
+  double xi, eta;
+  astro::standc(f.a_c, f.d_c, ra * astro::cx, dec * astro::cy, &xi, &eta);
+  double vx = 0.5 + (f.hs - xi) * f.hs2;
+  double vy = 510.5 + (eta - f.hs) * f.hs2;
+  *px = pixel_of(vx);
+  *py = pixel_of(vy);
+  return on_chart(vx) && on_chart(vy) ? 1 : 0;
+}
+
+void chart_position(double x, double y, const ChartFrame& f, double* ra, double* dec) {
+  double xi = f.hs - x / f.hs2;
+  double eta = (y - chart_max) / f.hs2 + f.hs;
+  double a, d;
+  astro::astand(f.a_c, f.d_c, xi, eta, &a, &d);
+  *ra = a / astro::cx;
+  *dec = d / astro::cy;
+}
+
+void itohd(const char* text, double* ra, double* dec, double* ep) {
+  *ra = *dec = *ep = 0;
+  char s[line_max + 1];
+  std::size_t len = strnlen(text, line_max);
+  std::memcpy(s, text, len);
+  s[len] = 0;
+  for (std::size_t i = 0; i < len; ++i) {
+    unsigned char c = static_cast<unsigned char>(s[i]);
+    if (c <= ',' || c >= 128) s[i] = ' ';
+  }
+  std::size_t start[3];
+  int words = 0;
+  for (std::size_t i = 0; i < len && words < 3; ++i)
+    if (s[i] != ' ' && (i == 0 || s[i - 1] == ' ')) start[words++] = i;
+  bool negative = false;
+  for (std::size_t i = 0; i < len; ++i) {
+    if (s[i] == ':') s[i] = ' ';
+    if (s[i] == '-') negative = true;
+  }
+  if (words == 0) return;
+  auto sexagesimal = [&](std::size_t from, std::size_t to, int* a, int* b, double* c) {
+    char w[line_max + 1];
+    std::memcpy(w, s + from, to - from);
+    w[to - from] = 0;
+    *a = *b = 0;
+    *c = 0;
+    std::sscanf(w, "%d %d %lf", a, b, c);
+  };
+  int h, m;
+  double sec;
+  sexagesimal(start[0], words > 1 ? start[1] : len, &h, &m, &sec);
+  *ra = h + m / 60.0 + sec / 3600;
+  if (words < 2) return;
+  int d;
+  sexagesimal(start[1], words > 2 ? start[2] : len, &d, &m, &sec);
+  *dec = std::abs(d) + m / 60.0 + sec / 3600;
+  if (negative) *dec = -*dec;
+  if (words < 3) return;
+  std::sscanf(s + start[2], "%lf", ep);
+}
+
+StarList::StarList(std::size_t capacity, bool numbers)
+    : aa(capacity), dd(capacity), ee(capacity), no(numbers ? capacity : 0), mx(capacity),
+      my(capacity) {}
+
+int nearest_star(const StarList& s, float x, float y) {
+  float best = 10000;
+  int k = -1;
+  for (int i = 0; i < s.n; ++i) {
+    float dx = s.mx[i] - x, dy = s.my[i] - y;
+    float d = dx * dx + dy * dy;
+    if (d < best) {
+      best = d;
+      k = i;
+    }
+  }
+  return best <= 99 ? k : -1;
+}
+
+double grown_field(double w_de) {
+  int w = static_cast<int>(1.05 * w_de + 0.5);
+  if (w == w_de) ++w;
+  return w;
+}
+
+double shrunk_field(double w_de) {
+  int w = static_cast<int>(w_de / 1.05 + 0.5);
+  if (w == w_de) --w;
+  return w;
+}
+
+bool fits_field(const std::string& text, std::size_t max) { return text.size() <= max; }
+
+}  // namespace charts
+
+namespace charts {
+
+bool read_index(const std::string& path, std::span<std::int32_t> index) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return false;
+  std::size_t got = std::fread(index.data(), sizeof(std::int32_t), index.size(), f);
+  std::fclose(f);
+  std::fill(index.begin() + static_cast<std::ptrdiff_t>(got), index.end(), 0);
+  return true;
+}
+
+std::string read_answer(const char* prompt, std::size_t max) {
+  for (;;) {
+    std::printf("%s", prompt);
+    std::fflush(stdout);
+    std::string line;
+    int c;
+    while ((c = std::getchar()) != EOF && c != '\n')
+      if (line.size() <= max + 1) line.push_back(static_cast<char>(c));
+    if (!line.empty() && line.back() == '\r' && line.size() <= max + 1) line.pop_back();
+    if (line.size() <= max) return line;
+    std::printf("answer longer than %zu characters refused\n", max);
+  }
+}
+
+}  // namespace charts

@@ -1,0 +1,143 @@
+// Start of a chart: banner, zone index, pointing file, command line or prompts.
+#include "starmap.h"
+
+#include <astro/transforms.h>
+
+#include <cstdio>
+#include <cstring>
+
+namespace smap {
+
+void banner() {
+  std::printf("\n\t*********** UCAC3 finding chart ****************\n");
+  std::printf("\n\t magnitude range in a single bandpass between V and R");
+  std::printf("\n\t Positional errors are about 15 to 20 milli-arcsec");
+  std::printf("\n\t nearly all objects,  proper-motion corrected !\n");
+  std::printf("\n\t Usage: starmap");
+  std::printf("\n\t        starmap ra dec");
+  std::printf("\n\t        starmap ra dec field");
+  std::printf("\n\t        starmap ra dec field GIFname                    (no display)");
+  std::printf("\n\t        starmap ra dec field CATname epoch obs_epoch    (no display)");
+  std::printf("\n\t* uselly,epoch=2000., obs_epoch>epoch, do Self_Motion correct\n\n");
+}
+
+bool startup(starmap& p) {
+  if (!charts::read_index(p.catdir + "/starmapindex2.unf", p.starmapindex)) {
+    std::printf("\n\t starmapindex2.unf not found!");
+    std::printf("\n\t Link the catalogue folder into place:");
+    std::printf("\n\t     ln -s <UCAC3 folder> %s", p.catdir.c_str());
+    std::printf("\n\t When the plotting library is not installed, copy its window");
+    std::printf("\n\t server pgxwin_server, its font file grfont.dat and the Chinese");
+    std::printf("\n\t font han.24 into place.");
+    std::printf("\n\t (You also can produce GIF file without PGPLOT)\n\n");
+    return false;
+  }
+  if (!p.tav) return true;
+  std::FILE* f = std::fopen("pointcal.par", "r");
+  if (!f) {
+    std::printf("\npointcal.par not found!\n");
+    return false;
+  }
+  char line[2][256] = {};
+  bool ok = true;
+  for (auto& l : line) {
+    if (!std::fgets(l, sizeof l, f)) {
+      ok = false;
+      break;
+    }
+    l[std::strcspn(l, "\r\n")] = 0;
+    if (std::strlen(l) > charts::lab_max) ok = false;
+  }
+  std::fclose(f);
+  if (!ok) {
+    std::printf("\npointcal.par: two lines of at most 69 characters expected\n");
+    return false;
+  }
+  double ep;
+  charts::itohd(line[1], &p.ra_p, &p.dec_p, &ep);
+  return true;
+}
+
+namespace {
+
+bool name_arg(const char* arg, std::string& out) {
+  if (std::strlen(arg) > charts::name_max) {
+    std::printf("output name longer than %zu characters refused: %s\n", charts::name_max, arg);
+    return false;
+  }
+  out = arg;
+  return true;
+}
+
+void prompts(starmap& p) {
+  using charts::read_answer;
+  std::string pos = read_answer("Input: alpha,delta,epoch  (Ex.3:46:02.11 23:35:47.8 [2000.0])\n",
+                                charts::line_max);
+  double ep;
+  charts::itohd(pos.c_str(), &p.f.rc, &p.f.dc, &ep);
+  if (ep < 1950 || ep > 2050) ep = 2000;
+  if (ep != 2000) astro::astprs2(p.f.rc, p.f.dc, ep, &p.f.rc, &p.f.dc, 2000);
+
+  std::string a = read_answer("finding chart epoch [2000.0]\n", charts::lab_max);
+  std::sscanf(a.c_str(), "%lf", &p.epoch);
+  if (p.epoch < 1950 || p.epoch > 2050) p.epoch = 2000;
+  double r, d;
+  astro::astprs2(p.f.rc, p.f.dc, 2000, &r, &d, p.epoch);
+  char ra[astro::toms2_size], de[astro::toms2_size];
+  astro::toms2(r, ra, 1);
+  astro::toms2(d, de, 0);
+  std::printf("%s --> %s %s (%6.1lf)\n", pos.c_str(), ra, de, p.epoch);
+
+  a = read_answer("magnitude limited [18.0]\n", charts::line_max);
+  std::sscanf(a.c_str(), "%lf", &p.xlimag);
+  if (p.xlimag < 10) p.xlimag = 10;
+  std::printf("limited mag: %6.1lf\n", p.xlimag);
+
+  a = read_answer("Finding chart size, in arcmin.  [30]\n", charts::line_max);
+  std::sscanf(a.c_str(), "%lf", &p.f.w_de);
+  if (p.f.w_de > 240) p.f.w_de = 240;
+  if (p.f.w_de < 10) p.f.w_de = 10;
+  std::printf("Field: %d\n\n", static_cast<int>(p.f.w_de));
+}
+
+}  // namespace
+
+bool getpar(starmap& p, int argc, char** argv) {
+  const int na = argc - 1;
+  if (na <= 1) {
+    prompts(p);
+    return true;
+  }
+  std::string centre = std::string(argv[1]) + " " + argv[2];
+  if (centre.size() > charts::line_max) {
+    std::printf("centre longer than %zu characters refused\n", charts::line_max);
+    return false;
+  }
+  if (centre.find(':') != std::string::npos) {
+    double ep;
+    charts::itohd(centre.c_str(), &p.f.rc, &p.f.dc, &ep);
+  } else {
+    std::sscanf(argv[1], "%lf", &p.f.rc);
+    std::sscanf(argv[2], "%lf", &p.f.dc);
+  }
+  if (na >= 3) {
+    std::sscanf(argv[3], "%lf", &p.f.w_de);
+    // a small field is given in degrees; 5 degrees would already be beyond
+    // the widest chart, so the rule ends there
+    if (p.f.w_de < 5) p.f.w_de *= 60;
+  }
+  if (na == 4) {
+    p.igif = 0;
+    return name_arg(argv[4], p.f1);
+  }
+  if (na >= 5) {
+    p.igif = 0;
+    p.icat = 0;
+    if (!name_arg(argv[4], p.f1)) return false;
+    std::sscanf(argv[5], "%lf", &p.epoch);
+    if (na >= 6) std::sscanf(argv[6], "%lf", &p.obs_epoch);
+  }
+  return true;
+}
+
+}  // namespace smap
