@@ -1,0 +1,60 @@
+# GIF mode of the star chart decoded by an independent reader; the pointing
+# offset file of starmaptav, also across 0 h; refused and failed outputs.
+set -eu
+"$BIN/starmap" 5.5 30 30 chart.gif >out.txt
+grep -q '^GIF file: chart.gif produced!$' out.txt
+test "$(head -c 13 chart.gif | od -An -tx1 | tr -d ' \n')" = 4749463837614c025402f70000
+giftopnm chart.gif >chart.ppm
+python3 - <<'PY'
+data = open('chart.ppm', 'rb').read()
+parts = data.split(b'\n', 3)
+assert parts[0] == b'P6' and parts[1] == b'588 596' and parts[2] == b'255', parts[:3]
+px = parts[3]
+def rgb(c, r): return tuple(px[3 * (r * 588 + c): 3 * (r * 588 + c) + 3])
+assert rgb(39, 39) == (0, 0, 0) and rgb(551, 551) == (0, 0, 0)      # frame
+assert rgb(10, 10) == (225, 235, 255)                                # page
+assert rgb(40 + 255, 40 + 255) == (255, 0, 0)                         # centre cross
+assert rgb(40 + 500, 40 + 500) == (255, 0, 0)                         # scale bar
+dark = sum(1 for r in range(40, 551) for c in range(40, 551) if rgb(c, r)[0] < 200)
+assert 5000 < dark < 200000, dark                                    # the stars
+title = sum(1 for r in range(18, 34) for c in range(30, 560) if rgb(c, r) == (0, 0, 0))
+assert title > 200, title
+PY
+
+# the pointing check: centre on the header pointing, 1' north of it, across 0 h
+printf 'e5534.0045_2.fit\n'"'"'05:30:00.00'"'"' '"'"'+30:00:00.0'"'"'\n' >pointcal.par
+"$BIN/starmaptav" 5.5 30 30 t.gif >/dev/null
+printf '  0.0   0.0\n' | cmp - shift.tav
+"$BIN/starmaptav" 5.5 30.0166666667 30 t.gif >/dev/null
+printf '  0.0   1.0\n' | cmp - shift.tav
+printf 'e5534.0045_2.fit\n'"'"'23:59:00.00'"'"' '"'"'+20:00:00.0'"'"'\n' >pointcal.par
+"$BIN/starmaptav" 0.01 20 30 t.gif >/dev/null
+printf ' 24.0   0.0\n' | cmp - shift.tav
+test ! -e shift.tav.tmp
+
+# starmaptav needs the pointing file; starmap does not
+rm pointcal.par
+"$BIN/starmaptav" 5.5 30 30 t.gif >out.txt
+printf '\npointcal.par not found!\n' | cmp - out.txt
+
+# names and centres longer than their fields are refused; nothing is written
+"$BIN/starmap" 5.5 30 30 a_name_of_thirty_characters.gif >out.txt
+grep -q 'refused' out.txt
+test ! -e a_name_of_thirty_characters.gif
+"$BIN/starmap" "5:30:00$(printf '%080d' 0)" 30 30 x.gif >out.txt
+grep -q 'refused' out.txt
+test ! -e x.gif
+
+# an output that cannot be created is reported, and an old one is kept
+mkdir old.gif
+"$BIN/starmap" 5.5 30 30 old.gif >out.txt
+grep -q 'cannot write old.gif' out.txt
+! grep -q 'produced' out.txt
+test -d old.gif
+"$BIN/starmap" 5.5 30 30 nodir/x.cat 2000 >out.txt
+grep -q 'cannot write nodir/x.cat' out.txt
+! grep -q 'produced' out.txt
+
+# without an X display the program says so and ends
+env -u DISPLAY timeout 20 "$BIN/starmap" 5.5 30 >out.txt 2>/dev/null
+grep -q 'cannot open the X window' out.txt
