@@ -71,9 +71,10 @@ bool cat_starmap(int z, const ChartFrame& f, const UcacQuery& q, StarList& s, Re
       if (ra > hi) break;
       if (ra < lo) continue;
     }
-    if (stats) stats->bytes_in_window += astro::zone_record_size;
+    if (stats) stats->bytes_in_ra += astro::zone_record_size;
     double dec = (r.spd_mas - 90 * mas_per_deg) / mas_per_deg;
     if (dec < f.dn_d || dec > f.up_d) continue;
+    if (stats) stats->bytes_in_window += astro::zone_record_size;
     double mag = std::fabs(0.001 * r.mag);
     if (mag > q.xlimag) continue;
     std::int16_t px, py;

@@ -101,7 +101,7 @@ TEST_F(Ucac, IndexedAndUnindexedReadingsAgree) {
   ASSERT_GT(a.n, 10);
   ASSERT_EQ(a.n, b.n);
   for (int i = 0; i < a.n; ++i) EXPECT_EQ(a.no[i], b.no[i]);
-  EXPECT_LT(sa.bytes_read, 2 * sa.bytes_in_window);
+  EXPECT_LT(sa.bytes_read, 2 * sa.bytes_in_ra);
 }
 
 TEST_F(Ucac, WindowAcrossZeroHoursRestartsTheNumbering) {

@@ -71,10 +71,11 @@ struct StarList {
 };
 
 // Bytes a chart pass asked of the zone files, and bytes of the records that
-// fell inside the catalogue window (the benchmark's ratio).
+// fell inside the catalogue window (the benchmark's ratios).
 struct ReadStats {
   std::uint64_t bytes_read = 0;
-  std::uint64_t bytes_in_window = 0;
+  std::uint64_t bytes_in_ra = 0;      // records inside the window's RA range
+  std::uint64_t bytes_in_window = 0;  // ... and inside its declination range
 };
 
 // Pixel distance rule of the keys: index of the nearest star to (x, y), the
