@@ -100,13 +100,14 @@ int main(int argc, char** argv) {
   }
   for (int k = 0; k < 2; ++k) {
     const charts::ReadStats& st = last[k].stats;
-    std::fprintf(stderr,
-                 "chart pass %3.0f': %8.3f ms (%d stars), %.1fx the floor of reading its %llu bytes;"
-                 " bytes read / window records: %.2f (RA range of the zones read: %.2f)\n",
-                 fields[k], per_pass[k] * 1e3, last[k].n, per_pass[k] / floor_s[k],
-                 static_cast<unsigned long long>(st.bytes_read),
-                 static_cast<double>(st.bytes_read) / st.bytes_in_window,
-                 static_cast<double>(st.bytes_read) / st.bytes_in_ra);
+    std::fprintf(
+        stderr,
+        "chart pass %3.0f': %8.3f ms (%d stars), %.1fx the floor of reading its %llu bytes;"
+        " bytes read / window records: %.2f (RA range of the zones read: %.2f)\n",
+        fields[k], per_pass[k] * 1e3, last[k].n, per_pass[k] / floor_s[k],
+        static_cast<unsigned long long>(st.bytes_read),
+        static_cast<double>(st.bytes_read) / st.bytes_in_window,
+        static_cast<double>(st.bytes_read) / st.bytes_in_ra);
   }
   fs::remove_all(dir);
   return 0;

@@ -14,7 +14,7 @@ namespace charts {
 
 namespace {
 // GB2312 row-cell codes of the captions.
-constexpr int caption_codes[13] = {1964, 3013, 308, 3647, 309, 1964, 4619,
+constexpr int caption_codes[13] = {1964, 3013, 308, 3647, 309,  1964, 4619,
                                    308,  2211, 309, 308,  1717, 309};
 }  // namespace
 

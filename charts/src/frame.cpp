@@ -106,7 +106,11 @@ void itohd(const char* text, double* ra, double* dec, double* ep) {
 }
 
 StarList::StarList(std::size_t capacity, bool numbers)
-    : aa(capacity), dd(capacity), ee(capacity), no(numbers ? capacity : 0), mx(capacity),
+    : aa(capacity),
+      dd(capacity),
+      ee(capacity),
+      no(numbers ? capacity : 0),
+      mx(capacity),
       my(capacity) {}
 
 int nearest_star(const StarList& s, float x, float y) {

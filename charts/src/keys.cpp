@@ -49,10 +49,22 @@ KeyEnd key_loop(KeyHost& host) {
     const double step_d = f.w_de / 60 / 50;
     const double step_a = f.w_de / 60 / 15 / f.cosdc / 50;
     switch (c) {
-      case '8': f.dc -= step_d; std::printf("arrow_up\n"); return KeyEnd::new_pass;
-      case '2': f.dc += step_d; std::printf("arrow_dow\n"); return KeyEnd::new_pass;
-      case '4': f.rc -= step_a; std::printf("arrow_lef\n"); return KeyEnd::new_pass;
-      case '6': f.rc += step_a; std::printf("arrow_right\n"); return KeyEnd::new_pass;
+      case '8':
+        f.dc -= step_d;
+        std::printf("arrow_up\n");
+        return KeyEnd::new_pass;
+      case '2':
+        f.dc += step_d;
+        std::printf("arrow_dow\n");
+        return KeyEnd::new_pass;
+      case '4':
+        f.rc -= step_a;
+        std::printf("arrow_lef\n");
+        return KeyEnd::new_pass;
+      case '6':
+        f.rc += step_a;
+        std::printf("arrow_right\n");
+        return KeyEnd::new_pass;
       case '9':
         std::printf("enlarge field\n");
         f.w_de = grown_field(f.w_de);
@@ -62,12 +74,9 @@ KeyEnd key_loop(KeyHost& host) {
         f.w_de = shrunk_field(f.w_de);
         return KeyEnd::new_pass;
       case '5':
-      case '7':
-        return KeyEnd::new_pass;
+      case '7': return KeyEnd::new_pass;
       case 'D':
-      case 'q':
-        host.picks().close();
-        return KeyEnd::quit;
+      case 'q': host.picks().close(); return KeyEnd::quit;
       case 'X': {
         const StarList& s = host.stars();
         int i = nearest_star(s, x, y);
@@ -101,17 +110,13 @@ KeyEnd key_loop(KeyHost& host) {
         break;
       }
       case 'C':
-      case 'c':
-        host.catalogue(c);
-        break;
+      case 'c': host.catalogue(c); break;
       case 'G':
       case 'g':
         host.chart_gif();
         bell();
         break;
-      default:
-        bell();
-        break;
+      default: bell(); break;
     }
     std::fflush(stdout);
   }

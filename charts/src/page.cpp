@@ -1,7 +1,7 @@
 // Chart page: layout, bitmap text and the GIF87a file.
 #include <charts/page.h>
 
-#include <charts/files.h>
+#include <mosaic/files.h>
 #include <devices/giflzw.h>
 #include <pgc/pgc.h>
 
@@ -21,8 +21,9 @@ void Page::set(int col, int row, int value) {
 const std::array<unsigned char, 768>& page_palette() {
   static const std::array<unsigned char, 768> pal = [] {
     static const unsigned char plate[16][3] = {
-        {0, 0, 0},     {255, 255, 255}, {255, 0, 0},   {0, 255, 0},   {0, 0, 255},   {0, 255, 255},
-        {255, 0, 255}, {255, 255, 0},   {255, 128, 0}, {128, 255, 0}, {0, 255, 128}, {0, 128, 255},
+        {0, 0, 0},     {255, 255, 255}, {255, 0, 0},     {0, 255, 0},
+        {0, 0, 255},   {0, 255, 255},   {255, 0, 255},   {255, 255, 0},
+        {255, 128, 0}, {128, 255, 0},   {0, 255, 128},   {0, 128, 255},
         {128, 0, 255}, {255, 0, 128},   {225, 235, 255}, {64, 255, 64}};
     std::array<unsigned char, 768> p{};
     for (int i = 0; i < 256; ++i) {
@@ -31,9 +32,12 @@ const std::array<unsigned char, 768>& page_palette() {
         for (int c = 0; c < 3; ++c) p[3 * i + c] = plate[i][c];
         continue;
       }
-      if (i <= 143) g = 2 * i - 32;
-      else if (i <= 238) g = 0;
-      else g = std::min(16 * (i - 239), 255);
+      if (i <= 143)
+        g = 2 * i - 32;
+      else if (i <= 238)
+        g = 0;
+      else
+        g = std::min(16 * (i - 239), 255);
       p[3 * i] = p[3 * i + 1] = p[3 * i + 2] = static_cast<unsigned char>(g);
     }
     return p;
@@ -48,8 +52,10 @@ void qpgchar(Page& page, int x, int y, int c, int mode) {
     for (int i = 0; i < 16; ++i)
       for (int j = 0; j < 8; ++j) {
         if (!(g[i] & (0x80 >> j))) continue;
-        if (mode == 1) page.set(x + j, y + i, page.color);
-        else page.set(x + i, y - j, page.color);
+        if (mode == 1)
+          page.set(x + j, y + i, page.color);
+        else
+          page.set(x + i, y - j, page.color);
       }
   } else if (mode == -1 || mode == -2) {
     if (c < 0 || c > 139) return;
@@ -57,8 +63,10 @@ void qpgchar(Page& page, int x, int y, int c, int mode) {
     for (int i = 0; i < 7; ++i)
       for (int j = 0; j < 8; ++j) {
         if (!(g[i] & (0x80 >> j))) continue;
-        if (mode == -1) page.set(x + i, y + j, page.color);
-        else page.set(x + j, y - i, page.color);
+        if (mode == -1)
+          page.set(x + i, y + j, page.color);
+        else
+          page.set(x + j, y - i, page.color);
       }
   }
 }
@@ -111,7 +119,8 @@ int pick_list(Page& page, const PageText& t, bool* readable) {
     // a line longer than a pick-list line is not one of ours: take its start
     if (!whole && !std::feof(f.get())) {
       int ch;
-      while ((ch = std::fgetc(f.get())) != EOF && ch != '\n') {}
+      while ((ch = std::fgetc(f.get())) != EOF && ch != '\n') {
+      }
     }
     if (line.size() > t.coo_line) line.resize(t.coo_line);
     std::string shown = line.substr(0, 59);
@@ -189,14 +198,32 @@ bool qcomp(const Page& page, const std::string& name, int igif) {
   std::size_t size = 0;
   std::FILE* mem = open_memstream(&data, &size);
   if (!mem) return false;
-  unsigned char head[13] = {'G', 'I', 'F', '8', '7', 'a', static_cast<unsigned char>(w & 255),
-                            static_cast<unsigned char>(w >> 8), Page::height & 255,
-                            Page::height >> 8, 0xF7, 0, 0};
+  unsigned char head[13] = {'G',
+                            'I',
+                            'F',
+                            '8',
+                            '7',
+                            'a',
+                            static_cast<unsigned char>(w & 255),
+                            static_cast<unsigned char>(w >> 8),
+                            Page::height & 255,
+                            Page::height >> 8,
+                            0xF7,
+                            0,
+                            0};
   std::fwrite(head, 1, sizeof head, mem);
   std::fwrite(page_palette().data(), 1, 768, mem);
-  unsigned char desc[11] = {',', 0, 0, 0, 0, static_cast<unsigned char>(w & 255),
-                            static_cast<unsigned char>(w >> 8), Page::height & 255,
-                            Page::height >> 8, 0, 8};
+  unsigned char desc[11] = {',',
+                            0,
+                            0,
+                            0,
+                            0,
+                            static_cast<unsigned char>(w & 255),
+                            static_cast<unsigned char>(w >> 8),
+                            Page::height & 255,
+                            Page::height >> 8,
+                            0,
+                            8};
   std::fwrite(desc, 1, sizeof desc, mem);
   static devices::LzwCoder lzw;
   lzw.Start(mem);
@@ -205,7 +232,7 @@ bool qcomp(const Page& page, const std::string& name, int igif) {
   bool ok = lzw.Finish();
   ok = std::fclose(mem) == 0 && ok;
   std::unique_ptr<char, decltype(&std::free)> hold(data, &std::free);
-  return ok && write_file(name, std::string_view(data, size));
+  return ok && mosaic::write_file(name, std::string_view(data, size));
 }
 
 }  // namespace charts

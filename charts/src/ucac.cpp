@@ -16,7 +16,9 @@ namespace {
 
 constexpr double mas_per_deg = 3600000.0;
 
-double ra_hours(const unsigned char* p) { return astro::decode_zone_record(p).ra_mas / mas_per_deg / 15; }
+double ra_hours(const unsigned char* p) {
+  return astro::decode_zone_record(p).ra_mas / mas_per_deg / 15;
+}
 
 // Appends at the count, or replaces the last entry once the list is full.
 int slot_of(StarList& s) {

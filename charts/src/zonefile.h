@@ -34,8 +34,10 @@ class ZoneFile {
       long m = a + (b - a) / 2;
       const unsigned char* p = probe(m);
       if (!p) return from;
-      if (key(p) < lo) a = m + 1;
-      else b = m;
+      if (key(p) < lo)
+        a = m + 1;
+      else
+        b = m;
     }
     return a;
   }

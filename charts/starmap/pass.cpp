@@ -2,7 +2,7 @@
 #include "starmap.h"
 
 #include <charts/display.h>
-#include <charts/files.h>
+#include <mosaic/files.h>
 #include <settings.h>
 
 #include <astro/transforms.h>
@@ -55,7 +55,7 @@ class Host : public charts::KeyHost {
   }
 
   void chart_gif() override {
-    if (!charts::copy_file("starmap.tmp", "starmap.coo"))
+    if (!mosaic::copy_file("starmap.tmp", "starmap.coo"))
       std::printf("cannot copy starmap.tmp to starmap.coo\n");
     p_.f1 = charts::next_gif_name("starmap", &p_.gif_count);
     if (togif(p_)) std::printf("\n&&&&& file: %s produced !\n\n", p_.f1.c_str());
@@ -81,7 +81,7 @@ std::string shift_line(double rc, double dc, double ra_p, double dec_p) {
 bool write_extract(starmap& p, const std::string& name, const std::string& header) {
   std::string text = "#center:" + header + "\n#" + std::string(60, '-') + "\n";
   for (int i = 0; i < p.s.n; ++i) text += charts::catalogue_row(i + 1, p.s, i, p.epoch) + "\n";
-  if (charts::write_file(name, text)) return true;
+  if (mosaic::write_file(name, text)) return true;
   std::printf("cannot write %s\n", name.c_str());
   return false;
 }
@@ -151,11 +151,10 @@ bool chart_pass(starmap& p) {
     char header[160];
     std::snprintf(header, sizeof header, "%s %s (%6.1lf) Field:%4d' obs_epoch:%7.1lf", ra, de,
                   p.epoch, static_cast<int>(f.w_de), p.obs_epoch);
-    if (write_extract(p, p.f1, header))
-      std::printf("\n\t%s catalog produced!\n\n", p.f1.c_str());
+    if (write_extract(p, p.f1, header)) std::printf("\n\t%s catalog produced!\n\n", p.f1.c_str());
     return false;
   }
-  if (p.tav && !charts::write_file("shift.tav", shift_line(f.rc, f.dc, p.ra_p, p.dec_p)))
+  if (p.tav && !mosaic::write_file("shift.tav", shift_line(f.rc, f.dc, p.ra_p, p.dec_p)))
     std::printf("cannot write shift.tav\n");
   p.picks.open("starmap.tmp");
 
@@ -194,7 +193,8 @@ int run(int argc, char** argv, bool tav) {
   p->catdir = settings::CATALOG_DIR;
   if (argc - 1 <= 1) banner();
   if (!startup(*p) || !getpar(*p, argc, argv)) return 0;
-  while (chart_pass(*p)) {}
+  while (chart_pass(*p)) {
+  }
   std::fflush(stdout);
   return 0;
 }

@@ -36,11 +36,11 @@ struct starmap {
   std::string catdir;             // catalogue folder
   std::vector<std::int32_t> starmapindex = std::vector<std::int32_t>(240 * 360);  // zone index
   charts::StarList s{charts::ucac_capacity, true};  // chart star list of the pass
-  charts::GreyMap map;            // grey map shown in the window
+  charts::GreyMap map;                              // grey map shown in the window
   std::unique_ptr<charts::Page> page = std::make_unique<charts::Page>();  // chart page
-  charts::PickList picks;         // "starmap.tmp" of the pass
-  std::string last_pick;          // pick line shown below the chart
-  bool help_done = false;         // help block printed
+  charts::PickList picks;  // "starmap.tmp" of the pass
+  std::string last_pick;   // pick line shown below the chart
+  bool help_done = false;  // help block printed
 };
 
 // Command line and prompts: false when the program is to end (message printed).

@@ -30,7 +30,7 @@ printf '  0.0   1.0\n' | cmp - shift.tav
 printf 'e5534.0045_2.fit\n'"'"'23:59:00.00'"'"' '"'"'+20:00:00.0'"'"'\n' >pointcal.par
 "$BIN/starmaptav" 0.01 20 30 t.gif >/dev/null
 printf ' 24.0   0.0\n' | cmp - shift.tav
-test ! -e shift.tav.tmp
+test -z "$(ls -A | grep tmp\. || true)"
 
 # starmaptav needs the pointing file; starmap does not
 rm pointcal.par

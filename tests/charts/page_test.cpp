@@ -91,13 +91,14 @@ TEST_F(PageTest, GifModePageBytesAndLayout) {
   ASSERT_EQ(d.height, 596);
   for (int r = 0; r < 596; ++r)
     for (int c = 0; c < 588; ++c) ASSERT_EQ(d.pixels[r * 588 + c], page->at(c, r)) << r << " " << c;
-  EXPECT_EQ(std::vector<unsigned char>(d.palette.begin(), d.palette.end()),
-            std::vector<unsigned char>(charts::page_palette().begin(), charts::page_palette().end()));
-  EXPECT_EQ(d.pixels[39 * 588 + 39], 0);    // frame
-  EXPECT_EQ(d.pixels[300 * 588 + 300], 255);  // empty sky
-  EXPECT_EQ(d.pixels[10 * 588 + 10], 14);   // page
-  EXPECT_GT(ink(d, 30, 540, 18, 33, 0), 100);  // title
-  EXPECT_GT(ink(d, 400, 560, 586, 593, 4), 20);  // date from column 400
+  EXPECT_EQ(
+      std::vector<unsigned char>(d.palette.begin(), d.palette.end()),
+      std::vector<unsigned char>(charts::page_palette().begin(), charts::page_palette().end()));
+  EXPECT_EQ(d.pixels[39 * 588 + 39], 0);                // frame
+  EXPECT_EQ(d.pixels[300 * 588 + 300], 255);            // empty sky
+  EXPECT_EQ(d.pixels[10 * 588 + 10], 14);               // page
+  EXPECT_GT(ink(d, 30, 540, 18, 33, 0), 100);           // title
+  EXPECT_GT(ink(d, 400, 560, 586, 593, 4), 20);         // date from column 400
   EXPECT_EQ(d.pixels[(40 + 255) * 588 + 40 + 255], 2);  // centre cross
   EXPECT_EQ(d.pixels[(40 + 500) * 588 + 40 + 500], 2);  // scale bar
 }
@@ -106,7 +107,7 @@ TEST_F(PageTest, OnePickStaysNarrow) {
   picks(1);
   Decoded d = write(1);
   ASSERT_EQ(d.width, 588);
-  EXPECT_GT(ink(d, 25, 440, 570, 577, 13), 20);      // the pick line at the bottom
+  EXPECT_GT(ink(d, 25, 440, 570, 577, 13), 20);  // the pick line at the bottom
   EXPECT_GT(ink(d, 40 + 101 - 3, 40 + 101 + 18, 40 + 499 - 200, 40 + 506 - 200, 4), 0);
 }
 

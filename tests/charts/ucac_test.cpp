@@ -90,7 +90,8 @@ TEST_F(Ucac, WindowMagnitudeChartAndNumbers) {
 
 TEST_F(Ucac, IndexedAndUnindexedReadingsAgree) {
   std::vector<Rec> recs;
-  for (int i = 0; i < 3000; ++i) recs.push_back({5 + i / 3000.0, 29.5 + (i % 97) / 194.0, 10.0 + i % 9});
+  for (int i = 0; i < 3000; ++i)
+    recs.push_back({5 + i / 3000.0, 29.5 + (i % 97) / 194.0, 10.0 + i % 9});
   zone(240, recs);
   charts::ChartFrame f = frame(5.5, 30, 30);
   charts::StarList a(5000, true), b(5000, true);

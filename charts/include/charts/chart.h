@@ -19,14 +19,14 @@ inline constexpr std::size_t lab_max = 69;   // a chart title
 
 // Centre, field and catalogue window of one chart pass. Angles double precision.
 struct ChartFrame {
-  double rc = 0, dc = 0;       // chart centre, J2000: hours, degrees
-  double w_de = 30;            // field width, arcminutes
-  double a_c = 0, d_c = 0;     // the centre in radians
-  double hs = 0;               // half field, radians
-  double hs2 = 0;              // chart pixels per radian
-  double cosdc = 1;            // cosine of the centre declination, at least 0.05
-  double up_d = 0, dn_d = 0;   // declination limits of the window, degrees
-  double up_a = 0, dn_a = 0;   // right-ascension limits, hours in 0..24 (dn_a > up_a: crosses 0 h)
+  double rc = 0, dc = 0;      // chart centre, J2000: hours, degrees
+  double w_de = 30;           // field width, arcminutes
+  double a_c = 0, d_c = 0;    // the centre in radians
+  double hs = 0;              // half field, radians
+  double hs2 = 0;             // chart pixels per radian
+  double cosdc = 1;           // cosine of the centre declination, at least 0.05
+  double up_d = 0, dn_d = 0;  // declination limits of the window, degrees
+  double up_a = 0, dn_a = 0;  // right-ascension limits, hours in 0..24 (dn_a > up_a: crosses 0 h)
 };
 
 // chart_window

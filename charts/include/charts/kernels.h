@@ -17,7 +17,9 @@ inline constexpr int kernel_size = 33;
 struct Kernel {
   std::array<std::int16_t, kernel_size * kernel_size> k{};
   std::int16_t& at(int u, int v) { return k[(v + kernel_half) * kernel_size + u + kernel_half]; }
-  std::int16_t at(int u, int v) const { return k[(v + kernel_half) * kernel_size + u + kernel_half]; }
+  std::int16_t at(int u, int v) const {
+    return k[(v + kernel_half) * kernel_size + u + kernel_half];
+  }
 };
 
 // gauss

@@ -30,14 +30,14 @@ class PickList {
 class KeyHost {
  public:
   virtual ~KeyHost() = default;
-  virtual ChartFrame& frame() = 0;          // centre and field of the pass
-  virtual const StarList& stars() = 0;      // chart star list of the pass
-  virtual double epoch() = 0;               // chart epoch of the listed positions
+  virtual ChartFrame& frame() = 0;      // centre and field of the pass
+  virtual const StarList& stars() = 0;  // chart star list of the pass
+  virtual double epoch() = 0;           // chart epoch of the listed positions
   virtual PickList& picks() = 0;
-  virtual std::string& last_pick() = 0;     // the pick line shown below the chart
+  virtual std::string& last_pick() = 0;  // the pick line shown below the chart
   virtual std::string pick_text(int pick, int star) = 0;
-  virtual void catalogue(char key) = 0;     // "C", "c"
-  virtual void chart_gif() = 0;             // "G", "g"
+  virtual void catalogue(char key) = 0;  // "C", "c"
+  virtual void chart_gif() = 0;          // "G", "g"
 };
 
 enum class KeyEnd { new_pass, quit };

@@ -13,11 +13,11 @@ extern const unsigned char f08[140][7];  // small font, 7 x 8, by columns, bit 7
 extern const unsigned char f16[94][16];  // large font, 8 x 16, codes 33..126, by rows, bit 7 left
 
 struct Page {
-  static constexpr int width = 980;   // bytes per row
-  static constexpr int height = 596;  // rows, row 0 at the top
-  static constexpr int narrow = 588;  // page width without the pick list
-  static constexpr int ik = 40;       // page column of chart x 0
-  static constexpr int jk = 40;       // page row of chart y 510
+  static constexpr int width = 980;                  // bytes per row
+  static constexpr int height = 596;                 // rows, row 0 at the top
+  static constexpr int narrow = 588;                 // page width without the pick list
+  static constexpr int ik = 40;                      // page column of chart x 0
+  static constexpr int jk = 40;                      // page row of chart y 510
   std::array<unsigned char, width * height> qmap{};  // palette indices
   int color = 0;                                     // index the text routines write
   int qgif = 0;                                      // 1: pick list beside the chart (980 wide)
@@ -44,12 +44,12 @@ std::string header_text(const std::string& lab);
 
 // What the page shows besides the objects.
 struct PageText {
-  std::string lab;         // chart title
-  std::string ylabel;      // vertical axis caption
-  int fi = 0;              // scale-bar length, arcminutes
-  float x0 = 0;            // left end of the scale bar, chart x
-  int igif = 0;            // 1 when written from the window: the pick list is shown
-  std::string coo;         // pick-list copy read in that case
+  std::string lab;            // chart title
+  std::string ylabel;         // vertical axis caption
+  int fi = 0;                 // scale-bar length, arcminutes
+  float x0 = 0;               // left end of the scale bar, chart x
+  int igif = 0;               // 1 when written from the window: the pick list is shown
+  std::string coo;            // pick-list copy read in that case
   std::size_t coo_line = 69;  // longest pick-list line read
 };
 

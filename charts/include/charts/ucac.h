@@ -14,11 +14,11 @@ inline constexpr std::size_t ucac_capacity = 60000;  // chart star list of the s
 
 // What a pass asks of the catalogue besides the frame.
 struct UcacQuery {
-  double xlimag = 18.0;     // magnitude limit
-  double epoch = 2000.0;    // chart epoch
-  double obs_epoch = 2000.0;  // observation epoch (proper motions), used above 2000
+  double xlimag = 18.0;                 // magnitude limit
+  double epoch = 2000.0;                // chart epoch
+  double obs_epoch = 2000.0;            // observation epoch (proper motions), used above 2000
   std::span<const std::int32_t> index;  // zone index, 240 rows of 360 zones
-  std::string catdir;       // folder of the catalogue
+  std::string catdir;                   // folder of the catalogue
 };
 
 // cat_starmap
