@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "chartframe.h"
+
 #include <cmath>
 
 #include "starmap.h"
@@ -45,32 +47,23 @@ TEST(Itohd, ReadsOnlyTheFirst79Characters) {
   EXPECT_NEAR(dec, 2, 1e-12);
 }
 
-charts::ChartFrame frame(double rc, double dc, double w) {
-  charts::ChartFrame f;
-  f.rc = rc;
-  f.dc = dc;
-  f.w_de = w;
-  charts::chart_window(f);
-  return f;
-}
-
 TEST(Window, ZonesAndRightAscension) {
-  charts::ChartFrame f = frame(3.767253, 23.596611, 30);
+  charts::ChartFrame f = chart_frame(3.767253, 23.596611, 30);
   EXPECT_EQ(static_cast<int>(1 + 2 * (90 + f.dn_d)), 227);
   EXPECT_EQ(static_cast<int>(0.9999 + 2 * (90 + f.up_d)), 228);
   EXPECT_NEAR(f.up_a - f.dn_a, 2 * 0.25 / std::cos(23.846611 * astro::cy) / 15, 1e-6);
   // a window across 0 h has its lower bound above its upper one
-  f = frame(23.99, 20, 30);
+  f = chart_frame(23.99, 20, 30);
   EXPECT_GT(f.dn_a, f.up_a);
   // near the pole the cosine rule is replaced by the whole circle
-  f = frame(1, 89.99, 240);
+  f = chart_frame(1, 89.99, 240);
   EXPECT_EQ(f.up_d, 90);
   EXPECT_NEAR(f.up_a, 13, 1e-9);
   EXPECT_NEAR(f.dn_a, 13, 1e-9);
 }
 
 TEST(Projection, CentreEdgesAndInverse) {
-  charts::ChartFrame f = frame(5.5, 30, 30);
+  charts::ChartFrame f = chart_frame(5.5, 30, 30);
   std::int16_t x, y;
   EXPECT_EQ(charts::i_star(&x, &y, 5.5, 30, f), 1);
   EXPECT_EQ(x, 255);

@@ -1,7 +1,6 @@
 // Chart page: layout, bitmap text, pick list and the GIF file, decoded by giflib.
 #include <charts/page.h>
 
-#include <gif_lib.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -11,35 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "gifread.h"
 #include "tmpdir.h"
 
 namespace {
-
-struct Decoded {
-  int width = 0, height = 0;
-  std::vector<unsigned char> pixels;
-  std::vector<unsigned char> palette;
-};
-
-Decoded decode(const std::string& name) {
-  Decoded d;
-  int err = 0;
-  GifFileType* g = DGifOpenFileName(name.c_str(), &err);
-  if (!g) return d;
-  if (DGifSlurp(g) == GIF_OK && g->ImageCount == 1) {
-    d.width = g->SWidth;
-    d.height = g->SHeight;
-    const SavedImage& im = g->SavedImages[0];
-    d.pixels.assign(im.RasterBits, im.RasterBits + d.width * d.height);
-    for (int i = 0; i < g->SColorMap->ColorCount; ++i) {
-      d.palette.push_back(g->SColorMap->Colors[i].Red);
-      d.palette.push_back(g->SColorMap->Colors[i].Green);
-      d.palette.push_back(g->SColorMap->Colors[i].Blue);
-    }
-  }
-  DGifCloseFile(g, &err);
-  return d;
-}
 
 class PageTest : public InTmpDir {
  protected:
@@ -64,15 +38,15 @@ class PageTest : public InTmpDir {
     }
   }
   // Lays out an empty chart and writes it; the decoded picture.
-  Decoded write(int igif) {
+  DecodedGif write(int igif) {
     charts::begin_page(*page);
     charts::PageText t = text();
     t.igif = igif;
     charts::finish_page(*page, t);
     EXPECT_TRUE(charts::qcomp(*page, "chart.gif", igif));
-    return decode("chart.gif");
+    return decode_gif_file("chart.gif");
   }
-  int ink(const Decoded& d, int col0, int col1, int row0, int row1, int index) {
+  int ink(const DecodedGif& d, int col0, int col1, int row0, int row1, int index) {
     int n = 0;
     for (int r = row0; r <= row1; ++r)
       for (int c = col0; c <= col1 && c < d.width; ++c) n += d.pixels[r * d.width + c] == index;
@@ -81,7 +55,7 @@ class PageTest : public InTmpDir {
 };
 
 TEST_F(PageTest, GifModePageBytesAndLayout) {
-  Decoded d = write(0);
+  DecodedGif d = write(0);
   std::vector<char> bytes = read_file("chart.gif");
   const unsigned char head[13] = {0x47, 0x49, 0x46, 0x38, 0x37, 0x61, 0x4C,
                                   0x02, 0x54, 0x02, 0xF7, 0x00, 0x00};
@@ -105,7 +79,7 @@ TEST_F(PageTest, GifModePageBytesAndLayout) {
 
 TEST_F(PageTest, OnePickStaysNarrow) {
   picks(1);
-  Decoded d = write(1);
+  DecodedGif d = write(1);
   ASSERT_EQ(d.width, 588);
   EXPECT_GT(ink(d, 25, 440, 570, 577, 13), 20);  // the pick line at the bottom
   EXPECT_GT(ink(d, 40 + 101 - 3, 40 + 101 + 18, 40 + 499 - 200, 40 + 506 - 200, 4), 0);
@@ -113,7 +87,7 @@ TEST_F(PageTest, OnePickStaysNarrow) {
 
 TEST_F(PageTest, TwoPicksWidenThePageAndListBoth) {
   picks(2);
-  Decoded d = write(1);
+  DecodedGif d = write(1);
   ASSERT_EQ(d.width, 980);
   EXPECT_GT(ink(d, 555, 979, 36, 43, 0), 50);
   EXPECT_GT(ink(d, 555, 979, 54, 61, 0), 50);
@@ -124,7 +98,7 @@ TEST_F(PageTest, TwoPicksWidenThePageAndListBoth) {
 
 TEST_F(PageTest, ThirtyOnePicksListThirtyAndShowTheLast) {
   picks(35);
-  Decoded d = write(1);
+  DecodedGif d = write(1);
   ASSERT_EQ(d.width, 980);
   EXPECT_GT(ink(d, 555, 979, 18 * 31, 18 * 31 + 7, 0), 50);
   EXPECT_EQ(ink(d, 555, 979, 18 * 32, 18 * 32 + 7, 0), 0);

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "chartframe.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -51,14 +53,6 @@ class Ucac : public InTmpDir {
     q.catdir = ".";
     return q;
   }
-  static charts::ChartFrame frame(double rc, double dc, double w) {
-    charts::ChartFrame f;
-    f.rc = rc;
-    f.dc = dc;
-    f.w_de = w;
-    charts::chart_window(f);
-    return f;
-  }
 };
 
 TEST_F(Ucac, WindowMagnitudeChartAndNumbers) {
@@ -71,7 +65,7 @@ TEST_F(Ucac, WindowMagnitudeChartAndNumbers) {
              {5.51, 29.99, 12},  // record 6
              {5.7, 29.9, 12}});
   zone(241, {{5.5, 30.1, 11}});
-  charts::ChartFrame f = frame(5.5, 30, 30);
+  charts::ChartFrame f = chart_frame(5.5, 30, 30);
   charts::StarList s(100, true);
   charts::ReadStats stats;
   ASSERT_TRUE(charts::read_ucac(f, query(), s, &stats));
@@ -93,7 +87,7 @@ TEST_F(Ucac, IndexedAndUnindexedReadingsAgree) {
   for (int i = 0; i < 3000; ++i)
     recs.push_back({5 + i / 3000.0, 29.5 + (i % 97) / 194.0, 10.0 + i % 9});
   zone(240, recs);
-  charts::ChartFrame f = frame(5.5, 30, 30);
+  charts::ChartFrame f = chart_frame(5.5, 30, 30);
   charts::StarList a(5000, true), b(5000, true);
   charts::ReadStats sa, sb;
   ASSERT_TRUE(charts::cat_starmap(240, f, query(), a, &sa));
@@ -107,7 +101,7 @@ TEST_F(Ucac, IndexedAndUnindexedReadingsAgree) {
 
 TEST_F(Ucac, WindowAcrossZeroHoursRestartsTheNumbering) {
   zone(220, {{0.005, 20, 12}, {0.012, 20, 12}, {12, 20, 12}, {23.985, 20, 12}, {23.995, 20, 12}});
-  charts::ChartFrame f = frame(23.999, 20.1, 30);
+  charts::ChartFrame f = chart_frame(23.999, 20.1, 30);
   charts::StarList s(100, true);
   ASSERT_TRUE(charts::cat_starmap(220, f, query(), s));
   ASSERT_EQ(s.n, 4);
@@ -119,7 +113,7 @@ TEST_F(Ucac, WindowAcrossZeroHoursRestartsTheNumbering) {
 
 TEST_F(Ucac, EmptyZoneEndsAndMissingZoneIsReported) {
   zone(240, {});
-  charts::ChartFrame f = frame(5.5, 29.8, 30);
+  charts::ChartFrame f = chart_frame(5.5, 29.8, 30);
   charts::StarList s(100, true);
   EXPECT_TRUE(charts::cat_starmap(240, f, query(), s));
   EXPECT_EQ(s.n, 0);
@@ -131,7 +125,7 @@ TEST_F(Ucac, EmptyZoneEndsAndMissingZoneIsReported) {
 TEST_F(Ucac, PolarZonesAreReadWhole) {
   zone(360, {{0.5, 89.95, 12}, {6, 89.9, 12}, {13, 89.97, 12}, {20, 89.3, 12}});
   for (int z = 345; z < 360; ++z) zone(z, {});
-  charts::ChartFrame f = frame(3, 89.99, 60);
+  charts::ChartFrame f = chart_frame(3, 89.99, 60);
   charts::StarList s(100, true);
   ASSERT_TRUE(charts::read_ucac(f, query(), s));
   EXPECT_EQ(s.n, 3);
@@ -139,7 +133,7 @@ TEST_F(Ucac, PolarZonesAreReadWhole) {
 
 TEST_F(Ucac, FullListKeepsReplacingItsLastEntry) {
   zone(240, {{5.49, 29.9, 11}, {5.495, 29.9, 12}, {5.5, 29.9, 13}, {5.505, 29.9, 14}});
-  charts::ChartFrame f = frame(5.5, 29.8, 30);
+  charts::ChartFrame f = chart_frame(5.5, 29.8, 30);
   charts::StarList s(2, true);
   ASSERT_TRUE(charts::cat_starmap(240, f, query(), s));
   EXPECT_EQ(s.n, 2);
@@ -149,7 +143,7 @@ TEST_F(Ucac, FullListKeepsReplacingItsLastEntry) {
 
 TEST_F(Ucac, ProperMotionToTheObservationEpoch) {
   zone(240, {{5.5, 29.9, 12, 1000, -2000}});
-  charts::ChartFrame f = frame(5.5, 29.8, 30);
+  charts::ChartFrame f = chart_frame(5.5, 29.8, 30);
   charts::UcacQuery q = query();
   q.obs_epoch = 2010;
   charts::StarList s(10, true);
