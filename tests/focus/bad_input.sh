@@ -27,6 +27,16 @@ test $rc -ne 0
 grep -q 'srcxtr left no test.cat for eocus.0067_2.fit; no mark list written' err.txt
 test ! -e test.cat && test ! -e eocus.0067_2.dat
 
+# More sequences than the mark list holds: the first 1000 are kept and the rest reported.
+awk 'BEGIN { print "#\n#\n#"; for (j = 0; j < 1001; j++) { y = 20 + 3.9 * j; x = 1000 + (j % 2) * 300
+             printf "12.0 %d %.1f\n12.5 %d %.1f\n", x, y, x - 60, y } }' >chosen.cat
+printf '#!/bin/sh\ncp chosen.cat test.cat\n' >stand/srcxtr
+PATH="$PWD/stand:$PATH" focmark eocus.0067_2 >out.txt
+printf 'total: 1000\nfocmark: only the first 1000 marks are kept; 1 more focus sequences left out\n' | cmp - out.txt
+test "$(wc -l <eocus.0067_2.dat)" = 1000
+test "$(head -1 eocus.0067_2.dat)" = "1000   20   12.0mag"
+rm eocus.0067_2.dat
+
 test "$(focstat eocus.0067_2)" = "eocus.0067_2.dat not found!"
 echo "1000 500 12.0mag" >eocus.0067_2.dat
 
@@ -60,6 +70,7 @@ grep -q 'eocus.0067_6.fit is shorter than 72 cards and 4032 x 4096 floats' err.t
 
 # srcxtr on a file the extractor cannot read: a message, no source list, no leftovers.
 echo "not a frame" >eocus.0067_7.fit
+rm -f test.cat
 set +e
 srcxtr eocus.0067_7.fit >out.txt 2>err.txt
 rc=$?
