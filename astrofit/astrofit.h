@@ -4,8 +4,6 @@
 #include <array>
 #include <cstdio>
 #include <istream>
-#include <new>
-#include <utility>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -15,12 +13,12 @@
 #include <astro/catalog.h>
 #include <astro/sky.h>
 #include <astro/transforms.h>
+#include <mosaic/cards.h>
+#include <mosaic/files.h>
+#include <mosaic/names.h>
 
 namespace astrofit {
 
-inline constexpr int NCARD = 72;
-inline constexpr int CARD = 80;
-inline constexpr int HEADBYTES = NCARD * CARD;
 inline constexpr int MAXSIDE = 4096;   // image capacity per axis
 inline constexpr int MAXSTAR = 29000;  // room of both star lists
 inline constexpr int MAXMAP = 28999;   // catalogue stars counted at most
@@ -32,95 +30,73 @@ struct Build {
   double reject = 1.0;  // rejection threshold of the fit, arcsec
 };
 
-// Allocator of the image: large blocks on huge pages, since touching a whole
-// frame page by page costs more than reading it.
-template <class T>
-struct ImageAlloc {
-  using value_type = T;
-  ImageAlloc() = default;
-  template <class U>
-  ImageAlloc(const ImageAlloc<U>&) {}
-  T* allocate(std::size_t n);
-  void deallocate(T* p, std::size_t) { std::free(p); }
-  // resize() leaves pixels unset: the file's bytes overwrite them at once.
-  template <class U>
-  void construct(U* p) noexcept {
-    ::new (static_cast<void*>(p)) U;
-  }
-  template <class U, class... A>
-  void construct(U* p, A&&... a) {
-    ::new (static_cast<void*>(p)) U(std::forward<A>(a)...);
-  }
-  bool operator==(const ImageAlloc&) const { return true; }
-};
-void* image_alloc(std::size_t bytes);
-template <class T>
-T* ImageAlloc<T>::allocate(std::size_t n) {
-  return static_cast<T*>(image_alloc(n * sizeof(T)));
-}
-
 // Ends the run with a message on standard output (status 0 unless failed).
 struct Finish {
   std::string text;
   int status = 0;
 };
 
+struct Astrofit;
+// Draws the match plot of nc CCD stars and nk predicted catalogue stars.
+using MatchPlot = void (*)(const Astrofit& s, int nc, int nk);
+
 struct Astrofit {
-  Build build;
-  std::string catdir;   // catalogue folder
-  std::string confdir;  // extractor configuration folder
+  Build build;               // where this build differs from the second one
+  std::string catdir;        // catalogue folder
+  std::string confdir;       // extractor configuration folder
+  MatchPlot plot = nullptr;  // the match plot; the programs set it, tests run without one
 
   // run and frame values
-  std::string f1;
-  std::array<char, HEADBYTES> head{};
-  long data_offset = HEADBYTES;  // 8640 for a header without END among the 72 cards
-  std::vector<float, ImageAlloc<float>> map;
-  int n = 0, n2 = 0;
-  char pgmark = 0;
-  float dra = 0, dde = 0;
-  int ipic = 0, iac = 0, idate = 0, itype = 0;
-  char pgread = 0;
-  double sky = 0, seeing = 0;
-  int iy = 0, im = 0, id = 0;
-  double ut = 0, s0 = 0, epoch = 0, a_c = 0, d_c = 0;
-  int iturn = 0;
-  double w_de = 0, sphi = 0, cphi = 0;
+  std::string f1;  // file name from the command line, ".fit" appended when it has no extension
+  std::array<char, mosaic::kHeadBytes> head{};  // the 72 header cards of the file
+  long data_offset = mosaic::kHeadBytes;        // 8640 for a header without END among the 72 cards
+  std::vector<float, mosaic::ImageAlloc<float>> map;  // image, n values per row, host order
+  int n = 0, n2 = 0;                                  // NAXIS1 and NAXIS2
+  char pgmark = 0;         // mode: '%' mosaic pointing, '!' no plot, anything else plot
+  float dra = 0, dde = 0;  // '%' mode offsets from the command line, arcmin (RA as an angle of RA)
+  int ipic = 0;            // 1: match plot forced in '%' mode
+  int iac = 0;             // argument count, program name included
+  int idate = 0;           // 1 for a later night (mosaic::later_night of the file's night number)
+  int itype = 0;           // 0 new frame, 1 already calibrated, 2 refit of stored constants
+  char pgread = 0;         // 1 once the pointing offset file has been read in this run
+  double sky = 0, seeing = 0;  // sky level (ADU) and seeing (arcsec)
+  int iy = 0, im = 0, id = 0;  // observation date
+  double ut = 0;               // universal time of mid-exposure, hours
+  double s0 = 0;               // local sidereal time of mid-exposure, hours (not reduced)
+  double epoch = 0;            // header EPOCH, later the date epoch of the cards
+  double a_c = 0, d_c = 0;     // pointing, later frame centre: RA hours, Dec degrees (J2000)
+  int iturn = 0;               // camera type: 8 mosaic, 6, 5, 4 or 0
+  double w_de = 0;             // catalogue field width, arcmin
+  double sphi = 0, cphi = 0;   // sine and cosine of the site latitude
 
-  // CCD star list
+  // CCD star list: pixel positions counted from 1 and extractor magnitudes, nstar of them
   std::vector<double> starx, stary, starv;
   int nstar = 0;
 
-  // catalogue star list
+  // catalogue star list, nstarmap of them: RA hours and Dec degrees at the header epoch,
+  // magnitude and proper motions as stored, catalogue number
   std::vector<double> aa, dd;
   std::vector<int16_t> ee, pr2, pd2;
   std::vector<int32_t> uno;
   int nstarmap = 0;
-  astro::CatWindow win;
-  std::vector<int32_t> starmapindex;
+  astro::CatWindow win;               // window of the last catalogue read
+  std::vector<int32_t> starmapindex;  // zone index, read once
 
   // search and fit
-  std::array<double, 8> a8{};
-  std::array<double, 6> b8{};
-  double rms = 0;
-  int match = 0;
-  double oldac = 0, olddc = 0;
-  int ccdno = 0;
-  float a35 = 0, b35 = 0;
-  std::vector<double> xx, yy, vv;
-  std::vector<signed char> xyw;
-  std::vector<double> gr, gd, wa, wd;
-  std::vector<double> xy, xixn;  // pairs
-  std::vector<int16_t> zz;
+  std::array<double, 8> a8{};   // plate constants A81 to A86, tangent point A87, A88 (radians)
+  std::array<double, 6> b8{};   // inverse of A81 to A86
+  double rms = 0;               // match radius in pixels on entry to kgsc, fit RMS (arcsec) after
+  int match = 0;                // stars of the last fit, 0 for none
+  double oldac = 0, olddc = 0;  // base tangent point of the search, radians
+  int ccdno = 0;                // mosaic CCD number 1 to 4 in '%' mode, 0 otherwise
+  float a35 = 0, b35 = 0;       // offsets of the trial grid, arcmin
+  std::vector<double> xx, yy, vv;  // CCD stars taken into a match, then the fitted list
+  std::vector<signed char> xyw;    // per CCD star: 1 paired and used, -1 rejected, 0 unpaired
+  std::vector<double> gr, gd;      // catalogue position paired with each CCD star (h, deg)
+  std::vector<double> wa, wd;      // predicted pixel position of each catalogue star
+  std::vector<double> xy, xixn;    // pixel and standard coordinates of the fitted list, in pairs
+  std::vector<int16_t> zz;         // residuals of the used stars, 0.1 arcsec
 };
-
-// Card access: card k counted from 1, column c counted from 1.
-char* card(Astrofit& s, int k);
-int findcard(const Astrofit& s, std::string_view key);  // 0..71, or 72 when absent
-// Text of `len` characters from column `col` of card `k` (counted from 1), within the card.
-std::string cardtext(const Astrofit& s, int k, int col, int len);
-// Prints fmt at card k, column col; the text ends at the card's end at the latest.
-void putcard(Astrofit& s, int k, int col, const char* fmt, ...)
-    __attribute__((format(printf, 4, 5)));
 
 // Steps
 void readhead(Astrofit& s, std::FILE* f);
@@ -139,6 +115,12 @@ void main_job(Astrofit& s);
 int kgsc(Astrofit& s, int nmax);
 void shift_c(Astrofit& s);
 double xmedian(double* v, int count);
+// Inverse plate constants b8 of a8; false when they cannot be inverted.
+bool invert(Astrofit& s);
+// Predicted pixel positions of the first nk catalogue stars.
+void predict(Astrofit& s, int nk, double* px, double* py);
+// The match plot on the X-window device (astrofit's MatchPlot).
+void match_plot(const Astrofit& s, int nc, int nk);
 void centre(Astrofit& s);
 void sky_seeing(Astrofit& s);
 void blank_cards(Astrofit& s);

@@ -1,57 +1,13 @@
 // CCD star list: the source extractor's "test.cat" for the frame.
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "astrofit.h"
 
-extern char** environ;
-
 namespace astrofit {
-
-// Copies one configuration file into the working directory under a temporary
-// name first, so that a failed copy leaves no half file behind.
-static bool copy_config(const std::string& dir, const char* name) {
-  std::ifstream in(dir + "/" + name, std::ios::binary);
-  if (!in) return false;
-  std::string tmp = std::string(name) + ".tmp";
-  {
-    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    out << in.rdbuf();
-    out.flush();
-    if (!out || in.bad()) {
-      out.close();
-      std::remove(tmp.c_str());
-      return false;
-    }
-  }
-  if (std::rename(tmp.c_str(), name) != 0) {
-    std::remove(tmp.c_str());
-    return false;
-  }
-  return true;
-}
-
-// Starts "sex" on the frame, no shell in between, and waits for it.
-static void extract(const std::string& frame) {
-  std::string prog = "sex";
-  std::vector<char*> args{prog.data(), const_cast<char*>(frame.c_str()), nullptr};
-  pid_t pid;
-  int rc = posix_spawnp(&pid, "sex", nullptr, nullptr, args.data(), environ);
-  if (rc != 0) {
-    std::fprintf(stderr, "astrofit: cannot start sex: %s\n", std::strerror(rc));
-    return;
-  }
-  int status;
-  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-  }
-}
 
 // Source lines of "test.cat": comments skipped, any line length, a last line
 // without a line end included.
@@ -78,7 +34,7 @@ void getstar(Astrofit& s, int& count) {
   }
   if (copy)
     for (const char* name : files)
-      if (!copy_config(s.confdir, name))
+      if (!mosaic::copy_file(s.confdir + "/" + name, name))
         throw Finish{"astrofit: cannot copy " + s.confdir + "/" + name +
                          " into the working directory; file left untouched\n",
                      1};
@@ -86,7 +42,7 @@ void getstar(Astrofit& s, int& count) {
   // A previous frame's list must never pass for this one's.
   if (std::remove("test.cat") != 0 && errno != ENOENT)
     throw Finish{"astrofit: cannot remove the old test.cat; file left untouched\n", 1};
-  extract(s.f1);
+  mosaic::spawn_wait({"sex", s.f1}, "astrofit");
   std::ifstream in("test.cat", std::ios::binary);
   if (!in)
     throw Finish{

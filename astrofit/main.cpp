@@ -7,5 +7,6 @@ int main(int argc, char** argv) {
   static astrofit::Astrofit s;
   s.catdir = settings::CATALOG_DIR;
   s.confdir = settings::CONFIG_DIR;
+  s.plot = astrofit::match_plot;
   return astrofit::run(s, argc, argv);
 }

@@ -1,7 +1,6 @@
 // The pointing offset file and the in-place rewrite of the header.
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 
 #include "astrofit.h"
 
@@ -17,22 +16,16 @@ bool read_shift(double& ra, double& de) {
 }
 
 bool write_shift(double ra, double de) {
-  const char* tmp = "shift.tav.tmp";
-  std::FILE* f = std::fopen(tmp, "w");
-  if (!f) return false;
-  bool ok = std::fprintf(f, "%6.1lf%6.1lf\n", ra, de) > 0;
-  ok = (std::fclose(f) == 0) && ok;
-  if (ok && std::rename(tmp, "shift.tav") == 0) return true;
-  std::remove(tmp);
-  return false;
+  char text[64];
+  std::snprintf(text, sizeof text, "%6.1lf%6.1lf\n", ra, de);
+  return mosaic::write_file("shift.tav", text);
 }
 
 void rewrite_head(Astrofit& s) {
-  for (char& c : s.head)
-    if (c == 0) c = ' ';
+  mosaic::blank_zeros(s.head);
   std::FILE* f = std::fopen(s.f1.c_str(), "r+b");
   bool ok = f != nullptr;
-  if (ok) ok = std::fwrite(s.head.data(), 1, HEADBYTES, f) == (size_t)HEADBYTES;
+  if (ok) ok = std::fwrite(s.head.data(), 1, s.head.size(), f) == s.head.size();
   if (f) ok = (std::fclose(f) == 0) && ok;
   if (!ok) throw Finish{"astrofit: " + s.f1 + ": header could not be rewritten\n", 1};
   std::printf(" re_write fits head !\n");

@@ -67,12 +67,10 @@ static int calibrate(Astrofit& s, int argc, char** argv) {
     std::printf("\t%s file not found!\n", s.f1.c_str());
     return 0;
   }
-  int night = 0;
-  std::sscanf(s.f1.c_str() + 1, "%d", &night);
-  s.idate = night > 5700 ? 1 : 0;
+  s.idate = mosaic::later_night(mosaic::night_number(s.f1)) ? 1 : 0;
 
   readhead(s, f.get());
-  s.itype = findcard(s, "A81     ") < NCARD ? 1 : 0;
+  s.itype = mosaic::card_find(s.head, "A81     ") ? 1 : 0;
   if (argc > 2) {
     if (s.itype == 1) s.itype = 2;
     s.pgmark = argv[2][0];
@@ -89,7 +87,7 @@ static int calibrate(Astrofit& s, int argc, char** argv) {
     return 0;
   }
   // A stored solution is read from the eight cards that start at A81.
-  if (s.itype == 2 && s.pgmark != '%' && findcard(s, "A81     ") + 8 > NCARD)
+  if (s.itype == 2 && s.pgmark != '%' && mosaic::card_find(s.head, "A81     ") + 7 > mosaic::kCards)
     throw Finish{
         "astrofit: " + s.f1 + ": A81 to A88 cards do not fit in the header; file left untouched\n",
         1};

@@ -12,16 +12,6 @@
 
 namespace mosaic {
 
-char* card(std::span<char> head, int k) {
-  if (k < 1 || k > card_count(head)) return nullptr;
-  return head.data() + static_cast<std::size_t>(k - 1) * kCardLen;
-}
-
-const char* card(std::span<const char> head, int k) {
-  if (k < 1 || k > card_count(head)) return nullptr;
-  return head.data() + static_cast<std::size_t>(k - 1) * kCardLen;
-}
-
 int card_find(std::span<const char> head, std::string_view key) {
   char k8[8];
   std::memset(k8, ' ', 8);

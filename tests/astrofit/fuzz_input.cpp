@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, size_t size) {
     astrofit::take_sources(s, astrofit::parse_sources(list));
     return 0;
   }
-  in.resize(astrofit::HEADBYTES, ' ');
+  in.resize(mosaic::kHeadBytes, ' ');
   std::FILE* f = fmemopen(in.data(), in.size(), "rb");
   if (!f) return 0;
   try {

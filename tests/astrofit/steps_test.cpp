@@ -38,7 +38,7 @@ class InTmp : public ::testing::Test {
 
 void set_head(Astrofit& s, const fix::Frame& f) {
   std::string h = f.header();
-  std::memcpy(s.head.data(), h.data(), astrofit::HEADBYTES);
+  std::memcpy(s.head.data(), h.data(), mosaic::kHeadBytes);
   s.n = f.n;
   s.n2 = f.n2;
 }
@@ -228,7 +228,7 @@ TEST_F(InTmp, CardsAtTheirCardsAndColumns) {
   // The extinction map is all zero here: 0.005 magnitudes, or -0.99 near the plane.
   EXPECT_TRUE(cardat(s, 43).substr(0, 31) == "EXTINCT =                0.005 " ||
               cardat(s, 43).substr(0, 31) == "EXTINCT =               -0.990 ");
-  EXPECT_EQ(std::string(s.head.data(), astrofit::HEADBYTES).find('\0'), std::string::npos);
+  EXPECT_EQ(std::string(s.head.data(), mosaic::kHeadBytes).find('\0'), std::string::npos);
 }
 
 // The reference pixel is half the size (types above 5) or half the size plus
@@ -261,13 +261,13 @@ TEST(Cards, ReferencePixel) {
 TEST(Cards, TextsStayInsideTheirCard) {
   Astrofit s;
   s.head.fill('x');
-  astrofit::putcard(s, 6, 50, "%s", std::string(60, 'y').c_str());
+  mosaic::card_printf(s.head, 6, 50, "%s", std::string(60, 'y').c_str());
   EXPECT_EQ(cardat(s, 6).substr(49), std::string(31, 'y'));
   EXPECT_EQ(cardat(s, 7), std::string(80, 'x'));
-  astrofit::putcard(s, 8, 1, "ab");
+  mosaic::card_printf(s.head, 8, 1, "ab");
   EXPECT_EQ(cardat(s, 8).substr(0, 4), "ab x");  // the end mark becomes a blank
-  astrofit::putcard(s, 73, 1, "nowhere");
-  astrofit::putcard(s, 0, 1, "nowhere");
+  mosaic::card_printf(s.head, 73, 1, "nowhere");
+  mosaic::card_printf(s.head, 0, 1, "nowhere");
 }
 
 // getstar with the stand-in extractor and a chosen list.
@@ -506,7 +506,8 @@ TEST(ShiftFile, TwoNumbersOrNone) {
   }
   EXPECT_TRUE(astrofit::write_shift(-2.46, 0.333));
   EXPECT_EQ(fix::read_file("shift.tav"), "  -2.5   0.3\n");
-  EXPECT_FALSE(fs::exists("shift.tav.tmp"));
+  // Nothing but the file itself is left (no temporary).
+  EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 1);
   fs::current_path(old);
   fs::remove_all(dir);
 }

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstddef>
+#include <iterator>
 #include <optional>
 #include <span>
 #include <string>
@@ -23,9 +24,14 @@ inline int card_count(std::span<const char> head) {
   return static_cast<int>(head.size() / kCardLen);
 }
 
-// Card k (from 1); null when the header has no card k.
-char* card(std::span<char> head, int k);
-const char* card(std::span<const char> head, int k);
+// Card k (from 1) of a header (array, vector or span of its bytes); null when the
+// header has no card k. Writable when the header is.
+template <class H>
+auto card(H&& head, int k) -> decltype(std::data(head)) {
+  const std::size_t n = std::size(head) / kCardLen;
+  if (k < 1 || static_cast<std::size_t>(k) > n) return nullptr;
+  return std::data(head) + static_cast<std::size_t>(k - 1) * kCardLen;
+}
 
 // Card number (from 1) of the first card whose columns 1 to 8 are key, blank
 // padded to 8 characters ("CCD_NO:" finds "CCD_NO: "); 0 when none is.

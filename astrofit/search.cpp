@@ -1,23 +1,28 @@
-// Search for the plate solution: matching CCD stars with catalogue stars.
-#include <cpgplot.h>
-
+// Search for the plate solution: nominal constants, the catalogue window, the auto
+// shift and the trial offsets around the header pointing.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <vector>
 
-#include <pgf/pgf.h>
 #include <pgc/pgc.h>
 
 #include "astrofit.h"
-#include "pairing.h"
 
 namespace astrofit {
 
 using astro::cx;
 using astro::cy;
 using astro::pi;
+
+// Centres of the mosaic's CCDs about its pointing: CCDs 2 and 3 lie kCcdRa hours of right
+// ascension (at the equator; divided by the cosine of the declination) and kCcdDec degrees of
+// declination from it on either side; CCDs 1 and 4 lie kCcdRaOuter further out in right ascension
+// and kCcdDecOuter nearer in declination. The float types are those the offsets are added in.
+constexpr double kCcdRa = 0.018557;                    // hours
+constexpr float kCcdDec = 0.26568899f;                 // degrees
+constexpr double kCcdRaOuter = 0.0003694444444444445;  // hours (1.33 s of time)
+constexpr float kCcdDecOuter = 0.0075f;                // degrees (27 arcsec)
 
 // Nominal plate constants A81 to A86 by camera type.
 static void nominal(Astrofit& s, int type) {
@@ -52,178 +57,6 @@ void load_catalog(Astrofit& s, double ra, double dec, double w) {
   if (!astro::fgsc(ra, dec, w, s.ccdno, idate, s.epoch, s.catdir, s.win, s.starmapindex, list))
     throw Finish{"astrofit: " + s.f1 + ": no catalogue window; file left untouched\n", 1};
   s.nstarmap = list.nstarmap;
-}
-
-// Inverse plate constants; false when the constants cannot be inverted.
-static bool invert(Astrofit& s) {
-  const auto& a = s.a8;
-  double det = a[0] * a[3] - a[2] * a[1];
-  for (int i = 0; i < 6; ++i)
-    if (!std::isfinite(a[i])) return false;
-  if (det == 0 || !std::isfinite(det)) return false;
-  astro::xytoad(a.data(), s.b8.data());
-  for (double b : s.b8)
-    if (!std::isfinite(b)) return false;
-  return true;
-}
-
-// Predicted pixel positions of the first nk catalogue stars.
-static void predict(Astrofit& s, int nk, double* px, double* py) {
-  const auto& b = s.b8;
-  for (int p = 0; p < nk; ++p) {
-    double xi, eta;
-    astro::standc(s.a8[6], s.a8[7], s.aa[p] * cx, s.dd[p] * cy, &xi, &eta);
-    px[p] = b[0] * xi + b[2] * eta + b[4];
-    py[p] = b[1] * xi + b[3] * eta + b[5];
-  }
-}
-
-static void match_plot(const Astrofit& s, int nc, int nk) {
-  int m = s.build.nshift;
-  int kc = std::min(m, nc), kk = std::min(m, nk);
-  std::vector<float> px(kk), py(kk), qx(kc), qy(kc);
-  for (int i = 0; i < kk; ++i) {
-    px[i] = (float)s.wa[i];
-    py[i] = (float)s.wd[i];
-  }
-  for (int i = 0; i < kc; ++i) {
-    qx[i] = (float)s.xx[i];
-    qy[i] = (float)s.yy[i];
-  }
-  if (cpgbeg(0, "/xw", 1, 1) != 1) return;
-  cpgenv(0, (float)s.n, 0, (float)s.n, 1, 1);
-  cpgsci(1);
-  cpgpt(kk, px.data(), py.data(), 22);
-  cpgsci(3);
-  cpgpt(kc, qx.data(), qy.data(), 1);
-  cpgend();
-}
-
-static void size_lists(Astrofit& s) {
-  if (s.xx.size() == (size_t)MAXSTAR) return;
-  for (auto* v : {&s.xx, &s.yy, &s.vv, &s.gr, &s.gd, &s.wa, &s.wd}) v->assign(MAXSTAR, 0);
-  s.xy.assign(2 * MAXSTAR, 0);
-  s.xixn.assign(2 * MAXSTAR, 0);
-  s.xyw.assign(MAXSTAR, 0);
-  s.zz.assign(MAXSTAR, 0);
-}
-
-int kgsc(Astrofit& s, int nmax) {
-  size_lists(s);
-  int nc = s.nstar, nk = s.nstarmap;
-  if (nmax > 0) {
-    nc = std::min(nmax, s.nstar);
-    nk = std::min(nmax, s.nstarmap);
-  }
-  std::printf("ccd_star:%d  starmap_star:%d\n", nc, nk);
-  for (int i = 0; i < nc; ++i) {
-    s.xx[i] = s.starx[i];
-    s.yy[i] = s.stary[i];
-    s.vv[i] = s.starv[i];
-    s.xyw[i] = 0;
-  }
-  int m = nc > nmax ? 10 : 5;
-  if (!invert(s)) return 0;
-  predict(s, nk, s.wa.data(), s.wd.data());
-
-  if ((s.pgmark != '!' && s.pgmark != '%') || s.ipic == 1) match_plot(s, nc, nk);
-
-  std::vector<int> pick;
-  pair_grid(s.xx.data(), s.yy.data(), nc, s.wa.data(), s.wd.data(), nk, s.rms, pick);
-  for (int p = 0; p < nk; ++p) {
-    int k = pick[p];
-    if (k < 0) continue;
-    s.xyw[k] = 1;
-    s.gr[k] = s.aa[p];
-    s.gd[k] = s.dd[p];
-  }
-
-  int N = 0;
-  for (int i = 0; i < nc; ++i) {
-    if (s.xyw[i] != 1) continue;
-    s.xx[N] = s.xx[i];
-    s.yy[N] = s.yy[i];
-    s.vv[N] = s.vv[i];
-    s.gr[N] = s.gr[i];
-    s.gd[N] = s.gd[i];
-    s.xyw[N] = 1;
-    ++N;
-  }
-  auto project = [&]() {
-    for (int i = 0; i < N; ++i) {
-      s.xy[2 * i] = s.xx[i];
-      s.xy[2 * i + 1] = s.yy[i];
-      astro::standc(s.a8[6], s.a8[7], s.gr[i] * cx, s.gd[i] * cy, &s.xixn[2 * i],
-                    &s.xixn[2 * i + 1]);
-    }
-  };
-  project();
-
-  auto& a = s.a8;
-  int k = 0;
-  for (;;) {
-    if (N - k < m) return 0;
-    ++k;
-    std::array<double, 8> before = a;
-    double c[12] = {0};
-    int three = 3;
-    plate_(s.xixn.data(), s.xy.data(), reinterpret_cast<const unsigned char*>(s.xyw.data()), &N, c,
-           &three);
-    for (int i = 0; i < 6; ++i) a[i] = c[i];
-    // A singular fit is no solution: its constants must not reach the next step.
-    if (!invert(s)) {
-      a = before;
-      return 0;
-    }
-    int l = 0, worst = -1, count = 0;
-    double big = 0, sum = 0;
-    // Only the flagged stars' residuals are used; the tangent point's
-    // functions are the same for all of them.
-    const double tan_dc = std::tan(a[7]), cos_dc = std::cos(a[7]);
-    for (int i = 0; i < N; ++i) {
-      if (s.xyw[i] != 1) continue;
-      double xi = a[0] * s.xx[i] + a[2] * s.yy[i] + a[4];
-      double eta = a[1] * s.xx[i] + a[3] * s.yy[i] + a[5];
-      double ra, de;
-      astro::astand(a[6], a[7], tan_dc, cos_dc, xi, eta, &ra, &de);
-      ra /= cx;
-      de /= cy;
-      double dra = std::fabs(s.gr[i] - ra);
-      if (dra > 20) dra -= 24;
-      double r = 3600 * std::sqrt(std::pow(15 * dra * cos_dc, 2) + std::pow(s.gd[i] - de, 2));
-      if (!std::isfinite(r)) r = HUGE_VAL;
-      double z = std::min(0.5 + 10 * r, 32767.0);
-      s.zz[l++] = (int16_t)(int)z;
-      if (worst < 0 || r > big) {
-        big = r;
-        worst = i;
-      }
-      sum += r;
-      ++count;
-    }
-    double mean = count ? sum / count : 0;
-    if (big > s.build.reject) {
-      s.xyw[worst] = (signed char)-s.xyw[worst];
-      continue;
-    }
-    k = -k;
-    double px = s.iturn <= 5 ? (s.n + 1) / 2 : s.n / 2;
-    double py = s.iturn <= 5 ? (s.n2 + 1) / 2 : s.n2 / 2;
-    double xi = a[0] * px + a[2] * py + a[4];
-    double eta = a[1] * px + a[3] * py + a[5];
-    astro::astand(a[6], a[7], xi, eta, &a[6], &a[7]);
-    project();
-    if (k < 0) continue;
-    double rms = mean;
-    if (l > 20) {
-      float peak = 0, sig = 0;
-      pgc::white_black(s.zz.data(), 1, l, &peak, &sig);
-      rms = 0.1 * peak;
-    }
-    std::printf("\tBy using %d stars to calculate 8 ceof, RMS:%6.2lf arcsec\n", l, rms);
-    s.rms = rms;
-    return l;
-  }
 }
 
 double xmedian(double* v, int count) {
@@ -311,8 +144,9 @@ void main_job(Astrofit& s) {
   getstar(s, count);
   auto& a = s.a8;
   if (s.itype != 0) {
-    int k = findcard(s, "A81     ");
-    for (int i = 0; i < 8; ++i) std::sscanf(cardtext(s, k + 1 + i, 11, 70).c_str(), "%lf", &a[i]);
+    const int k = mosaic::card_find(s.head, "A81     ");
+    for (int i = 0; i < 8; ++i)
+      if (auto v = mosaic::card_real(s.head, k + i, 11, 70)) a[i] = *v;
   } else {
     std::printf("type: %d\n", 0);
     nominal(s, s.iturn);
@@ -320,12 +154,13 @@ void main_job(Astrofit& s) {
     a[7] = s.d_c * cy;
   }
   if (s.pgmark == '%') {
-    char c = card(s, findcard(s, "CCD_NO: ") + 1)[29];
+    // getpar has made sure of the card in this mode.
+    char c = mosaic::card(s.head, mosaic::card_find(s.head, "CCD_NO: "))[29];
     s.ccdno = (c >= '0' && c <= '9') ? c - '0' : 0;
     nominal(s, 8);
     double cd = std::cos(s.d_c * cy);
-    float t1 = (float)(0.018557 / cd), t2 = 0.26568899f, t3 = (float)(0.0003694444444444445 / cd),
-          t4 = 0.0075f;
+    float t1 = (float)(kCcdRa / cd), t2 = kCcdDec, t3 = (float)(kCcdRaOuter / cd),
+          t4 = kCcdDecOuter;
     switch (c) {
       case '1':
         s.a_c += (float)(t1 + t3);
