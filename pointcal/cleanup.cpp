@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include <mosaic/names.h>
+
 #include "pointcal.h"
 
 namespace pcal {
@@ -16,11 +18,7 @@ void remove_file(const std::string& name) {
 }  // namespace
 
 void cleanup(const pointcal& p) {
-  // f1 holds the reduced stem by now; the splitter's files carry the original first character.
-  std::string stem = p.f1;
-  const std::size_t b = base_start(stem);
-  if (b < stem.size()) stem[b] = p.f10;
-  for (int k = 1; k <= 4; ++k) remove_file(ccd_name(stem, k));
+  for (int k = 1; k <= 4; ++k) remove_file(mosaic::ccd_name(p.f1, k));
   remove_file("test.cat");
 }
 

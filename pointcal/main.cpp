@@ -2,6 +2,9 @@
 #include <cstdio>
 #include <string>
 
+#include <mosaic/files.h>
+#include <mosaic/names.h>
+
 #include "pointcal.h"
 
 namespace {
@@ -42,8 +45,8 @@ int main(int argc, char** argv) {
     return 0;
   }
 
-  p.f1 = pcal::stem_of(raw);
-  const std::size_t b = pcal::base_start(p.f1);
+  p.f1 = mosaic::raw_stem(raw);
+  const std::size_t b = mosaic::base_offset(p.f1);
   if (b >= p.f1.size()) {
     std::printf("\n\t%s: name too short to have a stem (like d5534.0045.fits)\n", raw.c_str());
     return 0;
@@ -54,16 +57,16 @@ int main(int argc, char** argv) {
     return 0;
   }
 
-  pcal::run({"ccdsplit", raw});
-  for (int k = 1; k <= 4; ++k) pcal::run({"ovred", pcal::ccd_name(p.f1, k)});
+  mosaic::spawn_wait({"ccdsplit", raw}, "pointcal");
+  for (int k = 1; k <= 4; ++k) mosaic::spawn_wait({"ovred", mosaic::ccd_name(p.f1, k)}, "pointcal");
 
-  p.f10 = p.f1[b];
-  p.f1 = pcal::reduced_stem(p.f1);
+  p.e1 = mosaic::reduced_name(p.f1);
   for (int k = p.m1; k < p.m2; ++k)
-    pcal::run({"astrofit", p.f1 + "_" + std::to_string(k + 1), std::string(1, p.c)});
+    mosaic::spawn_wait({"astrofit", p.e1 + "_" + std::to_string(k + 1), std::string(1, p.c)},
+                       "pointcal");
 
   for (int k = p.m1; k < p.m2; ++k) {
-    const std::string name = pcal::ccd_name(p.f1, k + 1);
+    const std::string name = mosaic::ccd_name(p.e1, k + 1);
     if (!pcal::read_head(p, name)) continue;
     if (k == p.m1) pcal::write_par(p, name);
     pcal::take_centre(p, k);

@@ -2,15 +2,13 @@
 // telescope's pointing error.
 #pragma once
 
+#include <mosaic/cards.h>
+
 #include <array>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace pcal {
-
-constexpr int ncard = 72;
-constexpr int cardlen = 80;
 
 // The program's state.
 struct pointcal {
@@ -20,31 +18,19 @@ struct pointcal {
   std::array<double, 4> y{};  // calibrated centre: Dec (deg), J2000
   double cra = 0, cde = 0;    // calibrated pointing
   double hra = 0, hde = 0;    // header pointing
-  double epoch = 2000;
-  std::array<char, ncard * cardlen> head{};
-  bool havehead = false;  // head holds a header read from a chosen CCD
-  std::string f1;         // the stem; its first character becomes "e" for the reduced files
-  char f10 = 0;           // the stem's first character
-  std::string c1, c2;     // formatted right ascension and declination
-  char c = '%';           // mode handed to the calibration
-  bool irm = true;        // remove the frame's CCD files at the end
+  double epoch = 2000;        // epoch of the observation, from DATE-OBS
+  std::array<char, mosaic::kHeadBytes> head{};  // 72 cards of the reduced file read last
+  bool havehead = false;                        // head holds a header read from a chosen CCD
+  std::string f1;      // the raw frame's stem (d5534.0045): names of the CCD files
+  std::string e1;      // the reduced stem (e5534.0045): names of the reduced files
+  std::string c1, c2;  // formatted right ascension and declination
+  char c = '%';        // mode handed to the calibration
+  bool irm = true;     // remove the frame's CCD files at the end
 };
 
 // Hours or degrees of a sexagesimal text: its first `width` characters (the driver reads header
 // fields of 20; the offset tool passes a whole argument).
 void chs(std::string_view text, double* v, std::size_t width = 20);
-
-// The stem of a raw frame's name (the name less its last five characters); empty when the
-// name is too short to have one.
-std::string stem_of(std::string_view name);
-std::string ccd_name(std::string_view stem, int ccd);  // stem_K.fit
-// Position of the first character of the file's own name (after any folder).
-std::size_t base_start(std::string_view name);
-std::string reduced_stem(std::string_view stem);  // own name's first character -> "e"
-
-// Starts a program with an argument vector (no shell) and waits for it. False when it could
-// not be started.
-bool run(const std::vector<std::string>& argv);
 
 // Epoch of the observation from the text of a DATE-OBS card (from column 9), to a tenth of a year.
 double date_epoch(std::string_view text);
@@ -56,7 +42,7 @@ bool mean_pointing(pointcal& p);
 // Header minus calibrated right ascension, reduced into (-12, 12] hours.
 double ra_difference(double header, double calibrated);
 
-// Text of columns first..last (counted from 1) of card k, cut at a zero byte.
+// Text of columns first..last of card k (both counted from 1), cut at a zero byte.
 std::string card_text(const pointcal& p, int k, int first, int last);
 
 // Reads the 72 cards of a reduced CCD file into p.head. False when it cannot be read.

@@ -1,6 +1,8 @@
 #include <cstdio>
 
-#include "links.h"
+#include <astro/transforms.h>
+#include <mosaic/cards.h>
+
 #include "pointcal.h"
 
 namespace pcal {
@@ -8,22 +10,22 @@ namespace pcal {
 namespace {
 std::string sexa(double v, int mode) {
   std::array<char, astro::toms1_size> t{};
-  toms1(v, t.data(), mode);
+  astro::toms1(v, t.data(), mode);
   return t.data();
 }
 }  // namespace
 
 void report(pointcal& p) {
   // The camera's pointing, taken as J2000; every CCD's header carries the same one.
-  const std::string tra = card_text(p, 5, 12, 23), tde = card_text(p, 6, 12, 23);
+  const std::string tra = card_text(p, 6, 12, 23), tde = card_text(p, 7, 12, 23);
   chs(tra, &p.hra);
   chs(tde, &p.hde);
 
-  int j = pgc::indexpos(p.head.data(), "DATE-OBS", ncard);
-  p.epoch = date_epoch(j < ncard ? card_text(p, j, 9, 38) : std::string());
+  const int j = mosaic::card_find(p.head, "DATE-OBS");
+  p.epoch = date_epoch(j ? card_text(p, j, 9, 38) : std::string());
 
   double r, d;
-  astprs2(p.hra, p.hde, 2000.0, &r, &d, p.epoch);
+  astro::astprs2(p.hra, p.hde, 2000.0, &r, &d, p.epoch);
   p.c1 = sexa(r, 1);
   p.c2 = sexa(d, 0);
   std::printf("OBS:  %s %s (2000.0)  %s %s (%6.1lf)\n", tra.c_str(), tde.c_str(), p.c1.c_str(),
@@ -32,7 +34,7 @@ void report(pointcal& p) {
   p.c1 = sexa(p.cra, 1);
   p.c2 = sexa(p.cde, 0);
   std::printf("CAL: %s  %s  (2000.0)", p.c1.c_str(), p.c2.c_str());
-  astprs2(p.cra, p.cde, 2000.0, &r, &d, p.epoch);
+  astro::astprs2(p.cra, p.cde, 2000.0, &r, &d, p.epoch);
   p.c1 = sexa(r, 1);
   p.c2 = sexa(d, 0);
   std::printf("  %s %s (%6.1lf)\n", p.c1.c_str(), p.c2.c_str(), p.epoch);

@@ -65,10 +65,11 @@ TEST_F(Files, InputIsCheckedAndCopiedWhole) {
 }
 
 TEST_F(Files, SpawnTakesAnArgumentVectorNotAShell) {
-  // A name with a blank and a semicolon reaches the program as one argument.
-  ASSERT_TRUE(mosaic::spawn_wait({"touch", "a b;touch c"}, "test"));
-  EXPECT_TRUE(fs::exists("a b;touch c"));
-  EXPECT_FALSE(fs::exists("c"));
+  // A name a shell would split, expand or run reaches the program as one argument.
+  const std::string odd = "a b;touch c $(x) *'\"";
+  ASSERT_TRUE(mosaic::spawn_wait({"touch", odd}, "test"));
+  EXPECT_TRUE(fs::exists(odd));
+  EXPECT_EQ(entries(), 1);
   bool ok = false;
   ASSERT_TRUE(mosaic::spawn_wait({"true"}, "test", &ok));
   EXPECT_TRUE(ok);

@@ -17,12 +17,14 @@ TEST(Names, CcdReducedAndNight) {
   EXPECT_EQ(ccd("a.fits", 3), "a_3.fit");
   EXPECT_EQ(raw_stem("d.fits"), "d");
   EXPECT_EQ(raw_stem("a"), "");
+  EXPECT_EQ(raw_stem(std::string(300, 'd') + ".fits"), std::string(300, 'd'));
 
   EXPECT_EQ(reduced_name("d5534.0045_3.fit"), "e5534.0045_3.fit");
   EXPECT_EQ(reduced_name("data/d5534.0045_3.fit"), "data/e5534.0045_3.fit");
   EXPECT_EQ(reduced_name("./d5534.0045_3.fit"), "./e5534.0045_3.fit");
   EXPECT_EQ(reduced_name("eve/focus.0067_1.fit"), "eve/eocus.0067_1.fit");
   EXPECT_EQ(reduced_name("data/d5534.0045"), "data/e5534.0045");  // a stem too
+  EXPECT_EQ(reduced_name("./d5534.0045"), "./e5534.0045");
   EXPECT_EQ(reduced_name("e5534.0045_3.fit"), "");
   EXPECT_EQ(reduced_name("data/e5534.0045_3.fit"), "");
   EXPECT_EQ(reduced_name("data/"), "");

@@ -32,20 +32,6 @@ TEST(Chs, Texts) {
   }
 }
 
-TEST(Names, StemAndFiles) {
-  EXPECT_EQ(pcal::stem_of("d5534.0045.fits"), "d5534.0045");
-  EXPECT_EQ(pcal::stem_of("d.fits"), "d");
-  EXPECT_EQ(pcal::stem_of(".fits"), "");
-  EXPECT_EQ(pcal::stem_of("a"), "");
-  std::string longname(300, 'd');
-  EXPECT_EQ(pcal::stem_of(longname + ".fits"), longname);
-  EXPECT_EQ(pcal::ccd_name("d5534.0045", 2), "d5534.0045_2.fit");
-  EXPECT_EQ(pcal::reduced_stem("d5534.0045"), "e5534.0045");
-  // A folder in the path keeps its name; the file's own first character changes.
-  EXPECT_EQ(pcal::reduced_stem("data/d5534.0045"), "data/e5534.0045");
-  EXPECT_EQ(pcal::reduced_stem("./d5534.0045"), "./e5534.0045");
-}
-
 TEST(DateEpoch, IsoAndDayMonthYear) {
   struct {
     const char* text;
@@ -129,22 +115,14 @@ class InTmp : public ::testing::Test {
   fs::path old, dir;
 };
 
-TEST_F(InTmp, RunPassesArgumentsUntouched) {
-  const std::string odd = "a b;c $(x) *'\"";
-  EXPECT_TRUE(pcal::run({"touch", odd}));
-  EXPECT_TRUE(fs::exists(odd));
-  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
-  EXPECT_FALSE(pcal::run({"no-such-program-pointcal"}));
-}
-
 TEST_F(InTmp, CleanupRemovesExactlyItsFiles) {
   for (const char* n : {"d5534.0045_1.fit", "d5534.0045_2.fit", "d5534.0045_3.fit",
                         "d5534.0045_4.fit", "test.cat", "d5534.0045_5.fit", "d5534.0046_1.fit",
                         "e5534.0045_1.fit", "e5534.0045_2.fit", "d5534.0045.fits", "test.cat2"})
     touch(n);
   pointcal p;
-  p.f1 = "e5534.0045";
-  p.f10 = 'd';
+  p.f1 = "d5534.0045";
+  p.e1 = "e5534.0045";
   pcal::cleanup(p);
   std::set<std::string> left;
   for (auto& e : fs::directory_iterator(dir)) left.insert(e.path().filename());

@@ -100,6 +100,7 @@ TEST(Files, HeaderAndPointingFile) {
   std::ifstream in(dir / "pointcal.par", std::ios::binary);
   std::string text((std::istreambuf_iterator<char>(in)), {});
   EXPECT_EQ(text, "e5534.0045_2.fit\n05:30:10.00' +30:00:05.0'\n");
-  EXPECT_FALSE(fs::exists(dir / "pointcal.par.tmp"));
+  // Nothing else is left in the folder (no temporary).
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 3);
   fs::remove_all(dir);
 }
