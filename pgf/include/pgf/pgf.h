@@ -81,6 +81,13 @@ int ior_(const int16_t *i, const int16_t *k);
 int iand_(const int16_t *i, const int16_t *k);
 int inot_(const int16_t *i);
 
+/* ---- Page advance (object pgpage1, needs the plotting library) --------- */
+
+/* The plotting library's page advance without its "Type <RETURN>" prompt:
+ * next panel, and a new page after the last one; on a device with prompting
+ * on it only flushes the buffered output. */
+void pgpage1_(void);
+
 #ifdef __cplusplus
 }
 #endif
