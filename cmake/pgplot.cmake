@@ -7,10 +7,8 @@ find_package(PNG REQUIRED)
 find_package(ZLIB REQUIRED)
 
 function(pgplot_link target)
-  if(TARGET devices_obj)
-    target_sources(${target} PRIVATE $<TARGET_OBJECTS:devices_obj>)
-    target_link_libraries(${target} PRIVATE giflzw stdc++)
-  endif()
+  target_sources(${target} PRIVATE $<TARGET_OBJECTS:devices_obj>)
+  target_link_libraries(${target} PRIVATE giflzw stdc++)
   target_link_libraries(${target} PRIVATE
     ${PGPLOT_LIBDIR}/libcpgplot.a ${PGPLOT_LIBDIR}/libpgplot.a
     gfortran ${X11_X11_LIB} PNG::PNG ZLIB::ZLIB m)

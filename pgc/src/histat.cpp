@@ -4,6 +4,7 @@
 // totals for the mode test, single precision elsewhere, double precision where
 // a constant enters a comparison or a rounding.
 #include <pgc/pgc.h>
+#include <pgc/gauss.h>
 
 #include <algorithm>
 #include <cmath>
@@ -26,40 +27,9 @@ int to_int(double x) {
 }  // namespace
 
 void solve(float* a, float* b, int n) {
-  auto A = [a](int r, int k) -> float& { return a[25 * r + k]; };
-  for (int k = 1; k <= n - 1; ++k) {
-    int r = k;
-    float big = std::fabs(A(k, k));
-    for (int i = k + 1; i <= n; ++i) {
-      if (std::fabs(A(i, k)) > big) {
-        big = std::fabs(A(i, k));
-        r = i;
-      }
-    }
-    if (big == 0.0f) {
-      for (int i = 1; i <= n; ++i) b[i] = 0.0f;
-      std::printf(" Zero determinant from SOLVE\n");
-      return;
-    }
-    if (r != k) {
-      for (int q = 1; q <= n; ++q) std::swap(A(k, q), A(r, q));
-      std::swap(b[k], b[r]);
-    }
-    for (int i = k + 1; i <= n; ++i) {
-      const float f = A(i, k) / A(k, k);
-      b[i] = b[i] - f * b[k];
-      for (int q = k; q <= n; ++q) A(i, q) = A(i, q) - f * A(k, q);
-    }
-  }
-  for (int r = n; r >= 1; --r) {
-    if (A(r, r) == 0.0f) {
-      b[r] = 0.0f;
-      continue;
-    }
-    float s = b[r];
-    for (int q = r + 1; q <= n; ++q) s = s - A(r, q) * b[q];
-    b[r] = s / A(r, r);
-  }
+  gauss_solve<float>(
+      n, [a](int r, int k) -> float& { return a[25 * r + k]; },
+      [b](int i) -> float& { return b[i]; }, " Zero determinant from SOLVE\n");
 }
 
 void parbol(const float* a, int n, float* xpeak, float* sigma) {

@@ -1,6 +1,7 @@
 // Second form of the histogram sky statistics: the estimator with mode,
 // maximum count and mean as extra outputs and a guard for empty histograms.
 #include <pgf/pgf.h>
+#include <pgc/gauss.h>
 
 #include <algorithm>
 #include <array>
@@ -22,40 +23,9 @@ inline float &at(float *a, int r, int k) { return a[(r - 1) + kLd * (k - 1)]; }
 }  // namespace
 
 extern "C" void solve_(float *a, float *b, const int *np) {
-  const int n = *np;
-  for (int k = 1; k <= n - 1; ++k) {
-    int piv = k;
-    float big = std::fabs(at(a, k, k));
-    for (int r = k + 1; r <= n; ++r) {
-      if (std::fabs(at(a, r, k)) > big) {
-        big = std::fabs(at(a, r, k));
-        piv = r;
-      }
-    }
-    if (big == 0.0f) {
-      for (int i = 1; i <= n; ++i) b[i - 1] = 0.0f;
-      std::fputs("  Zero determinant from SOLVE\n", stdout);
-      return;
-    }
-    if (piv != k) {
-      for (int q = 1; q <= n; ++q) std::swap(at(a, k, q), at(a, piv, q));
-      std::swap(b[k - 1], b[piv - 1]);
-    }
-    for (int i = k + 1; i <= n; ++i) {
-      const float f = at(a, i, k) / at(a, k, k);
-      b[i - 1] = b[i - 1] - f * b[k - 1];
-      for (int q = k; q <= n; ++q) at(a, i, q) = at(a, i, q) - f * at(a, k, q);
-    }
-  }
-  for (int r = n; r >= 1; --r) {
-    if (at(a, r, r) == 0.0f) {
-      b[r - 1] = 0.0f;
-      continue;
-    }
-    float s = b[r - 1];
-    for (int q = r + 1; q <= n; ++q) s = s - at(a, r, q) * b[q - 1];
-    b[r - 1] = s / at(a, r, r);
-  }
+  pgc::gauss_solve<float>(
+      *np, [a](int r, int k) -> float & { return at(a, r, k); },
+      [b](int i) -> float & { return b[i - 1]; }, "  Zero determinant from SOLVE\n");
 }
 
 extern "C" void parbol_(const float *a, const int *np, float *xpeak, float *sigma) {

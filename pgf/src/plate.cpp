@@ -1,6 +1,7 @@
 // Least-squares linear plate solution, its solver, the inverse of the
 // plate constants and the radial distortion correction.
 #include <pgf/pgf.h>
+#include <pgc/gauss.h>
 
 #include <cmath>
 #include <cstdio>
@@ -22,46 +23,9 @@ constexpr float dist4 = 140.871f;
 }  // namespace
 
 extern "C" void solve8_(double *a, double *b, const int *mp) {
-  const int m = *mp;
-  for (int k = 1; k <= m - 1; ++k) {
-    int piv = k;
-    double big = std::fabs(at(a, k, k));
-    for (int r = k + 1; r <= m; ++r) {
-      if (std::fabs(at(a, r, k)) > big) {
-        big = std::fabs(at(a, r, k));
-        piv = r;
-      }
-    }
-    if (big == 0.0) {
-      for (int i = 1; i <= m; ++i) b[i - 1] = 0.0;
-      std::fputs(" Zero determinant from SOLVE\n", stdout);
-      return;
-    }
-    if (piv != k) {
-      for (int q = 1; q <= m; ++q) {
-        double t = at(a, k, q);
-        at(a, k, q) = at(a, piv, q);
-        at(a, piv, q) = t;
-      }
-      double t = b[k - 1];
-      b[k - 1] = b[piv - 1];
-      b[piv - 1] = t;
-    }
-    for (int i = k + 1; i <= m; ++i) {
-      double f = at(a, i, k) / at(a, k, k);
-      b[i - 1] -= f * b[k - 1];
-      for (int q = k; q <= m; ++q) at(a, i, q) -= f * at(a, k, q);
-    }
-  }
-  for (int r = m; r >= 1; --r) {
-    if (at(a, r, r) == 0.0) {
-      b[r - 1] = 0.0;
-      continue;
-    }
-    double s = b[r - 1];
-    for (int q = r + 1; q <= m; ++q) s -= at(a, r, q) * b[q - 1];
-    b[r - 1] = s / at(a, r, r);
-  }
+  pgc::gauss_solve<double>(
+      *mp, [a](int r, int k) -> double & { return at(a, r, k); },
+      [b](int i) -> double & { return b[i - 1]; }, " Zero determinant from SOLVE\n");
 }
 
 extern "C" void plate_(const double *ad, const double *xy, const unsigned char *w, const int *np,

@@ -36,10 +36,10 @@ struct Ccdsplit {
   std::vector<char> head = std::vector<char>(144 * kCard);            // primary header
   std::vector<char> h = std::vector<char>(72 * kCard);                // current extension header
   mosaic::Image<std::uint16_t> a{std::size_t(kAmpChunk) * kAmpCols};  // rows of one amplifier
-  mosaic::Image<std::uint16_t> b{std::size_t(kCcdRows) * kCcdCols};
-  std::array<std::uint16_t, kPadValues> dd{};
-  int kh = 0;  // cards of the primary header, 108 or 144
-  std::string f1;
+  mosaic::Image<std::uint16_t> b{std::size_t(kCcdRows) * kCcdCols};   // the CCD image being built
+  std::array<std::uint16_t, kPadValues> dd{};  // padding that ends an amplifier extension
+  int kh = 0;                                  // cards of the primary header, 108 or 144
+  std::string f1;                              // name of the CCD file being written
 };
 
 enum class SplitEnd { next, stop_run };
