@@ -13,13 +13,14 @@ real_sex=$(command -v sex) || { echo "bench: no sex on PATH"; exit 1; }
 [ -z "$cat" ] || cat=$(cd "$cat" && pwd)
 
 rm -rf "$work" && mkdir -p "$work/wrap" && cd "$work" || exit 1
+# The clock is read inside the shell (no process started around the timing).
 cat >wrap/sex <<WRAP
 #!/usr/bin/env bash
-t0=\$(date +%s.%N)
+t0=\$EPOCHREALTIME
 "$real_sex" "\$@"
 rc=\$?
-t1=\$(date +%s.%N)
-echo "\$t1 - \$t0" | bc -l >>"$work/sex.time"
+t1=\$EPOCHREALTIME
+echo "\$t1 - \$t0" >>"$work/sex.time"
 exit \$rc
 WRAP
 chmod +x wrap/sex
@@ -37,9 +38,9 @@ measure() {  # catalogue folder, label
   for i in $(seq $runs); do
     cp fresh.fit e5534.0045_2.fit
     rm -f sex.time
-    t0=$(date +%s.%N)
+    t0=$EPOCHREALTIME
     PATH="$work/wrap:$PATH" "$bin/astrofit_catdir" "$catdir" e5534.0045_2 % >run.log 2>&1
-    t1=$(date +%s.%N)
+    t1=$EPOCHREALTIME
     grep -q 're_write fits head' run.log || { echo "bench: astrofit did not calibrate ($label)"; tail run.log; exit 1; }
     total=$(echo "$total + $t1 - $t0" | bc -l)
     sext=$(echo "$sext + $(cat sex.time)" | bc -l)
