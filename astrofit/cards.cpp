@@ -1,6 +1,7 @@
 // Calibration cards written into the 72 header cards.
 #include <cmath>
 #include <cstdio>
+#include <string>
 
 #include "astrofit.h"
 
@@ -16,6 +17,16 @@ static void blank(Astrofit& s, int k, int more, int len) {
   for (int i = k; i <= k + more; ++i) mosaic::card_blank(s.head, i, len);
 }
 
+// The frame is refused, before anything is written, when a value's text is
+// wider than its columns: it would run over the card's comment or the next value.
+static void fits(const Astrofit& s, const char* key, const char* conv, int width, double v) {
+  char text[512];
+  if (std::snprintf(text, sizeof text, conv, v) <= width) return;
+  throw Finish{"astrofit: " + s.f1 + ": " + key + " " + text + " does not fit its " +
+                   std::to_string(width) + " columns; file left untouched\n",
+               1};
+}
+
 void blank_cards(Astrofit& s) {
   blank(s, 33, 71 - 33, mosaic::kCardLen);
   if (int k = mosaic::card_find(s.head, "CRVAL1  ")) blank(s, k, 3, 47);
@@ -27,11 +38,13 @@ void put_a8(Astrofit& s) {
   astro::toms2(s.a_c, tra, 1);
   astro::toms2(s.d_c, tde, 0);
   const auto& a = s.a8;
+  fits(s, "SKYADU", "%12.2lf", 12, s.sky);
+  fits(s, "SEEING", "%12.2lf", 12, s.seeing);
   mosaic::card_printf(s.head, 33, 1, "SKYADU  =         %12.2lf / (per pixel)", s.sky);
   mosaic::card_printf(s.head, 34, 1, "SEEING  =         %12.2lf / (arcsec)", s.seeing);
   // The two cards after a VOLT1 card, where there are such cards.
   if (int k = mosaic::card_find(s.head, "VOLT1   ")) {
-    mosaic::card_printf(s.head, k, 1, "VOLT2   =       %14.2lf / SKY ADU/PIXEL         ", s.sky);
+    mosaic::card_printf(s.head, k + 1, 1, "VOLT2   =       %14.2lf / SKY ADU/PIXEL         ", s.sky);
     mosaic::card_printf(s.head, k + 2, 1, "VOLT3   =       %14.2lf / SEEING  (arcsec)", s.seeing);
   }
   mosaic::card_printf(s.head, 35, 1, "A81     = %20.12le / 6 plate coef.", a[0]);
@@ -58,6 +71,7 @@ void put_a8(Astrofit& s) {
 
   auto ext = astro::redden(l, b, s.catdir);
   if (!ext) throw Finish{"", 0};  // the map reader has said why
+  fits(s, "EXTINCT", "%20.3lf", 20, *ext);
   mosaic::card_printf(s.head, 43, 1, "EXTINCT = %20.3lf / BH Bmag, EXTINCTION = 4*E(B-V)", *ext);
 
   double az, alt;
@@ -72,6 +86,7 @@ static int a81card(const Astrofit& s) { return mosaic::card_find(s.head, "A81   
 
 void put_xmass(Astrofit& s) {
   double e = 0.1 * (int)(0.5 + 10.0 * (s.iy + ((s.im - 1) * 30.4 + s.id) / 365.0));
+  fits(s, "EPOCH", "%6.1lf", 6, e);
   s.epoch = e;
   double ra, dec;
   astro::astprs2(s.a_c, s.d_c, 2000.0, &ra, &dec, e);
@@ -101,6 +116,7 @@ void put_xmass(Astrofit& s) {
   auto hz = horizon(s);
   auto X = [&](double hh) { return astro::xmass(hh * cx, dec * cy, hz); };
   double air = (4 * X(h) + X(h - te / 7200.0) + X(h + te / 7200.0)) / 6.0;
+  fits(s, "AIRMASS", "%20.3lf", 20, air);
   if (int k = a81card(s)) mosaic::card_printf(s.head, k + 9, 1, "AIRMASS = %20.3lf /", air);
 }
 
@@ -108,6 +124,8 @@ void put_moon(Astrofit& s) {
   double phase, az, alt, dist;
   astro::getmxy(s.a_c, s.d_c, s.epoch, s.iy, s.im, s.id, s.ut, horizon(s), &phase, &az, &alt,
                 &dist);
+  fits(s, "MPHASE", "%20.1lf", 20, phase);
+  for (double v : {az, alt, dist}) fits(s, "Moon angle", "%20.2lf", 20, v);
   const int k = a81card(s);
   if (!k) return;
   mosaic::card_printf(s.head, k + 10, 1,

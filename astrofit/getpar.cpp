@@ -2,6 +2,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include <mosaic/names.h>
+
 #include "astrofit.h"
 
 namespace astrofit {
@@ -34,6 +36,16 @@ static double hours(const Astrofit& s, int k) {
   return h + m / 60.0 + sec / 3600.0;
 }
 
+// Hours of an "h m s" time of day: h 0 to 24, m 0 to 59, s from 0 to below 61.
+static bool time_of_day(const std::string& t, double& h) {
+  int hh = -1, mm = 0;
+  double ss = 0;
+  if (std::sscanf(t.c_str(), "%3d %3d %lf", &hh, &mm, &ss) < 1) return false;
+  if (hh < 0 || hh > 24 || mm < 0 || mm > 59 || !(ss >= 0 && ss < 61)) return false;
+  h = hh + mm / 60.0 + ss / 3600.0;
+  return true;
+}
+
 static double degrees(const Astrofit& s, int k) {
   double sign = mosaic::card_text(s.head, k, 11, 20).find('-') != std::string::npos ? -1.0 : 1.0;
   return sign * hours(s, k);
@@ -59,13 +71,33 @@ void getpar(Astrofit& s) {
 
   int k = mosaic::card_find(s.head, "SKYADU  ");
   s.sky = k ? mosaic::card_real(s.head, k, 13, 68).value_or(0) : 0;
+  // Data of 16 bits less a bias cannot show a sky beyond 65535 either way: such
+  // a card is no sky level, and the level is measured from the image instead.
+  if (!(std::fabs(s.sky) <= 65535)) {
+    std::fprintf(stderr, "astrofit: %s: SKYADU %s is no sky level; measured from the image\n",
+                 s.f1.c_str(), mosaic::card_text(s.head, k, 11, 20).c_str());
+    s.sky = 0;
+  }
 
-  const mosaic::Date date = mosaic::obs_date(mosaic::card_text(s.head, kdate, 11, 20));
-  s.iy = date.y;
-  s.im = date.m;
-  s.id = date.d;
+  // A date or time that is not a real one would give a wrong epoch, sidereal
+  // time and airmass: the frame is refused.
+  const std::string dtext = mosaic::card_text(s.head, kdate, 11, 20);
+  auto date = mosaic::real_obs_date(dtext);
+  if (!date)
+    throw Finish{"astrofit: " + s.f1 + ": DATE-OBS " + dtext +
+                     " is not a date from 1901 to 2099; file left untouched\n",
+                 1};
+  s.iy = date->y;
+  s.im = date->m;
+  s.id = date->d;
 
-  s.ut = hours(s, ktime) + t / 7200.0;
+  double start = 0;
+  if (!time_of_day(numbers(s, ktime), start))
+    throw Finish{"astrofit: " + s.f1 + ": " + mosaic::card_text(s.head, ktime, 1, 8) + " " +
+                     mosaic::card_text(s.head, ktime, 11, 20) +
+                     " is not a time of day; file left untouched\n",
+                 1};
+  s.ut = start + t / 7200.0;
 
   const bool on_mosaic = mosaic::is_mosaic(s.n, s.n2);
   double lon = on_mosaic ? -7.440029629629629 : 7.838428888888888;

@@ -1,6 +1,11 @@
 // CCD star list: the source extractor's "test.cat" for the frame.
+#include <sys/stat.h>
+
+#include <mosaic/files.h>
+
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -23,6 +28,14 @@ std::vector<Source> parse_sources(std::istream& in) {
 }
 
 void getstar(Astrofit& s, int& count) {
+  // Runs in one folder share the configuration copies and "test.cat": one at
+  // a time from the copies to the end of the list's reading, so that no run
+  // takes another frame's sources.
+  mosaic::FileLock lock("test.cat.lock");
+  if (!lock.ok())
+    throw Finish{"astrofit: cannot lock test.cat.lock in the working directory: " +
+                     std::string(std::strerror(errno)) + "; file left untouched\n",
+                 1};
   static const char* files[] = {"default.sex", "default.conv", "default.param"};
   bool copy = true;
   if (s.build.second) {
@@ -40,15 +53,29 @@ void getstar(Astrofit& s, int& count) {
                      1};
 
   // A previous frame's list must never pass for this one's.
+  struct stat st;
+  if (stat("test.cat", &st) == 0 && S_ISDIR(st.st_mode))
+    throw Finish{"astrofit: test.cat is a folder, where the source extractor writes its list; "
+                 "file left untouched\n",
+                 1};
   if (std::remove("test.cat") != 0 && errno != ENOENT)
     throw Finish{"astrofit: cannot remove the old test.cat; file left untouched\n", 1};
   mosaic::spawn_wait({"sex", s.f1}, "astrofit");
+  if (stat("test.cat", &st) == 0 && S_ISDIR(st.st_mode))
+    throw Finish{"astrofit: the source extractor left a folder test.cat for " + s.f1 +
+                     "; file left untouched\n",
+                 1};
   std::ifstream in("test.cat", std::ios::binary);
   if (!in)
     throw Finish{
         "astrofit: the source extractor left no test.cat for " + s.f1 + "; file left untouched\n",
         1};
-  take_sources(s, parse_sources(in));
+  std::vector<Source> src = parse_sources(in);
+  if (src.empty())
+    throw Finish{"astrofit: test.cat holds no source line (magnitude, x, y) for " + s.f1 +
+                     "; file left untouched\n",
+                 1};
+  take_sources(s, src);
   count = s.nstar;
 }
 

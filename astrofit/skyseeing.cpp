@@ -1,4 +1,5 @@
 // Sky level and seeing of the frame.
+#include <cmath>
 #include <cstdio>
 #include <vector>
 
@@ -8,6 +9,15 @@
 
 namespace astrofit {
 
+// Integer part of a value, held within the range of int (NaN gives 0): the
+// conversion of a larger value would be undefined.
+static int to_int(double v) {
+  if (!(v == v)) return 0;
+  if (v >= 2147483647.0) return 2147483647;
+  if (v <= -2147483648.0) return -2147483647 - 1;
+  return static_cast<int>(v);
+}
+
 // Peak of the truncated (or halved and truncated) pixels of a 300 x 300 box.
 static float box_peak(const Astrofit& s, int row, int col, bool half) {
   std::vector<short> v;
@@ -16,7 +26,8 @@ static float box_peak(const Astrofit& s, int row, int col, bool half) {
     for (int c = col - 150; c <= col + 149; ++c) {
       if (r < 0 || r >= s.n2 || c < 0 || c >= s.n) continue;  // outside a narrow frame
       float p = s.map[(size_t)r * s.n + c];
-      v.push_back((short)(int)(half ? p / 2 : p));
+      if (!std::isfinite(p)) continue;  // no pixel value
+      v.push_back((short)to_int(half ? p / 2 : p));
     }
   float peak = 0, sig = 0;
   if (!v.empty()) pgc::white_black(v.data(), 1, (int)v.size(), &peak, &sig);
@@ -47,16 +58,18 @@ static float profile_width(const Astrofit& s, int x0, int y0, bool alongx, bool 
   // The difference is taken in double, the sum kept in single precision.
   auto pixel = [&](int c, int r) -> double {
     if (r < 0 || r >= s.n2 || c < 0 || c >= s.n) return s.sky;  // off the image: no light
-    return s.map[(size_t)r * s.n + c];
+    float p = s.map[(size_t)r * s.n + c];
+    return std::isfinite(p) ? p : s.sky;  // nor from a pixel without a value
   };
   for (int j = 0; j <= 2 * half; ++j) {
     float sum = 0;
     for (int a = -across; a <= across; ++a)
       sum += alongx ? pixel(x0 - half + j, y0 + a) - s.sky : pixel(x0 + a, y0 - half + j) - s.sky;
-    prof[j * step] = (int)sum;
+    prof[j * step] = to_int(sum);
   }
   for (int d = step / 2; d >= 1; d /= 2)
-    for (int k = d; k < 112; k += 2 * d) prof[k] = (int)(0.5 + (prof[k - d] + prof[k + d]) / 2.0);
+    for (int k = d; k < 112; k += 2 * d)
+      prof[k] = to_int(0.5 + ((double)prof[k - d] + prof[k + d]) / 2.0);
   for (int k = 0; k < 112; ++k)
     if (prof[k] < 0) prof[k] = 0;
   float peak = 0, sig = 0;
@@ -77,7 +90,7 @@ void sky_seeing(Astrofit& s) {
     }
     float sx = profile_width(s, x0, y0, true, big);
     float sy = profile_width(s, x0, y0, false, big);
-    width[i] = (short)(int)(0.5 + (sx + sy) / (big ? 8 : 16) * 2.355 * 100);
+    width[i] = (short)to_int(0.5 + (sx + sy) / (big ? 8 : 16) * 2.355 * 100);
   }
 
   int lo = s.build.second ? 100 : (big ? 200 : 100);

@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -178,6 +179,22 @@ bool spawn_wait(const std::vector<std::string>& argv, const char* who, bool* exi
     if (errno != EINTR) return false;
   if (exited_ok) *exited_ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
   return true;
+}
+
+FileLock::FileLock(const std::string& name) {
+  fd_ = ::open(name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  if (fd_ < 0) return;
+  int rc;
+  while ((rc = flock(fd_, LOCK_EX)) != 0 && errno == EINTR) {
+  }
+  if (rc != 0) {
+    ::close(fd_);
+    fd_ = -1;
+  }
+}
+
+FileLock::~FileLock() {
+  if (fd_ >= 0) ::close(fd_);
 }
 
 }  // namespace mosaic

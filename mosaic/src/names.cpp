@@ -51,13 +51,26 @@ Date obs_date(std::string_view text) {
   for (char& ch : s)
     if (ch < '0' || ch > '9') ch = ' ';
   int a = 0, b = 0, c = 0;
-  std::sscanf(s.c_str(), "%d %d %d", &a, &b, &c);
+  // nine digits at most per number: a longer run is read as two numbers, not overflowed
+  std::sscanf(s.c_str(), "%9d %9d %9d", &a, &b, &c);
   Date d{a, b, c};
   if (d.y <= 1899) {
     d.d = a;
     d.y = c + 2000;
     if (d.y > 2050) d.y -= 100;
   }
+  return d;
+}
+
+std::optional<Date> real_obs_date(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size() && (text[i] == ' ' || text[i] == '=' || text[i] == '\'')) ++i;
+  if (i == text.size() || text[i] < '0' || text[i] > '9') return std::nullopt;
+  const Date d = obs_date(text);
+  if (d.y < 1901 || d.y > 2099 || d.m < 1 || d.m > 12 || d.d < 1) return std::nullopt;
+  static const int days[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const bool leap = d.y % 4 == 0;  // every fourth year within 1901-2099
+  if (d.d > days[d.m - 1] + (d.m == 2 && leap ? 1 : 0)) return std::nullopt;
   return d;
 }
 

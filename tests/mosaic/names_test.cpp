@@ -67,3 +67,22 @@ TEST(Rules, ObservingDate) {
     EXPECT_EQ(d.d, c.d) << c.text;
   }
 }
+
+TEST(Names, RealObservingDates) {
+  struct {
+    const char* text;
+    bool real;
+  } cases[] = {
+      {"= '2011-09-20'", true},        {"'20/09/11'", true},
+      {"'2012-02-29T08:00:00'", true}, {"'2011-02-29'", false},  // no leap day
+      {"'2011-04-31'", false},         {"'2011-13-01'", false},
+      {"'99999999-99-99'", false},     {"'yesterday'", false},
+      {"'0000-00-00'", false},         {"'-2010-12-03'", false},
+      {"'1900-06-01'", false},         {"'2100-01-01'", false},
+      {"'12345678901-01-01'", false},  {"", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(real_obs_date(c.text).has_value(), c.real) << c.text;
+  auto d = real_obs_date("'2010-12-03T08:00:00'");
+  ASSERT_TRUE(d);
+  EXPECT_EQ(d->y * 10000 + d->m * 100 + d->d, 20101203);
+}

@@ -123,4 +123,21 @@ bool copy_file(const std::string& from, const std::string& to);
 // whether the program ended normally with status 0.
 bool spawn_wait(const std::vector<std::string>& argv, const char* who, bool* exited_ok = nullptr);
 
+// ---- runs that share a working folder -------------------------------------------
+
+// An exclusive lock on the file `name` (made when missing, never removed), held
+// until destruction: runs in one folder that share fixed file names take turns.
+// Waits for the lock; ok() is false when the file cannot be opened or locked.
+class FileLock {
+ public:
+  explicit FileLock(const std::string& name);
+  ~FileLock();
+  FileLock(const FileLock&) = delete;
+  FileLock& operator=(const FileLock&) = delete;
+  bool ok() const { return fd_ >= 0; }
+
+ private:
+  int fd_ = -1;
+};
+
 }  // namespace mosaic

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -46,5 +47,11 @@ struct Date {
   int y = 0, m = 0, d = 0;
 };
 Date obs_date(std::string_view text);
+
+// The date of a DATE-OBS value when it is a real one, nothing otherwise: the
+// value starts with a digit (after blanks, "=" and a quote), and obs_date gives
+// a month 1 to 12, a day within that month and a year from 1901 to 2099 (the
+// years the Julian-date formula holds for).
+std::optional<Date> real_obs_date(std::string_view text);
 
 }  // namespace mosaic
