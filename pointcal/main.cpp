@@ -1,5 +1,8 @@
 // pointcal: split, reduce and calibrate one raw mosaic frame; report the pointing error.
+#include <array>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include <mosaic/files.h>
@@ -25,9 +28,18 @@ void banner() {
   for (const char* l : lines) std::fputs(l, stdout);
 }
 
-}  // namespace
+// The report is the program's result: one that cannot be written is a failure.
+int finish(int status) {
+  errno = 0;
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    std::fprintf(stderr, "pointcal: cannot write the report to standard output%s%s\n",
+                 errno ? ": " : "", errno ? std::strerror(errno) : "");
+    return 1;
+  }
+  return status;
+}
 
-int main(int argc, char** argv) {
+int run_frame(int argc, char** argv) {
   if (argc < 2) {
     banner();
     return 0;
@@ -57,17 +69,30 @@ int main(int argc, char** argv) {
     return 0;
   }
 
-  mosaic::spawn_wait({"ccdsplit", raw}, "pointcal");
-  for (int k = 1; k <= 4; ++k) mosaic::spawn_wait({"ovred", mosaic::ccd_name(p.f1, k)}, "pointcal");
-
+  // A CCD whose split or reduction fails in this run is never taken from an
+  // older file of the same name: that would report another exposure's result.
   p.e1 = mosaic::reduced_name(p.f1);
+  std::array<pcal::FileId, 4> ccd_before, red_before;
+  std::array<bool, 4> made{};
+  for (int k = 0; k < 4; ++k) {
+    ccd_before[k] = pcal::file_id(mosaic::ccd_name(p.f1, k + 1));
+    red_before[k] = pcal::file_id(mosaic::ccd_name(p.e1, k + 1));
+  }
+  mosaic::spawn_wait({"ccdsplit", raw}, "pointcal");
+  for (int k = 0; k < 4; ++k) {
+    if (!pcal::made_since(ccd_before[k], mosaic::ccd_name(p.f1, k + 1))) continue;
+    mosaic::spawn_wait({"ovred", mosaic::ccd_name(p.f1, k + 1)}, "pointcal");
+    made[k] = pcal::made_since(red_before[k], mosaic::ccd_name(p.e1, k + 1));
+  }
+
   for (int k = p.m1; k < p.m2; ++k)
-    mosaic::spawn_wait({"astrofit", p.e1 + "_" + std::to_string(k + 1), std::string(1, p.c)},
-                       "pointcal");
+    if (made[k])
+      mosaic::spawn_wait({"astrofit", p.e1 + "_" + std::to_string(k + 1), std::string(1, p.c)},
+                         "pointcal");
 
   for (int k = p.m1; k < p.m2; ++k) {
     const std::string name = mosaic::ccd_name(p.e1, k + 1);
-    if (!pcal::read_head(p, name)) continue;
+    if (!made[k] || !pcal::read_head(p, name)) continue;
     if (k == p.m1) pcal::write_par(p, name);
     pcal::take_centre(p, k);
   }
@@ -77,7 +102,11 @@ int main(int argc, char** argv) {
     return 0;
   }
   std::printf("%s\n", std::string(60, '-').c_str());
-  pcal::report(p);
+  if (!pcal::report(p)) return 1;
   if (p.irm) pcal::cleanup(p);
   return 0;
 }
+
+}  // namespace
+
+int main(int argc, char** argv) { return finish(run_frame(argc, argv)); }

@@ -5,6 +5,7 @@
 #include <mosaic/cards.h>
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -32,8 +33,21 @@ struct pointcal {
 // fields of 20; the offset tool passes a whole argument).
 void chs(std::string_view text, double* v, std::size_t width = 20);
 
-// Epoch of the observation from the text of a DATE-OBS card (from column 9), to a tenth of a year.
-double date_epoch(std::string_view text);
+// What tells a file apart from an older one of the same name: a program that
+// writes through a temporary name gives it another inode, one that rewrites it
+// another change time.
+struct FileId {
+  bool exists = false;
+  unsigned long long dev = 0, ino = 0;
+  long long ctime_s = 0, ctime_ns = 0, size = 0;
+};
+FileId file_id(const std::string& name);
+// True when the file `name` exists and is not the one `before` was taken of.
+bool made_since(const FileId& before, const std::string& name);
+
+// Epoch of the observation from the text of a DATE-OBS card (from column 9), to a tenth of a year;
+// nothing when the text holds no real date.
+std::optional<double> date_epoch(std::string_view text);
 
 // Keeps only the CCDs of complete diagonal pairs (1-4, 2-3) and averages their centres into
 // the calibrated pointing. False when no pair is complete.
@@ -55,8 +69,9 @@ bool write_par(const pointcal& p, const std::string& name, const std::string& di
 // the header carries no plate solution.
 bool take_centre(pointcal& p, int k);
 
-// Header pointing and epoch from p.head, then the OBS, CAL and offset lines.
-void report(pointcal& p);
+// Header pointing and epoch from p.head, then the OBS, CAL and offset lines. False, with a
+// message and nothing printed, when the header's DATE-OBS holds no real date.
+bool report(pointcal& p);
 
 // Removes the frame's four CCD files and "test.cat".
 void cleanup(const pointcal& p);

@@ -15,14 +15,20 @@ std::string sexa(double v, int mode) {
 }
 }  // namespace
 
-void report(pointcal& p) {
+bool report(pointcal& p) {
   // The camera's pointing, taken as J2000; every CCD's header carries the same one.
   const std::string tra = card_text(p, 6, 12, 23), tde = card_text(p, 7, 12, 23);
   chs(tra, &p.hra);
   chs(tde, &p.hde);
 
   const int j = mosaic::card_find(p.head, "DATE-OBS");
-  p.epoch = date_epoch(j ? card_text(p, j, 9, 38) : std::string());
+  const std::string date = j ? card_text(p, j, 9, 38) : std::string();
+  const auto epoch = date_epoch(date);
+  if (!epoch) {
+    std::fprintf(stderr, "pointcal: DATE-OBS%s is not a date from 1901 to 2099\n", date.c_str());
+    return false;
+  }
+  p.epoch = *epoch;
 
   double r, d;
   astro::astprs2(p.hra, p.hde, 2000.0, &r, &d, p.epoch);
@@ -42,6 +48,7 @@ void report(pointcal& p) {
   const double sra = ra_difference(p.hra, p.cra) * 3600;
   const double sde = (p.hde - p.cde) * 3600;
   std::printf("    %12.2lf(%6.1lf)%6.1lf\n", sra, sra * 15, sde);
+  return true;
 }
 
 }  // namespace pcal

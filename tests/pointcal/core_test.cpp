@@ -42,7 +42,10 @@ TEST(DateEpoch, IsoAndDayMonthYear) {
       {"= '01/01/51'", 1951.0},   {"= '2026-12-31T23:59:59'", 2027.0},
       {"= '2000-01-01'", 2000.0},
   };
-  for (const auto& c : cases) EXPECT_NEAR(pcal::date_epoch(c.text), c.want, 1e-9) << c.text;
+  for (const auto& c : cases) EXPECT_NEAR(pcal::date_epoch(c.text).value_or(0), c.want, 1e-9) << c.text;
+  // No real date: no epoch (the epoch of 'garbage' would otherwise be 1999.9).
+  for (const char* t : {"= 'garbage'", "= '99999999-99-99'", "= '2011-02-30'", ""})
+    EXPECT_FALSE(pcal::date_epoch(t)) << t;
 }
 
 namespace {
@@ -126,8 +129,10 @@ TEST_F(InTmp, CleanupRemovesExactlyItsFiles) {
   pcal::cleanup(p);
   std::set<std::string> left;
   for (auto& e : fs::directory_iterator(dir)) left.insert(e.path().filename());
+  // The lock file through which runs in one folder take turns on test.cat stays.
   EXPECT_EQ(left, (std::set<std::string>{"d5534.0045_5.fit", "d5534.0046_1.fit", "e5534.0045_1.fit",
-                                         "e5534.0045_2.fit", "d5534.0045.fits", "test.cat2"}));
+                                         "e5534.0045_2.fit", "d5534.0045.fits", "test.cat2",
+                                         "test.cat.lock"}));
   pcal::cleanup(p);  // nothing left to remove: no complaint, nothing else touched
-  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 6);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 7);
 }

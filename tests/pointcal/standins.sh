@@ -50,7 +50,8 @@ same "default: pointcal.par" par.want pointcal.par
 ls >files.got
 printf '%s\n' calls.log calls.want d5534.0045.fits d5534.0045_5.fit d5534.0046_1.fit \
   e5534.0045_1.fit e5534.0045_2.fit e5534.0045_3.fit e5534.0045_4.fit files.got head.got \
-  head.want off.got off.want other.cat out.txt par.want pointcal.par standin.cfg >files.want
+  head.want off.got off.want other.cat out.txt par.want pointcal.par standin.cfg test.cat.lock \
+  >files.want
 same "default: files left" files.want files.got
 cd ..
 
@@ -135,6 +136,55 @@ echo raw >e5534.0045.fits
 pointcal e5534.0045.fits >out.txt
 grep -q 'must not begin with "e"' out.txt || fail "e name: $(cat out.txt)"
 [ -e calls.log ] && fail "a program was started: $(cat calls.log)"
+cd ..
+
+# 6. Files of an earlier exposure under the same names are never taken for this one's: a
+#    split that writes nothing starts no reduction or calibration; a reduction that fails
+#    leaves its CCD out. Either way the old files stay as they were.
+for how in SPLIT_FAILS=1 REDUCE_FAILS=3; do
+  newcase "stale-$how" d5534.0045.fits <<'CFG'
+RAOBS="05:30:10.00'"
+DECOBS="+30:00:05.0'"
+DATEOBS="'2011-09-20'"
+CENTRE_2=" 05:29:00.000| 29:50:00.00|1.23"
+CENTRE_3=" 05:31:00.000| 30:10:00.00|1.5"
+CFG
+  # the earlier exposure, calibrated
+  for k in 1 2 3 4; do echo "old ccd $k" >"d5534.0045_$k.fit"; done
+  (export CENTRE_2=" 05:00:00.000| 29:00:00.00|2.0" CENTRE_3=" 05:01:00.000| 29:10:00.00|2.0"
+   for k in 1 2 3 4; do ovred "d5534.0045_$k.fit"; astrofit "e5534.0045_$k" %; done)
+  rm calls.log
+  echo "$how" >>standin.cfg
+  md5sum d5534.0045_?.fit e5534.0045_?.fit >old.md5
+  pointcal d5534.0045.fits >out.txt
+  grep -q 'Sorry, I cannot work out' out.txt || fail "$how: $(cat out.txt)"
+  grep -q '05:0[01]:00' out.txt && fail "$how: the old exposure reported"
+  if [ "$how" = SPLIT_FAILS=1 ]; then
+    printf '%s|\n' "ccdsplit|d5534.0045.fits" >calls.want
+    same "$how: nothing started after the split" calls.want calls.log
+    md5sum -c --quiet old.md5 || fail "$how: old files changed"
+  else
+    grep -qx 'astrofit|e5534.0045_3|%|' calls.log && fail "$how: stale CCD 3 calibrated"
+    md5sum -c --quiet <(grep e5534.0045_3 old.md5) || fail "$how: old reduced file 3 changed"
+  fi
+  cd ..
+done
+
+# 7. A report that cannot be written, or a date that is none: a failure, said on standard error.
+newcase report d5534.0045.fits <<'CFG'
+RAOBS="05:30:10.00'"
+DECOBS="+30:00:05.0'"
+DATEOBS="'2011-09-20'"
+CENTRE_2=" 05:29:00.000| 29:50:00.00|1.23"
+CENTRE_3=" 05:31:00.000| 30:10:00.00|1.5"
+CFG
+if pointcal d5534.0045.fits >/dev/full 2>err.txt; then fail "full: status 0"; fi
+grep -q 'cannot write the report' err.txt || fail "full: $(cat err.txt)"
+if pointcal >/dev/full 2>err.txt; then fail "full banner: status 0"; fi
+sed -i "s/^DATEOBS=.*/DATEOBS=\"'garbage'\"/" standin.cfg
+if pointcal d5534.0045.fits >out.txt 2>err.txt; then fail "garbage date: status 0"; fi
+grep -q 'DATE-OBS' err.txt || fail "garbage date: $(cat err.txt)"
+grep -q '^OBS:' out.txt && fail "garbage date: an epoch printed"
 cd ..
 
 [ "$fails" -eq 0 ] || { echo "$fails failure(s)"; exit 1; }

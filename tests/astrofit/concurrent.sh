@@ -1,0 +1,33 @@
+# Two exposures 2 arcminutes apart calibrated at the same time in one folder:
+# each gets its own plate solution. The extractor is the real one, held open a
+# while after writing its list, so that without turns one run would read the
+# other's sources.
+set -eu
+"$BIN/synthsky" reduced --catalog "$CATDIR" --out e5534.0045_2.fit --ra 5.5 --dec 30 \
+  --ccd 2 --seed 1 >/dev/null
+"$BIN/synthsky" reduced --catalog "$CATDIR" --out e5534.0046_2.fit --ra 5.5 --dec 30.0333 \
+  --ccd 2 --seed 2 >/dev/null
+mkdir bin
+printf '#!/bin/sh\n"%s" "$@"\nrc=$?\nsleep 1\nexit $rc\n' "$(command -v sex)" >bin/sex
+chmod +x bin/sex
+export PATH="$PWD/bin:$PATH"
+"$BIN/astrofit" e5534.0045_2 % >out1.txt 2>&1 &
+a=$!
+"$BIN/astrofit" e5534.0046_2 % >out2.txt 2>&1 &
+b=$!
+wait $a
+wait $b
+grep -q 're_write fits head' out1.txt
+grep -q 're_write fits head' out2.txt
+for f in e5534.0045_2 e5534.0046_2; do
+  python3 - $f.fit $f.fit.truth <<'PY'
+import sys, math
+h = open(sys.argv[1], 'rb').read(5760).decode()
+cards = {h[k:k + 8].strip(): h[k + 10:k + 30] for k in range(0, 5760, 80)}
+truth = dict(l.split(' = ', 1) for l in open(sys.argv[2]).read().splitlines())
+ra, de = float(cards['A87']), float(cards['A88'])
+tra, tde = float(truth['ccd2_a87']), float(truth['ccd2_a88'])
+off = math.hypot((ra - tra) * math.cos(tde), de - tde) * 206265
+assert off < 1.0, (sys.argv[1], off)
+PY
+done
