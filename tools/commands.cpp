@@ -22,7 +22,9 @@ const char* const USAGE =
     "        [--cards 108|144] [--variant truncated|binned|end4|naxis|olddate]\n"
     "  synthsky ccd     (options of raw) --ccd K --out FILE\n"
     "  synthsky reduced (options of raw) --ccd K --out FILE\n"
-    "  synthsky focus --out FILE (--raw | --ccd K) [--sequences N] [--seed N] [--sky ADU]\n";
+    "  synthsky focus --out FILE (--raw | --ccd K) [--sequences N] [--seed N] [--sky ADU]\n"
+    "  synthsky bias --out FILE [--seed N]\n"
+    "  synthsky overscan --out FILE --ccd K [--marks ABCD] [--sky ADU] [--seed N]\n";
 
 bool parse_double(const char* s, double& v) {
   char* end;

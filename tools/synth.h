@@ -143,6 +143,9 @@ void ccd_values(int k, const std::vector<float>& img, uint64_t seed, std::vector
 
 extern const char* const USAGE;
 int run_sky(int argc, char** argv);
+// Bias frame ("bias") and CCD files with shaped overscan strips ("overscan").
+int run_overscan(const std::string& kind, int argc, char** argv);
+double bias_pattern(int R, int C);
 int run_frame(const std::string& kind, int argc, char** argv);
 // Writes FILE (raw, ccd or reduced) with its truth and star list from checked options.
 int write_frame(const std::string& kind, const FrameOptions& o);

@@ -32,10 +32,13 @@ std::string reduced_name(std::string_view path) {
   return out;
 }
 
-int night_number(std::string_view path) {
+namespace {
+
+// The decimal number that starts at character at (from 0) of the file's own name.
+int number_at(std::string_view path, std::size_t at) {
   const std::size_t b = base_offset(path);
-  if (path.size() < b + 2) return 0;
-  const std::string own(path.substr(b + 1));
+  if (path.size() < b + at + 1) return 0;
+  const std::string own(path.substr(b + at));
   const char* s = own.c_str();
   char* end = nullptr;
   errno = 0;
@@ -45,6 +48,12 @@ int night_number(std::string_view path) {
   if (v < -999999999L) return -999999999;
   return static_cast<int>(v);
 }
+
+}  // namespace
+
+int night_number(std::string_view path) { return number_at(path, 1); }
+
+int frame_number(std::string_view path) { return number_at(path, 6); }
 
 Date obs_date(std::string_view text) {
   std::string s(text);

@@ -33,6 +33,10 @@ TEST(Names, CcdReducedAndNight) {
   EXPECT_EQ(night_number("/x/y/d5824_0022_2.fit"), 5824);
   EXPECT_EQ(night_number("d9/e5534.0045_2.fit"), 5534);  // never a folder's digits
   EXPECT_EQ(night_number("focus.0067_1.fit"), 0);
+  EXPECT_EQ(frame_number("data/d5862_0022_2.fit"), 22);
+  EXPECT_EQ(frame_number("d5862.0174_2.fit"), 174);
+  EXPECT_EQ(frame_number("d5862_x_2.fit"), 0);
+  EXPECT_EQ(frame_number("d5862"), 0);
   EXPECT_EQ(night_number("d99999999999.0001.fits"), 999999999);
   EXPECT_EQ(night_number("d"), 0);
   EXPECT_EQ(night_number(""), 0);

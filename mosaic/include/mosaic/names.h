@@ -30,6 +30,8 @@ std::string reduced_name(std::string_view path);
 // Night number: the decimal number that starts at the second character of the
 // file's own name; 0 when none stands there, clamped to +-999999999.
 int night_number(std::string_view path);
+// Frame number: the same from the seventh character ("d5862_0022_2.fit": 22).
+int frame_number(std::string_view path);
 
 // Nights after this one take the later read-noise and gain tables and the
 // later catalogue rules.

@@ -1,0 +1,114 @@
+// Reading the CCD file and the bias frame; writing the reduced file.
+#include <reduce/ovbias.h>
+
+#include <pgc/pgc.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace reduce::ovbias {
+
+namespace {
+
+constexpr int kBand = 96;  // stored rows made and written at a time
+static_assert(kRedRows % kBand == 0 && kHalf % 32 == 0);
+
+}  // namespace
+
+bool read_input(Ovbias& st) {
+  mosaic::InFile in(st.name);
+  if (!in.ok()) {
+    std::printf("\n\tinput file not found ! %s\n\n", st.name.c_str());
+    return false;
+  }
+  std::string out = mosaic::reduced_name(st.name);
+  if (out.empty() || in.same_file(out)) {
+    std::printf("\n\toutput would replace the input ! %s\n\n", st.name.c_str());
+    return false;
+  }
+  st.night = mosaic::night_number(st.name);
+  st.frame = mosaic::frame_number(st.name);
+  CcdRead r = read_ccd_header(in, st.h.data(), &st.kh);
+  if (r != CcdRead::ok) {
+    ccd_read_message(r, st.name);
+    return false;
+  }
+  if (!rebuild_header(st.head.data(), st.h.data(), st.night, &st.ccd)) {
+    std::printf("\n\tno CCD number in card 8 ! %s\n\n", st.name.c_str());
+    return false;
+  }
+  if (!read_ccd_data(in, st.b.data())) {
+    ccd_read_message(CcdRead::too_short, st.name);
+    return false;
+  }
+  return true;
+}
+
+namespace {
+
+// Stored rows row0 .. row0 + nrows - 1 of the reduced image: the CCD values
+// less the profiles, turned, less the bias frame (big-endian as read).
+void reduced_rows(const Ovbias& st, const std::uint32_t* bias, float* c, int row0, int nrows) {
+  turn_raw(st.b.data(), st.yd1.data(), st.yd2.data(), c, row0, nrows);
+  const std::uint32_t* q = bias + static_cast<std::size_t>(row0) * kRedCols;
+  std::size_t n = static_cast<std::size_t>(nrows) * kRedCols;
+  for (std::size_t i = 0; i < n; ++i) {
+    std::uint32_t u = __builtin_bswap32(q[i]);
+    float f;
+    std::memcpy(&f, &u, 4);
+    c[i] -= f;
+  }
+}
+
+bool read_bias(const std::string& name, mosaic::InFile& in, mosaic::Image<std::uint32_t>& bias) {
+  char skip[kRedCards * kCard];
+  if (!in.read_exact(skip, sizeof skip) || !in.read_exact(bias.data(), kRedDataBytes)) {
+    std::printf("\n\tbias frame too short ! %s\n\n", name.c_str());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void write_output(Ovbias& st) {
+  std::string out = mosaic::reduced_name(st.name);
+  mosaic::InFile in(st.bias);
+  if (!in.ok()) {
+    std::printf("\n\t%s not found!\n", st.bias.c_str());
+    return;
+  }
+  // The reduced file of a bias exposure is named like the output of its own CCD file.
+  if (in.same_file(out)) {
+    std::printf("\n\toutput would replace the input ! %s\n\n", st.bias.c_str());
+    return;
+  }
+  mosaic::Image<std::uint32_t> bias{kRedDataBytes / 4};
+  if (!read_bias(st.bias, in, bias)) return;
+
+  mosaic::Image<float> c{static_cast<std::size_t>(kSkyRows) * kRedCols};
+  reduced_rows(st, bias.data(), c.data(), kSkyRow0, kSkyRows);
+  float sky = 0;
+  Levelling lev = stat4sky(c.data(), kSkyRow0, &sky, st.avsky, st.osmark, st.aslope);
+  put_skyadu(st.head.data(), sky, "-bias only");
+  mosaic::blank_zeros(st.head);
+
+  mosaic::OutFile f;
+  bool ok = f.open(out, true) && f.write_all(st.head.data(), st.head.size());
+  for (int row0 = 0; ok && row0 < kRedRows; row0 += kBand) {
+    float* p = c.data();
+    reduced_rows(st, bias.data(), p, row0, kBand);
+    level_rows(p, row0, kBand, lev);
+    pgc::swap4(p, kBand * kRedCols * 4);
+    ok = f.write_all(p, static_cast<std::size_t>(kBand) * kRedCols * 4);
+  }
+  if (!ok || !f.commit()) {
+    std::printf("\n\tcannot write %s\n\n", out.c_str());
+    return;
+  }
+  std::printf("  %s  produced !\n", out.c_str());
+}
+
+}  // namespace reduce::ovbias
