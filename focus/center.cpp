@@ -4,7 +4,7 @@
 
 namespace focstat {
 
-bool box_inside(int x, int y) {
+bool box_inside(long x, long y) {
   return x - kHalf >= 0 && x + kHalf < kCols && y - kHalf >= 0 && y + kHalf < kRows;
 }
 

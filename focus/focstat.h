@@ -38,7 +38,7 @@ inline float value(const Focstat& s, int col, int row) {
   return s.c[std::size_t(row) * kCols + std::size_t(col)];
 }
 // True when the centring box about (x, y) lies inside the image.
-bool box_inside(int x, int y);
+bool box_inside(long x, long y);
 // Sky level of the clipped 300 x 300 box about (x, y).
 void getsky(const Focstat& s, int x, int y, float* sky);
 // Centre of the star image about (x, y) from the sky-subtracted column and row sums.

@@ -56,7 +56,7 @@ void sequence(const Focstat& s, const char* line) {
   int x = 0, y = 0;
   read_xy(line, &x, &y);
   // Marks within 10 pixels of the edge: the centring box would leave the image.
-  if (!box_inside(x - 1, y - 1)) return;
+  if (!box_inside(long(x) - 1, long(y) - 1)) return;
   Image m;
   float sky;
   getsky(s, x, y, &sky);

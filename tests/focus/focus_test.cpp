@@ -218,7 +218,8 @@ TEST(Focstat, CommentLinesAndMarksAtTheEdge) {
   focstat::Focstat& s = frame();
   EXPECT_EQ(run(s, "# focus run 3\n"), "## focus run 3\n");
   for (const char* l : {"5 5 12.0mag\n", "4090 4025 12.0mag\n", "10 2000\n", "no numbers\n",
-                        "99999999999 500\n", "1000 -4294966796\n"})
+                        "99999999999 500\n", "1000 -4294966796\n", "-2147483648 500\n",
+                        "2147483647 500\n", "1000 -2147483648\n", "1000 2147483647\n"})
     EXPECT_EQ(run(s, l), std::string("#") + l + kHeading) << l;
 }
 
