@@ -48,8 +48,8 @@ void see(const Focstat& s, float* seeing, float cx, float cy, float sky);
 // Radius in pixels of the brightest ring about the centre.
 void ring(const Focstat& s, float* r, float cx, float cy);
 
-// Measures the image about (x, y) with the given sky; false when its centre lies outside the
-// margins or a result is not finite.
+// Measures the image about (x, y) with the given sky; false when its centre is not finite or
+// lies outside the margins.
 bool measure(const Focstat& s, int x, int y, float sky, Image& m);
 // Echoes one mark-list line and measures the sequence it names, printing a line per image.
 void sequence(const Focstat& s, const char* line);

@@ -14,7 +14,9 @@ namespace {
 
 bool outside_margins(float cx, float cy) { return cx < 15 || cx > 4081 || cy < 15 || cy > 4017; }
 
+// A result that is not finite is no measurement and is not printed.
 void print(const Image& m) {
+  if (!std::isfinite(m.adu) || !std::isfinite(m.sky) || !std::isfinite(m.seeing)) return;
   std::printf("%9.3f %9.3f %8.0f %8.1f %8.2f %8.2f\n", m.cx + 0.5f, m.cy + 0.5f, m.adu, m.sky,
               m.seeing, m.ring);
 }
@@ -46,7 +48,7 @@ bool measure(const Focstat& s, int x, int y, float sky, Image& m) {
   m.adu = value(s, x, y);
   see(s, &m.seeing, m.cx, m.cy, sky);
   ring(s, &m.ring, m.cx, m.cy);
-  return std::isfinite(m.adu) && std::isfinite(m.sky) && std::isfinite(m.seeing);
+  return true;
 }
 
 void sequence(const Focstat& s, const char* line) {

@@ -230,6 +230,15 @@ TEST(Focstat, NotANumberIsNoMeasurement) {
   EXPECT_EQ(centres(run(s, "1000 500\n")).size(), 0u);
   px(s, 1003, 499) = 1e30f;  // finite, but no 16-bit or int value
   EXPECT_EQ(centres(run(s, "1000 500\n")).size(), 0u);
+  // Outside the second image's centring box but inside its profile: that image is not
+  // printed, and the walk goes on from its centre.
+  std::fill(s.c.begin(), s.c.end(), 1000.0f);
+  for (int x : {1000, 940, 910}) star(s, x, 500);
+  px(s, 952, 500) = std::nanf("");
+  auto got = centres(run(s, "1001 501\n"));
+  ASSERT_EQ(got.size(), 2u);
+  EXPECT_NEAR(got[0].first, 1000.5, 0.02);
+  EXPECT_NEAR(got[1].first, 910.5, 0.02);
 }
 
 TEST(Focstat, WalksAwayFromTheMiddle) {
