@@ -73,6 +73,7 @@ TEST(Focmark, MarksTheStartOfEachSequence) {
       {"right half, partner to the left: the partner is the start",
        {{12, 3000, 800}, {13, 2940, 800}},
        {{13, 2940, 800}}},
+      {"x 2048 is in the right half", {{12, 2048, 800}, {13, 1988, 800}}, {}},
       {"too far down", {{12, 1000, 500}, {13, 940, 502}}, {}},
       {"x 199.9 is never marked", {{12, 199.9f, 500}, {13, 139.9f, 500}}, {}},
       {"x 199.9 serves as partner", {{12, 259.9f, 500}, {13, 199.9f, 500}}, {{12, 259.9f, 500}}},
@@ -301,6 +302,22 @@ TEST(Focstat, SeeingAndRing) {
   px(s, 1001, 500) = px(s, 1002, 500) = 2000;
   focstat::ring(s, &r, 1000, 500);
   EXPECT_FLOAT_EQ(r, 1.0f / 8);
+  // The rays end at step 11 on the axes and step 8 on the diagonals.
+  std::fill(s.c.begin(), s.c.end(), 1000.0f);
+  px(s, 1011, 500) = px(s, 1008, 508) = 2000;
+  px(s, 1012, 500) = px(s, 991, 491) = 5000;
+  focstat::ring(s, &r, 1000, 500);
+  EXPECT_FLOAT_EQ(r, (11 + 1.4142f * 8) / 8);
+}
+
+TEST(Focstat, CentreFromTheSkySubtracted19x19Box) {
+  focstat::Focstat& s = frame();
+  px(s, 1009, 500) = px(s, 1000, 491) = 2000;
+  px(s, 1010, 500) = px(s, 1000, 490) = px(s, 990, 500) = px(s, 1000, 510) = 1e6f;
+  float cx, cy;
+  focstat::center(s, 1000, 500, &cx, &cy, 1000);
+  EXPECT_FLOAT_EQ(cx, 1000 + 9.0f / 2);
+  EXPECT_FLOAT_EQ(cy, 500 - 9.0f / 2);
 }
 
 TEST(Focstat, SkyBoxIsClippedToTheImage) {
