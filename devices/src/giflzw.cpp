@@ -42,42 +42,72 @@ void LzwCoder::Start(std::FILE *out) {
   Emit(ClearCode);
 }
 
+// The packer and the table state live in locals here: this loop is the
+// coder's whole cost.
 void LzwCoder::Encode(const unsigned char *pixels, std::size_t n) {
   std::size_t i = 0;
   if (n == 0) return;
   if (PrefixCode < 0) PrefixCode = pixels[i++];
   std::int32_t prefix = PrefixCode;
+  std::uint64_t temp = LZW_TempCode;
+  std::int32_t shift = LZW_ShiftBits, count = LZW_ByteCount;
+  std::int32_t bits = LZW_RunBits, next = LZW_Encode, widen = LZW_MaxCodeSize;
+  // A code of 9 to 12 bits over fewer than 8 pending ones completes one or
+  // two bytes: both are stored, the count tells which belong to the block.
+  auto emit = [&](std::int32_t code) {
+    temp |= static_cast<std::uint64_t>(code) << shift;
+    shift += bits;
+    BlockBuf[count + 1] = static_cast<std::uint8_t>(temp);
+    BlockBuf[count + 2] = static_cast<std::uint8_t>(temp >> 8);
+    const std::int32_t done = shift >> 3;
+    count += done;
+    temp >>= 8 * done;
+    shift &= 7;
+    if (count >= 255) {
+      const std::uint8_t spill = BlockBuf[256];
+      LZW_ByteCount = 255;
+      SaveCode();
+      count -= 255;
+      BlockBuf[1] = spill;
+    }
+  };
   for (; i < n; ++i) {
     const std::int32_t s = pixels[i];
+    const std::uint32_t key = static_cast<std::uint32_t>((prefix << 8) | s) << 12;
     std::int32_t h = (s << 4) ^ prefix;
     const std::int32_t step = h == 0 ? 1 : TableSize - h;
-    for (;;) {
-      const std::int32_t code = EncodeTable[h];
-      if (code == 0) break;
-      if (PrefixTable[h] == prefix && SuffixTable[h] == s) break;
+    std::uint32_t slot;
+    while ((slot = EncodeTable[h]) != 0 && (slot & ~0xFFFu) != key) {
       h -= step;
       if (h < 0) h += TableSize;
     }
-    if (EncodeTable[h] != 0) {  // the string goes on
-      prefix = EncodeTable[h];
+    if (slot != 0) {  // the string goes on
+      prefix = static_cast<std::int32_t>(slot & 0xFFFu);
       continue;
     }
-    Emit(prefix);
-    if (LZW_Encode == MaxCode) {
-      Emit(ClearCode);
+    emit(prefix);
+    if (next == MaxCode) {
+      emit(ClearCode);
       ClearTable();
+      next = LZW_Encode;
+      bits = LZW_RunBits;
+      widen = LZW_MaxCodeSize;
     } else {
-      if (LZW_Encode == LZW_MaxCodeSize) {
-        ++LZW_RunBits;
-        LZW_MaxCodeSize = 2 * LZW_Encode;
+      if (next == widen) {
+        ++bits;
+        widen = 2 * next;
       }
-      EncodeTable[h] = LZW_Encode++;
-      PrefixTable[h] = prefix;
-      SuffixTable[h] = static_cast<std::uint8_t>(s);
+      EncodeTable[h] = key | static_cast<std::uint32_t>(next++);
     }
     prefix = s;
   }
   PrefixCode = prefix;
+  LZW_TempCode = temp;
+  LZW_ShiftBits = shift;
+  LZW_ByteCount = count;
+  LZW_RunBits = bits;
+  LZW_Encode = next;
+  LZW_MaxCodeSize = widen;
 }
 
 bool LzwCoder::Finish() {

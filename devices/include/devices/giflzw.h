@@ -67,9 +67,10 @@ class LzwCoder {
     FillBlockBuf();
   }
 
-  std::int32_t EncodeTable[TableSize];  // code in each slot; 0 = empty
-  std::int32_t PrefixTable[TableSize];  // prefix code of the slot's string
-  std::uint8_t SuffixTable[TableSize];  // last pixel of the slot's string
+  // The string table. Each slot holds, in one word, its code (low 12 bits;
+  // 0 = empty, as table codes start at 258) above which the string's prefix
+  // code and last pixel (12 + 8 bits): a probe reads one 20 KB array.
+  std::uint32_t EncodeTable[TableSize];
   std::int32_t LZW_Encode = FirstCode;  // next code to assign
   std::int32_t LZW_RunBits = 9;         // current code width, 9 to 12
   std::int32_t LZW_MaxCodeSize = 512;   // widening threshold
@@ -77,7 +78,7 @@ class LzwCoder {
   std::int32_t Code = 0;                // code handed to the packer
   std::uint64_t LZW_TempCode = 0;       // pending bits, least significant first
   std::int32_t LZW_ShiftBits = 0;       // number of pending bits
-  std::uint8_t BlockBuf[256];           // [0] count when written, [1..255] data
+  std::uint8_t BlockBuf[258];           // [0] count when written, [1..255] data; 2 bytes of spill
   std::int32_t LZW_ByteCount = 0;       // data bytes in BlockBuf
   std::FILE *out_ = nullptr;            // the writer's open file
   bool ok_ = true;                      // every write so far succeeded
