@@ -21,9 +21,9 @@ const char* const gaincal_text[2][4] = {
 
 namespace {
 
-// Card i (from 0, as puthead counts) of the 72 output cards.
-char* card(char* head, int i) { return head + i * kCard; }
 std::span<char> cards72(char* head) { return {head, mosaic::kHeadBytes}; }
+// Card k (from 1) of the 72 output cards.
+char* card(char* head, int k) { return mosaic::card(cards72(head), k); }
 
 // Copies columns [from, from + n) of the first of the first 108 input cards
 // with this keyword into columns [to, to + n) of out; blanks when none has it.
@@ -47,7 +47,7 @@ void fixed_card(char* c, const char* key, const char* value) {
 
 void puthead(char* head, int i, const char* h, const char* key) {
   const std::span<const char> h140(h, 140 * kCard);
-  char* c = card(head, i);
+  char* c = card(head, i + 1);
   if (const char* from = mosaic::card(h140, mosaic::card_find(h140, key))) {
     std::memcpy(c, from, kCard);
   } else {
@@ -59,11 +59,11 @@ void puthead(char* head, int i, const char* h, const char* key) {
 bool rebuild_header(char* head, const char* h, int night, long* k) {
   std::memset(head, ' ', kRedCards * kCard);
 
-  fixed_card(card(head, 0), "SIMPLE", "T");
-  fixed_card(card(head, 1), "BITPIX", "-32");
-  fixed_card(card(head, 2), "NAXIS", "2");
-  fixed_card(card(head, 3), "NAXIS1", "4096");
-  fixed_card(card(head, 4), "NAXIS2", "4032");
+  fixed_card(card(head, 1), "SIMPLE", "T");
+  fixed_card(card(head, 2), "BITPIX", "-32");
+  fixed_card(card(head, 3), "NAXIS", "2");
+  fixed_card(card(head, 4), "NAXIS1", "4096");
+  fixed_card(card(head, 5), "NAXIS2", "4032");
 
   static const char* const keys[22] = {"CCD_NO: ", "DATE-OBS", "TIME-OBS", "EXPTIME ", "RA      ",
                                        "DEC     ", "HA      ", "EPOCH   ", "FILTER  ", "FOCUSVAL",
@@ -74,14 +74,14 @@ bool rebuild_header(char* head, const char* h, int night, long* k) {
   puthead(head, 30, h, "RDNOCAL ");
   puthead(head, 31, h, "GAINCAL ");
   puthead(head, 32, h, "SKYADU  ");
-  std::memcpy(card(head, 71), "END", 3);
+  std::memcpy(card(head, 72), "END", 3);
 
   // RA and DEC kept once more under the keywords the readers take the pointing from.
   int ra = mosaic::card_find(cards72(head), "RA");
   if (ra && ra < kRedCards) {
-    std::memcpy(card(head, 5), card(head, ra - 1), 2 * kCard);
-    std::memcpy(card(head, 5) + 2, "-OBS", 4);
-    std::memcpy(card(head, 6) + 3, "-OBS", 4);
+    std::memcpy(card(head, 6), card(head, ra), 2 * kCard);
+    std::memcpy(card(head, 6) + 2, "-OBS", 4);
+    std::memcpy(card(head, 7) + 3, "-OBS", 4);
   }
 
   auto ccd = mosaic::card_int(cards72(head), 8, 29);
@@ -97,7 +97,7 @@ bool rebuild_header(char* head, const char* h, int night, long* k) {
   if (known) {
     for (int j = 0; j < 4; ++j) {
       std::snprintf(key, sizeof key, "RDNOIS%-2lld", k4 - 3 + j);
-      overlay(card(head, 19), cols[j], h, key, 28, 3);
+      overlay(card(head, 20), cols[j], h, key, 28, 3);
     }
   }
   std::snprintf(text, sizeof text, "/ Read noise (e-) for amp %2lld--%2lld", k4 - 3, k4);
@@ -106,7 +106,7 @@ bool rebuild_header(char* head, const char* h, int night, long* k) {
   if (known) {
     for (int j = 0; j < 4; ++j) {
       std::snprintf(key, sizeof key, "GAIN%-4lld", k4 - 3 + j);
-      overlay(card(head, 20), cols[j], h, key, 28, 3);
+      overlay(card(head, 21), cols[j], h, key, 28, 3);
     }
   }
   std::snprintf(text, sizeof text, "/ Conversion gain (e-/DN) for amp %2lld--%2lld", k4 - 3, k4);
@@ -118,7 +118,7 @@ bool rebuild_header(char* head, const char* h, int night, long* k) {
   }
 
   // Operator behind the comment mark of the OBSERVER card.
-  char* obs = card(head, 22);
+  char* obs = card(head, 23);
   int at = 51;
   for (int col = 31; col <= 48; ++col) {
     if (obs[col - 1] == '/') {
@@ -128,12 +128,12 @@ bool rebuild_header(char* head, const char* h, int night, long* k) {
   }
   overlay(obs, at, h, "OPERATOR", 1, 30);
 
-  overlay(card(head, 23), 34, h, "SITELAT ", 1, 23);
-  overlay(card(head, 23), 57, h, "SITELONG", 1, 23);
-  overlay(card(head, 27), 30, h, "WEATHER1", 11, 20);
-  overlay(card(head, 27), 53, h, "WEATHER2", 11, 21);
-  overlay(card(head, 28), 30, h, "WEATHER4", 11, 24);
-  overlay(card(head, 28), 57, h, "WEATHER5", 11, 20);
+  overlay(card(head, 24), 34, h, "SITELAT ", 1, 23);
+  overlay(card(head, 24), 57, h, "SITELONG", 1, 23);
+  overlay(card(head, 28), 30, h, "WEATHER1", 11, 20);
+  overlay(card(head, 28), 53, h, "WEATHER2", 11, 21);
+  overlay(card(head, 29), 30, h, "WEATHER4", 11, 24);
+  overlay(card(head, 29), 57, h, "WEATHER5", 11, 20);
 
   return ccd.has_value();
 }
