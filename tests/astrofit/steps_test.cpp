@@ -233,6 +233,17 @@ TEST_F(InTmp, CardsAtTheirCardsAndColumns) {
 
 // The reference pixel is half the size (types above 5) or half the size plus
 // one (the turned types), worked out in floating point.
+TEST_F(InTmp, VoltCardsFollowTheVolt1Card) {
+  fix::write_catalog("cat", {});
+  Astrofit s = calibrated();
+  mosaic::card_put(s.head, 25, 1, "VOLT1   =                 1.00 / first volt");
+  astrofit::blank_cards(s);
+  astrofit::put_a8(s);
+  EXPECT_EQ(cardat(s, 25).substr(0, 30), "VOLT1   =                 1.00");
+  EXPECT_EQ(cardat(s, 26).substr(0, 46), "VOLT2   =              1000.00 / SKY ADU/PIXEL");
+  EXPECT_EQ(cardat(s, 27).substr(0, 43), "VOLT3   =                 1.23 / SEEING  (a");
+}
+
 TEST(Cards, ReferencePixel) {
   struct Case {
     int n, n2, iturn;
