@@ -75,6 +75,20 @@ long long InFile::read_some(void* p, std::size_t n) {
   return got;
 }
 
+bool InFile::read_at(void* p, std::size_t n, long long at) {
+  if (fd_ < 0 || at < 0) return false;
+  auto* q = static_cast<char*>(p);
+  while (n > 0) {
+    ssize_t got = ::pread(fd_, q, n > (1u << 30) ? (1u << 30) : n, static_cast<off_t>(at));
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return false;
+    q += got;
+    n -= static_cast<std::size_t>(got);
+    at += got;
+  }
+  return true;
+}
+
 long long InFile::regular_size() const {
   struct stat st;
   if (fd_ < 0 || fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) return -1;
@@ -160,9 +174,11 @@ bool copy_file(const std::string& from, const std::string& to) {
   return out.commit();
 }
 
-bool spawn_wait(const std::vector<std::string>& argv, const char* who, bool* exited_ok) {
-  if (exited_ok) *exited_ok = false;
-  if (argv.empty()) return false;
+namespace {
+
+// Starts argv[0] with the argument vector; -1 (after the message) when it cannot be started.
+pid_t start(const std::vector<std::string>& argv, const char* who) {
+  if (argv.empty()) return -1;
   std::vector<char*> av;
   for (const auto& a : argv) av.push_back(const_cast<char*>(a.c_str()));
   av.push_back(nullptr);
@@ -172,13 +188,26 @@ bool spawn_wait(const std::vector<std::string>& argv, const char* who, bool* exi
   int e = posix_spawnp(&pid, av[0], nullptr, nullptr, av.data(), environ);
   if (e != 0) {
     std::fprintf(stderr, "%s: cannot start %s: %s\n", who, av[0], std::strerror(e));
-    return false;
+    return -1;
   }
+  return pid;
+}
+
+}  // namespace
+
+bool spawn_wait(const std::vector<std::string>& argv, const char* who, bool* exited_ok) {
+  if (exited_ok) *exited_ok = false;
+  pid_t pid = start(argv, who);
+  if (pid < 0) return false;
   int status;
   while (waitpid(pid, &status, 0) < 0)
     if (errno != EINTR) return false;
   if (exited_ok) *exited_ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
   return true;
+}
+
+bool spawn_background(const std::vector<std::string>& argv, const char* who) {
+  return start(argv, who) >= 0;
 }
 
 FileLock::FileLock(const std::string& name) {

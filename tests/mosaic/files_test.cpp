@@ -55,7 +55,13 @@ TEST_F(Files, InputIsCheckedAndCopiedWhole) {
   EXPECT_EQ(in.regular_size(), 3);
   EXPECT_TRUE(in.same_file("./in.dat"));
   char b[4];
-  EXPECT_FALSE(in.read_exact(b, 4));
+  // Reads at a place leave the reading position where it was.
+  ASSERT_TRUE(in.read_at(b, 2, 1));
+  EXPECT_EQ(std::string(b, 2), "bc");
+  EXPECT_FALSE(in.read_at(b, 2, 2));
+  ASSERT_TRUE(in.read_exact(b, 1));
+  EXPECT_EQ(b[0], 'a');
+  EXPECT_FALSE(in.read_exact(b, 3));
 
   ASSERT_TRUE(mosaic::copy_file("in.dat", "copy.dat"));
   EXPECT_EQ(slurp("copy.dat"), "abc");
@@ -79,6 +85,12 @@ TEST_F(Files, SpawnTakesAnArgumentVectorNotAShell) {
   EXPECT_FALSE(mosaic::spawn_wait({"no-such-program-here"}, "test"));
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
             "test: cannot start no-such-program-here: No such file or directory\n");
+  // In the background: started, not waited for.
+  ASSERT_TRUE(mosaic::spawn_background({"sh", "-c", "sleep 0.2; touch late", "x y"}, "test"));
+  EXPECT_FALSE(fs::exists("late"));
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(mosaic::spawn_background({"no-such-program-here"}, "test"));
+  EXPECT_NE(testing::internal::GetCapturedStderr(), "");
 }
 
 TEST(Image, LargeAndSmallBuffers) {

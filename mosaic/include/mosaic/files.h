@@ -73,6 +73,10 @@ class InFile {
   bool read_exact(void* p, std::size_t n);
   // Reads what comes, up to n bytes: the count, 0 at the end, -1 on error.
   long long read_some(void* p, std::size_t n);
+  // Reads exactly n bytes from byte `at` of the file, leaving the reading
+  // position where it was; false when the file ends before them or cannot be
+  // read at a place (a pipe).
+  bool read_at(void* p, std::size_t n, long long at);
   // Size of a regular file, -1 for anything else (pipe, terminal).
   long long regular_size() const;
   // True when the other name refers to this very file.
@@ -122,6 +126,10 @@ bool copy_file(const std::string& from, const std::string& to);
 // standard error, when it could not be started. exited_ok, when given, tells
 // whether the program ended normally with status 0.
 bool spawn_wait(const std::vector<std::string>& argv, const char* who, bool* exited_ok = nullptr);
+
+// Starts the program as spawn_wait does but does not wait for it (the image
+// viewer): it runs on in the background and its end is never looked at.
+bool spawn_background(const std::vector<std::string>& argv, const char* who);
 
 // ---- runs that share a working folder -------------------------------------------
 
