@@ -24,7 +24,10 @@ const char* const USAGE =
     "  synthsky reduced (options of raw) --ccd K --out FILE\n"
     "  synthsky focus --out FILE (--raw | --ccd K) [--sequences N] [--seed N] [--sky ADU]\n"
     "  synthsky bias --out FILE [--seed N]\n"
-    "  synthsky overscan --out FILE --ccd K [--marks ABCD] [--sky ADU] [--seed N]\n";
+    "  synthsky overscan --out FILE --ccd K [--marks ABCD] [--sky ADU] [--seed N]\n"
+    "  synthsky calib --dir DIR [--ccd K]\n"
+    "  synthsky image --out FILE --size N1xN2 [--bitpix 16|-32] [--bzero V] [--sky ADU] [--skyadu]\n"
+    "        [--kind plain|flat|bias] [--cards 36|72|108] [--seed N] [--variant noend|nobzero|truncated]\n";
 
 bool parse_double(const char* s, double& v) {
   char* end;

@@ -150,5 +150,6 @@ int run_frame(const std::string& kind, int argc, char** argv);
 // Writes FILE (raw, ccd or reduced) with its truth and star list from checked options.
 int write_frame(const std::string& kind, const FrameOptions& o);
 int run_focus(int argc, char** argv);
+int run_preview(const std::string& cmd, int argc, char** argv);  // calib, image
 
 }  // namespace synth

@@ -10,6 +10,7 @@ int main(int argc, char** argv) {
   if (cmd == "raw" || cmd == "ccd" || cmd == "reduced") return synth::run_frame(cmd, argc, argv);
   if (cmd == "focus") return synth::run_focus(argc, argv);
   if (cmd == "bias" || cmd == "overscan") return synth::run_overscan(cmd, argc, argv);
+  if (cmd == "calib" || cmd == "image") return synth::run_preview(cmd, argc, argv);
   std::fputs(synth::USAGE, stderr);
   return 2;
 }
