@@ -16,7 +16,7 @@ export DEBIAN_FRONTEND=noninteractive
 
 packages=(pgplot5 gfortran libgfortran5 libx11-dev libpng-dev zlib1g-dev source-extractor
           xvfb xdotool x11-apps ghostscript giflib-tools libgif-dev netpbm fitsverify python3-astropy
-          cmake g++ libgtest-dev libbenchmark-dev clang)
+          cmake g++ libgtest-dev libbenchmark-dev clang eog)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,0 +1,16 @@
+// The image viewer on the picture, then the finding chart on the frame's pointing.
+#include <mosaic/files.h>
+
+#include "mosaicview.h"
+
+namespace mview {
+
+void startviewers(const mosaicview& m) {
+  mosaic::spawn_background({"eog", "pointcal.gif"}, "mosaicview");
+  std::vector<std::string> chart = {"starmaptav"};
+  chart.insert(chart.end(), m.pointing.begin(), m.pointing.end());
+  chart.push_back("63");
+  mosaic::spawn_wait(chart, "mosaicview");
+}
+
+}  // namespace mview

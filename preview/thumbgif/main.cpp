@@ -1,0 +1,43 @@
+// thumbgif: grey GIF thumbnails of FITS images of up to 8192 x 8192 pixels.
+#include <cstdio>
+
+#include "thumbgif.h"
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fputs("\n\t ****** shrink 1k~8k_fit to GIF, ratio 1/566 ********\n", stdout);
+    std::fputs("\n\tUsage: thumbgif e*.fit ! (for all sort fitsfile of TAV & mirn)\n", stdout);
+    std::fputs("\n\t                 if existed, not do; if !, force to do\n\n", stdout);
+    return 0;
+  }
+  thumb::thumbgif t;
+  thumb::getargs(t, argc, argv);
+  int number = 0;
+  for (const auto& name : t.files) {
+    ++number;
+    t.f1 = name;
+    const bool named = thumb::thumbname(t);
+    if (named && !t.redo) {
+      if (std::FILE* f = std::fopen(t.f2.c_str(), "rb")) {
+        std::fclose(f);
+        continue;
+      }
+    }
+    std::printf("%3d: %s --> ", number, t.f1.c_str());
+    if (!named) {
+      std::fputs(" no thumbnail name for this file name !\n", stdout);
+      continue;
+    }
+    if (auto r = thumb::readhead(t); r != thumb::Read::ok) {
+      std::fputs(thumb::message(r), stdout);
+      continue;
+    }
+    thumb::framekind(t);
+    if (!thumb::skylevel(t) || !thumb::shrink(t)) {
+      std::fputs(thumb::message(thumb::Read::short_data), stdout);
+      continue;
+    }
+    thumb::writegif(t);
+  }
+  return 0;
+}

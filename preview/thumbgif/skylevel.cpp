@@ -1,0 +1,105 @@
+// Sky level of an input, the turn of a splitter's CCD file, and the levelling.
+#include <algorithm>
+#include <cstdio>
+#include <span>
+#include <string>
+
+#include <mosaic/cards.h>
+#include <preview/preview.h>
+
+#include "thumbgif.h"
+
+namespace thumb {
+
+namespace {
+
+// Smallest of 10000 and four pixels at rows 1000 and 3000, columns 1000 and
+// 3000; along a side of 3000 pixels or less, at a quarter and three quarters
+// of it instead, so that the samples lie in the image.
+bool samples(thumbgif& t, mosaic::InFile& in) {
+  auto at = [](int n, int fixed) { return n > 3000 ? fixed : fixed == 1000 ? n / 4 : 3 * n / 4; };
+  float s = 10000;
+  for (int r : {1000, 3000}) {
+    const float* row = getrows(t, in, at(t.naxis2, r), 1);
+    if (!row) return false;
+    for (int c : {3000, 1000}) s = std::min(s, row[at(t.naxis1, c)]);
+  }
+  t.sky = s;
+  return true;
+}
+
+// The whole image into a, then turned by 90 degrees: pixel (r, c) goes to row
+// naxis1 - 1 - c, column r; the sides are exchanged.
+bool turn(thumbgif& t, mosaic::InFile& in) {
+  const std::size_t n1 = t.naxis1, n2 = t.naxis2;
+  if (!t.whole) {
+    const float* all = getrows(t, in, 0, t.naxis2);
+    if (!all) return false;
+    std::swap(t.a, t.rows);
+    t.whole = true;
+  }
+  t.work.resize(n1 * n2);
+  constexpr std::size_t tile = 64;  // keeps both sides of the turn in the cache
+  for (std::size_t r0 = 0; r0 < n2; r0 += tile)
+    for (std::size_t c0 = 0; c0 < n1; c0 += tile)
+      for (std::size_t r = r0; r < std::min(r0 + tile, n2); ++r)
+        for (std::size_t c = c0; c < std::min(c0 + tile, n1); ++c)
+          t.work[(n1 - 1 - c) * n2 + r] = t.a[r * n1 + c];
+  std::swap(t.a, t.work);
+  std::swap(t.naxis1, t.naxis2);
+  return true;
+}
+
+// Levelling of the quadrants to sky: on the image in memory at once, or as
+// offsets that the shrink subtracts while it reads the rows.
+bool level(thumbgif& t, mosaic::InFile& in, float sky) {
+  if (t.whole) {
+    preview::level4(t.a.data(), t.naxis1, t.naxis1, t.naxis2, sky);
+    return true;
+  }
+  const int rows = t.naxis2 / 2, cols = t.naxis1 / 2;
+  const preview::Window w = preview::window(rows, cols);
+  for (int q = 0; q < 4; ++q) {
+    const preview::Quadrant p = preview::quadrant(q, t.naxis1, t.naxis2);
+    if (rows == 0 || cols == 0) {
+      t.d[q] = 0;
+      continue;
+    }
+    const float* win = getrows(t, in, p.r0 + w.r, w.rows);
+    if (!win) return false;
+    t.d[q] = preview::quadrant_mode(win + p.c0 + w.c, t.naxis1, w.rows, w.cols) - sky;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool skylevel(thumbgif& t) {
+  mosaic::InFile in(t.f1);
+  const std::span<const char> h(t.head.data(), kBlock);
+  t.d = {};
+  // SKYADU anywhere among the first cards: the value of card 33, where a reduced
+  // CCD file holds it; a card 33 without a number leaves the sky to the samples.
+  const std::string card33 = mosaic::card_text(h, 33, 13, 68);
+  if (mosaic::card_find(h, "SKYADU") > 0 && std::sscanf(card33.c_str(), "%f", &t.sky) == 1) {
+  } else if (t.naxis1 == 4072) {
+    // A CCD file of the splitter: turned as the reduction turns it, quadrants levelled to 0.
+    if (!turn(t, in)) return false;
+    std::fputs("(turn -90 deg.) ", stdout);
+    preview::level4(t.a.data(), t.naxis1, t.naxis1, t.naxis2, 0);
+    t.sky = 0;
+  } else if (!samples(t, in)) {
+    return false;
+  }
+  if (!t.f1.empty() && t.f1[0] == 'e' && !level(t, in, t.sky)) return false;
+  if (t.kind == flat) {
+    t.sky = 0;
+    std::fputs("(sup_plat) ", stdout);
+  } else if (t.kind == bias) {
+    t.sky = 0;
+    std::fputs("(sup_bias) ", stdout);
+  }
+  return true;
+}
+
+}  // namespace thumb
