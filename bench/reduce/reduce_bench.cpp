@@ -14,38 +14,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "benchrun.h"
 #include "synth.h"
 
-extern char** environ;
 namespace fs = std::filesystem;
 
+using bench::cpu;
+using bench::run;
+using bench::since;
+
 namespace {
-
-double since(std::chrono::steady_clock::time_point t0) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
-
-// Processor time (user + system) used so far by this process or by its waited-for children.
-double cpu(int who) {
-  rusage u;
-  getrusage(who, &u);
-  return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
-         1e-6 * double(u.ru_utime.tv_usec + u.ru_stime.tv_usec);
-}
-
-bool run(const std::string& prog, const std::string& arg) {
-  posix_spawn_file_actions_t fa;
-  posix_spawn_file_actions_init(&fa);
-  posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
-  std::string p = prog, a = arg;
-  char* argv[] = {p.data(), a.data(), nullptr};
-  pid_t pid;
-  int rc = posix_spawn(&pid, p.c_str(), &fa, nullptr, argv, environ);
-  posix_spawn_file_actions_destroy(&fa);
-  if (rc != 0) return false;
-  int st = 0;
-  return waitpid(pid, &st, 0) == pid && WIFEXITED(st) && WEXITSTATUS(st) == 0;
-}
 
 // Reads `in` and writes each output's size in bytes from it in turn (going
 // back to the start of `in` when it runs out), 1 MiB at a time, as a plain copy would.
@@ -75,14 +53,9 @@ bool copy_bytes(const std::string& in, const std::vector<std::pair<std::string, 
 
 int main(int argc, char** argv) {
   int reps = argc > 1 ? std::atoi(argv[1]) : 5;
-  char tmpl[] = "/tmp/reducebench.XXXXXX";
-  if (!mkdtemp(tmpl)) return 1;
+  const std::string tmpl = bench::scratch_sky("reducebench");
+  if (tmpl.empty()) return 1;
   fs::path dir = tmpl;
-  std::string err;
-  if (!synth::write_catalog(dir.string(), {{5.5, 30, 1.5}}, 1, false, err)) {
-    std::fprintf(stderr, "%s\n", err.c_str());
-    return 1;
-  }
   std::string raw = (dir / "d5534.0045.fits").string(), cat = dir.string();
   {
     std::vector<std::string> args = {"synthsky", "raw",  "--catalog", cat,     "--out",
@@ -91,7 +64,7 @@ int main(int argc, char** argv) {
     for (auto& a : args) av.push_back(a.data());
     if (synth::run_frame("raw", int(av.size()), av.data()) != 0) return 1;
   }
-  if (chdir(tmpl) != 0) return 1;
+  if (chdir(tmpl.c_str()) != 0) return 1;
   const std::string bin = BIN_DIR;
   const size_t ccd_bytes = 108 * 80 + size_t(4096) * 4072 * 2;
   const size_t red_bytes = 72 * 80 + size_t(4032) * 4096 * 4;
@@ -102,13 +75,13 @@ int main(int argc, char** argv) {
   for (int r = 0; r < reps; ++r) {
     double c0 = cpu(RUSAGE_CHILDREN);
     auto t0 = std::chrono::steady_clock::now();
-    if (!run(bin + "/ccdsplit", "d5534.0045.fits")) return 1;
+    if (!run({bin + "/ccdsplit", "d5534.0045.fits"})) return 1;
     split_s = std::min(split_s, since(t0));
     split_c = std::min(split_c, cpu(RUSAGE_CHILDREN) - c0);
     c0 = cpu(RUSAGE_CHILDREN);
     t0 = std::chrono::steady_clock::now();
     for (int k = 1; k <= 4; ++k)
-      if (!run(bin + "/ovred", "d5534.0045_" + std::to_string(k) + ".fit")) return 1;
+      if (!run({bin + "/ovred", "d5534.0045_" + std::to_string(k) + ".fit"})) return 1;
     red_s = std::min(red_s, since(t0));
     red_c = std::min(red_c, cpu(RUSAGE_CHILDREN) - c0);
 
