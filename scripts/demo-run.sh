@@ -15,6 +15,9 @@ if [ -d "$cat" ] && [ -n "$(ls -A "$cat")" ] && [ ! -f "$cat/sky.truth" ]; then
 fi
 mkdir -p "$cat" || exit 1
 "$bin/synthsky" sky --dir "$cat" --field 5.5,30 --field 0.02,20 --seed 1 || exit 1
+# Calibration frames for the mosaic preview (mosaicview calib), kept quiet; real ones are never
+# overwritten (the generator refuses them).
+mkdir -p "$build/calib" && "$bin/synthsky" calib --dir "$build/calib" >/dev/null
 
 work=$build/demo
 rm -rf "$work" && mkdir -p "$work" && cd "$work" || exit 1
