@@ -23,12 +23,48 @@ inline constexpr int MAXSIDE = 4096;   // image capacity per axis
 inline constexpr int MAXSTAR = 29000;  // room of both star lists
 inline constexpr int MAXMAP = 28999;   // catalogue stars counted at most
 
-// The points where the second build differs; everything else is shared.
+// Usage banners of the two builds.
+extern const char kUsage[];
+extern const char kUsage0[];
+
+// Where the two builds of the calibration differ; everything else is shared. The defaults are
+// astrofit's; astrofit0 runs with second_build().
 struct Build {
-  bool second = false;  // astrofit0
-  int nshift = 30;      // stars per list in the auto shift and match plot
-  double reject = 1.0;  // rejection threshold of the fit, arcsec
+  const char* usage = kUsage;      // banner printed without arguments
+  bool mosaic_default = false;     // no mode argument: mosaic pointing mode, zero offsets
+  bool night_rule = true;          // CCD 4's narrow catalogue window on early nights
+  bool copy_config = true;         // extractor files copied over copies already present
+  bool short_search = false;       // three attempts at 55 pixels, no offset grid, no forced fit
+  int nshift = 30;                 // stars per list in the search, the auto shift and match plot
+  int min_search = 5;              // fewest stars of a search fit (the final fit needs 10)
+  double reject = 1.0;             // rejection threshold of the fit, arcsec
+  bool graded_marks = false;       // match plot: larger markers for brighter stars
+  bool star_list = false;          // the final fit's stars written to "wcs.coo"
+  bool shift_adds_offsets = true;  // shift file: command-line offsets plus the shift found
+  int width_floor = 200;           // widths accepted above this on a mosaic frame (0.01 pixel)
+  int width_ceiling = 1199;        // and at most this, on every frame
+  const char* sky_line = "sky:%8.2lf  seeing:%6.2lf   ";  // printed sky level and seeing
 };
+
+// astrofit0's choices.
+inline Build second_build() {
+  Build b;
+  b.usage = kUsage0;
+  b.mosaic_default = true;
+  b.night_rule = false;
+  b.copy_config = false;
+  b.short_search = true;
+  b.nshift = 99;
+  b.min_search = 6;
+  b.reject = 5.0;
+  b.graded_marks = true;
+  b.star_list = true;
+  b.shift_adds_offsets = false;
+  b.width_floor = 100;
+  b.width_ceiling = 998;
+  b.sky_line = "SKY:%9.2lf  seeing:%6.2lf   ";
+  return b;
+}
 
 // Ends the run with a message on standard output (status 0 unless failed).
 struct Finish {
@@ -87,6 +123,7 @@ struct Astrofit {
   std::array<double, 6> b8{};   // inverse of A81 to A86
   double rms = 0;               // match radius in pixels on entry to kgsc, fit RMS (arcsec) after
   int match = 0;                // stars of the last fit, 0 for none
+  int nfit = 0;                 // stars of the fitted list, used and rejected
   double oldac = 0, olddc = 0;  // base tangent point of the search, radians
   int ccdno = 0;                // mosaic CCD number 1 to 4 in '%' mode, 0 otherwise
   float a35 = 0, b35 = 0;       // offsets of the trial grid, arcmin
@@ -114,6 +151,8 @@ double exposure(const Astrofit& s);
 void main_job(Astrofit& s);
 int kgsc(Astrofit& s, int nmax);
 void shift_c(Astrofit& s);
+// Writes the stars of the final fit into "wcs.coo"; false when it could not be written.
+bool write_starlist(const Astrofit& s, const std::string& name = "wcs.coo");
 double xmedian(double* v, int count);
 // Inverse plate constants b8 of a8; false when they cannot be inverted.
 bool invert(Astrofit& s);

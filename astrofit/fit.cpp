@@ -61,7 +61,7 @@ int kgsc(Astrofit& s, int nmax) {
     s.vv[i] = s.starv[i];
     s.xyw[i] = 0;
   }
-  int m = nc > nmax ? 10 : 5;
+  int m = nc > nmax ? 10 : s.build.min_search;
   if (!invert(s)) return 0;
   predict(s, nk, s.wa.data(), s.wd.data());
 
@@ -88,6 +88,7 @@ int kgsc(Astrofit& s, int nmax) {
     s.xyw[N] = 1;
     ++N;
   }
+  s.nfit = N;
   auto project = [&]() {
     for (int i = 0; i < N; ++i) {
       s.xy[2 * i] = s.xx[i];

@@ -38,7 +38,7 @@ void getstar(Astrofit& s, int& count) {
                  1};
   static const char* files[] = {"default.sex", "default.conv", "default.param"};
   bool copy = true;
-  if (s.build.second) {
+  if (!s.build.copy_config) {
     std::FILE* f = std::fopen("default.sex", "r");
     if (f) {
       copy = false;

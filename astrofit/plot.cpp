@@ -22,10 +22,19 @@ void match_plot(const Astrofit& s, int nc, int nk) {
   }
   if (cpgbeg(0, "/xw", 1, 1) != 1) return;
   cpgenv(0, (float)s.n, 0, (float)s.n, 1, 1);
-  cpgsci(1);
-  cpgpt(kk, px.data(), py.data(), 22);
-  cpgsci(3);
-  cpgpt(kc, qx.data(), qy.data(), 1);
+  if (s.build.graded_marks) {
+    // Markers 27 down to 21: the brighter the star, the larger its marker.
+    auto mark = [](int i) { return std::max(21, (int)(27 - 0.1 * i)); };
+    cpgsci(1);
+    for (int i = 0; i < kk; ++i) cpgpt(1, &px[i], &py[i], mark(i));
+    cpgsci(3);
+    for (int i = 0; i < kc; ++i) cpgpt(1, &qx[i], &qy[i], mark(i));
+  } else {
+    cpgsci(1);
+    cpgpt(kk, px.data(), py.data(), 22);
+    cpgsci(3);
+    cpgpt(kc, qx.data(), qy.data(), 1);
+  }
   cpgend();
 }
 

@@ -12,21 +12,26 @@ using astro::cx;
 using astro::cy;
 using astro::pi;
 
-static void usage() {
-  const char* lines[] = {
-      "\n\tusage: astrofit filename [!,%] [+Dra +Dde 1]\n\n",
-      "\n\t get coord of real center\n",
-      "\n\t mark % ,for tav_data. read key of RA-OBS..",
-      "\n\t Dra.Dde in arcmin, for TAV adjusted",
-      "\n\t if err large, you can edit shift.tav",
-      "\n\t sample:  -12.7 0.4\n",
-      "\n\t after %, astrofit p*_? !   then work",
-      "\n\t astrofit p*_? % +n -n      n in arcmin",
-      "\n\t astrofit p*_? % +n -n 1    force display",
-      "\n\t astrofit p*_? % +n -n ! !  force write_down\n\n",
-  };
-  for (const char* l : lines) std::fputs(l, stdout);
-}
+const char kUsage[] =
+    "\n\tusage: astrofit filename [!,%] [+Dra +Dde 1]\n\n"
+    "\n\t get coord of real center\n"
+    "\n\t mark % ,for tav_data. read key of RA-OBS.."
+    "\n\t Dra.Dde in arcmin, for TAV adjusted"
+    "\n\t if err large, you can edit shift.tav"
+    "\n\t sample:  -12.7 0.4\n"
+    "\n\t after %, astrofit p*_? !   then work"
+    "\n\t astrofit p*_? % +n -n      n in arcmin"
+    "\n\t astrofit p*_? % +n -n 1    force display"
+    "\n\t astrofit p*_? % +n -n ! !  force write_down\n\n";
+
+const char kUsage0[] =
+    "\n\tusage: astrofit filename [!,%] [+Dra +Dde 1]\n\n"
+    "\n\t get each center\n"
+    "\n\t mark % ,for tav_data. read key of RA-OBS..\n"
+    "\n\t Dra.Dde in arcmin, for TAV adjusted\n"
+    "\n\t after %, astrofit p*_? !   then work\n"
+    "\n\t astrofit p*_? % +n.0 -n.0      n in arcmin\n"
+    "\n\t astrofit p*_? % +n.0 -n.0 1    force display\n\n";
 
 // ".fit" is appended when no "." stands among the last five characters.
 static std::string file_name(const char* arg) {
@@ -74,7 +79,7 @@ static int calibrate(Astrofit& s, int argc, char** argv) {
   if (argc > 2) {
     if (s.itype == 1) s.itype = 2;
     s.pgmark = argv[2][0];
-  } else if (s.build.second) {
+  } else if (s.build.mosaic_default) {
     s.pgmark = '%';
   }
   if (s.pgmark == '%') {
@@ -121,7 +126,8 @@ static int calibrate(Astrofit& s, int argc, char** argv) {
   put_ds9(s);
   rewrite_head(s);
   if (shift) {
-    bool ok = s.build.second ? write_shift(sra, sde) : write_shift(s.dra + sra, s.dde + sde);
+    bool ok =
+        s.build.shift_adds_offsets ? write_shift(s.dra + sra, s.dde + sde) : write_shift(sra, sde);
     if (!ok) throw Finish{"astrofit: shift.tav could not be written\n", 1};
   }
   return 0;
@@ -129,7 +135,7 @@ static int calibrate(Astrofit& s, int argc, char** argv) {
 
 int run(Astrofit& s, int argc, char** argv) {
   if (argc < 2) {
-    usage();
+    std::fputs(s.build.usage, stdout);
     return 0;
   }
   try {

@@ -52,8 +52,8 @@ void load_catalog(Astrofit& s, double ra, double dec, double w) {
     s.starmapindex.assign(astro::zone_index_size, 0);
   }
   astro::CatalogList list{s.aa, s.dd, s.ee, s.pr2, s.pd2, s.uno, 0};
-  // The second build has no early-night rule for CCD 4.
-  int idate = s.build.second ? 1 : s.idate;
+  // Without the night rule CCD 4's window is never narrowed.
+  int idate = s.build.night_rule ? s.idate : 1;
   if (!astro::fgsc(ra, dec, w, s.ccdno, idate, s.epoch, s.catdir, s.win, s.starmapindex, list))
     throw Finish{"astrofit: " + s.f1 + ": no catalogue window; file left untouched\n", 1};
   s.nstarmap = list.nstarmap;
@@ -138,7 +138,9 @@ void shift_c(Astrofit& s) {
     a[7] += a[0] * dy;
 }
 
-void main_job(Astrofit& s) {
+// Steps common to both searches: the CCD star list, the starting constants (stored or nominal,
+// the CCD's offset in mosaic mode) and the base tangent point.
+static void start(Astrofit& s) {
   std::printf("wait, auto match stars. Now, pick out CCD stars\n");
   int count = 0;
   getstar(s, count);
@@ -186,6 +188,23 @@ void main_job(Astrofit& s) {
   }
   s.oldac = a[6];
   s.olddc = a[7];
+}
+
+// The pointing offset file, when it opens: the tangent point moved from the base by its offsets.
+static bool offset_file(Astrofit& s) {
+  double ra, de;
+  if (!read_shift(ra, de)) return false;
+  s.a8[6] = s.oldac + ra / 60 * cy;
+  s.a8[7] = s.olddc + de / 60 * cy;
+  s.pgread = 1;
+  std::printf(" shift.tav%5.1lf%5.1lf readin !   ", ra, de);
+  return true;
+}
+
+// astrofit's search: attempts at 15 pixels with the auto shift, the pointing offset file and the
+// offset grid. False when the final fit is to be skipped (forced first fit).
+static bool search(Astrofit& s) {
+  auto& a = s.a8;
   bool recal = s.itype != 0;
   int t = 0;
   bool found = false;
@@ -196,27 +215,19 @@ void main_job(Astrofit& s) {
     while (!reload) {
       ++t;
       s.rms = 15;
-      s.match = kgsc(s, 30);
-      if (s.iac > 6) {  // the first fit stands, whatever it gave
-        if (a[6] < 0) a[6] += 2 * pi;
-        return;
-      }
+      s.match = kgsc(s, s.build.nshift);
+      if (s.iac > 6) return false;  // the first fit stands, whatever it gave
       if (s.match > 0) {
         found = true;
         break;
       }
       shift_c(s);
-      s.match = kgsc(s, 30);
+      s.match = kgsc(s, s.build.nshift);
       if (s.match > 4) {
         found = true;
         break;
       }
-      double ra, de;
-      if (t == 2 && read_shift(ra, de)) {
-        a[6] = s.oldac + ra / 60 * cy;
-        a[7] = s.olddc + de / 60 * cy;
-        s.pgread = 1;
-        std::printf(" shift.tav%5.1lf%5.1lf readin !   ", ra, de);
+      if (t == 2 && offset_file(s)) {
         s.oldac = a[6];
         s.olddc = a[7];
         s.a_c = a[6] / cx;
@@ -242,9 +253,45 @@ void main_job(Astrofit& s) {
     s.d_c = a[7] / cy;
     load_catalog(s, s.a_c, s.d_c, s.w_de);
   }
-  s.rms = 5;
-  s.match = kgsc(s, 0);
-  if (s.match == 0) throw Finish{"match fail (star too faint) !\n", 0};
+  return true;
+}
+
+// astrofit0's search: three attempts at 55 pixels, each after a failure moved by the auto shift;
+// after the second, the pointing offset file (read about the base, which stays, as does the
+// catalogue window).
+static void short_search(Astrofit& s) {
+  auto& a = s.a8;
+  bool recal = s.itype != 0;
+  load_catalog(s, s.a_c, s.d_c, recal ? s.w_de : 1.1 * s.w_de);
+  if (recal) return;
+  for (int t = 1;; ++t) {
+    s.rms = 55;
+    s.match = kgsc(s, s.build.nshift);
+    if (s.match > 0) break;
+    shift_c(s);
+    if (t == 2) offset_file(s);
+    if (t == 3) throw Finish{"fail coording *****\n", 0};
+  }
+  s.a_c = a[6] / cx;
+  s.d_c = a[7] / cy;
+  load_catalog(s, s.a_c, s.d_c, s.w_de);
+}
+
+void main_job(Astrofit& s) {
+  start(s);
+  bool final_fit = true;
+  if (s.build.short_search)
+    short_search(s);
+  else
+    final_fit = search(s);
+  auto& a = s.a8;
+  if (final_fit) {
+    s.rms = 5;
+    s.match = kgsc(s, 0);
+    if (s.match == 0) throw Finish{"match fail (star too faint) !\n", 0};
+    if (s.build.star_list && !write_starlist(s))
+      throw Finish{"astrofit: wcs.coo could not be written; " + s.f1 + " left untouched\n", 1};
+  }
   if (a[6] < 0) a[6] += 2 * pi;
 }
 

@@ -45,7 +45,6 @@ static double measure_sky(const Astrofit& s) {
     sum += q;
     if (q != 0) ++live;
   }
-  if (s.build.second) return sum / 2;
   // A dead box (peak exactly 0) is left out of the mean.
   return live ? 2 * sum / live : 0;
 }
@@ -93,8 +92,8 @@ void sky_seeing(Astrofit& s) {
     width[i] = (short)to_int(0.5 + (sx + sy) / (big ? 8 : 16) * 2.355 * 100);
   }
 
-  int lo = s.build.second ? 100 : (big ? 200 : 100);
-  int hi = s.build.second ? 998 : 1199;
+  int lo = big ? s.build.width_floor : 100;
+  int hi = s.build.width_ceiling;
   std::vector<short> kept;
   for (short w : width)
     if (w > lo && w <= hi) kept.push_back(w);
@@ -107,8 +106,7 @@ void sky_seeing(Astrofit& s) {
     pgc::white_black(kept.data(), 1, (int)kept.size(), &peak, &sig);
     s.seeing = (float)(0.01 * peak) * scale;
   }
-  std::printf(s.build.second ? "SKY:%9.2lf  seeing:%6.2lf   " : "sky:%8.2lf  seeing:%6.2lf   ",
-              s.sky, s.seeing);
+  std::printf(s.build.sky_line, s.sky, s.seeing);
 }
 
 }  // namespace astrofit

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <random>
+#include <sstream>
 
 #include "astrofit.h"
 #include "fixture.h"
@@ -97,6 +98,7 @@ class Scene {
     std::vector<char*> argv{const_cast<char*>("astrofit")};
     for (auto& a : args) argv.push_back(a.data());
     auto s = std::make_unique<astrofit::Astrofit>();
+    s->build = build;
     s->catdir = (dir_ / "cat").string();
     s->confdir = std::string(SOURCE_DIR) + "/config";
     unsetenv("DISPLAY");  // a forced match plot must not wait on a real screen
@@ -138,12 +140,22 @@ class Scene {
     sde = (de - start_dec) * 60;
   }
 
+  // The expected shift as printed with fmt (two "%6.1lf" fields).
+  std::string shift_text(const char* fmt) const {
+    double sra, sde;
+    expected_shift(sra, sde);
+    char t[64];
+    std::snprintf(t, sizeof t, fmt, sra, sde);
+    return t;
+  }
+
   std::array<double, 8> truth;
   double start_ra = 0, start_dec = 0;
   fix::Frame frame;
   std::string name = "e5534.0045_2.fit";
   std::string image, before, after;
   std::unique_ptr<astrofit::Astrofit> state;  // of the last run
+  astrofit::Build build;                      // astrofit's unless a test sets the second build
 
  private:
   static inline int counter_ = 0;
@@ -324,6 +336,90 @@ TEST(Search, FailedHeaderWriteIsReported) {
   EXPECT_EQ(status, 1);
   EXPECT_EQ(out.find("re_write"), std::string::npos) << out;
   EXPECT_NE(err.find("header could not be rewritten"), std::string::npos) << err;
+}
+
+// The second build given the file alone: mosaic pointing mode with zero offsets, a match at
+// attempt 1, the list of fitted stars, and the shift file holding the shift alone.
+TEST(SecondBuild, FileAloneRunsTheMosaicModeAndListsTheFittedStars) {
+  Scene sc(0.3, -0.2, Opts{.mosaic = true});
+  sc.build = astrofit::second_build();
+  fix::write_file("shift.tav", "  -7.0   7.0\n");
+  Result r = sc.run({sc.name});
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(sc.state->pgmark, '%');
+  EXPECT_EQ(Scene::count(r.out, "ccd_star:99  starmap_star:99\n"), 1) << r.out;
+  EXPECT_EQ(Scene::count(r.out, "Auto shift"), 0) << r.out;
+  EXPECT_NE(r.out.find("SKY:"), std::string::npos) << r.out;
+  EXPECT_LT(sc.centre_error(), 0.2);
+  EXPECT_EQ(fix::read_file("shift.tav"), sc.shift_text("%6.1lf%6.1lf\n"));
+
+  // One line per used star of the final fit, after the image size.
+  std::istringstream list(fix::read_file("wcs.coo"));
+  std::string line;
+  std::getline(list, line);
+  EXPECT_EQ(line, "# 4096*4032");
+  int lines = 0;
+  while (std::getline(list, line)) {
+    double x, y, m;
+    ASSERT_EQ(std::sscanf(line.c_str(), "%lf %lf %lf", &x, &y, &m), 3) << line;
+    char again[64];
+    std::snprintf(again, sizeof again, "%8.3lf %8.3lf %5.2lf", x, y, m);
+    EXPECT_EQ(line, again);
+    ++lines;
+  }
+  EXPECT_EQ(lines, sc.state->match);
+  EXPECT_NE(r.out.find("By using " + std::to_string(lines) + " stars"), std::string::npos);
+  EXPECT_GT(lines, 100);
+
+  // astrofit given the same single argument runs in plot mode.
+  Scene plain(0.3, -0.2, Opts{.mosaic = true});
+  plain.run({plain.name});
+  EXPECT_EQ(plain.state->pgmark, 0);
+}
+
+TEST(SecondBuild, NoMatchInThreeAttemptsWritesNothing) {
+  Scene sc(25, 0, Opts{.mosaic = true});
+  sc.build = astrofit::second_build();
+  Result r = sc.run({sc.name});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(Scene::count(r.out, "ccd_star:99  starmap_star:"), 3) << r.out;
+  EXPECT_EQ(Scene::count(r.out, "Auto shift"), 3) << r.out;
+  EXPECT_EQ(r.out.substr(r.out.size() - 20), "fail coording *****\n");
+  EXPECT_FALSE(fs::exists("wcs.coo"));
+  EXPECT_FALSE(fs::exists("shift.tav"));
+  EXPECT_EQ(sc.after, sc.before);
+}
+
+// After the second attempt the offset file moves the tangent point from the base; the base stays
+// (so the shift reported is the whole offset) and the file is left as it was.
+TEST(SecondBuild, OffsetFileAfterTheSecondAttempt) {
+  Scene sc(8.0, 0.0, Opts{.mosaic = true});
+  sc.build = astrofit::second_build();
+  fix::write_file("shift.tav", "   8.0   0.0\n");
+  Result r = sc.run({sc.name, "%", "0", "0", "!", "!"});  // a sixth argument changes nothing
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(Scene::count(r.out, "ccd_star:99  starmap_star:"), 3) << r.out;
+  EXPECT_EQ(Scene::count(r.out, " shift.tav  8.0  0.0 readin !   "), 1) << r.out;
+  EXPECT_NE(r.out.find("ccd_star:110  starmap_star:"), std::string::npos) << r.out;
+  EXPECT_LT(sc.centre_error(), 0.2);
+  EXPECT_NE(r.out.find(sc.shift_text("shift:%6.1lf%6.1lf   (arcmin)\n")), std::string::npos)
+      << r.out;
+  EXPECT_EQ(fix::read_file("shift.tav"), "   8.0   0.0\n");
+  EXPECT_TRUE(fs::exists("wcs.coo"));
+}
+
+TEST(SecondBuild, Banner) {
+  astrofit::Astrofit s;
+  s.build = astrofit::second_build();
+  std::vector<char*> argv{const_cast<char*>("astrofit0")};
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(astrofit::run(s, 1, argv.data()), 0);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "\n\tusage: astrofit filename [!,%] [+Dra +Dde 1]\n\n\n\t get each center\n"
+            "\n\t mark % ,for tav_data. read key of RA-OBS..\n"
+            "\n\t Dra.Dde in arcmin, for TAV adjusted\n\n\t after %, astrofit p*_? !   then work\n"
+            "\n\t astrofit p*_? % +n.0 -n.0      n in arcmin\n"
+            "\n\t astrofit p*_? % +n.0 -n.0 1    force display\n\n");
 }
 
 }  // namespace

@@ -458,10 +458,17 @@ TEST(Fit, SingularConstantsAreNoSolution) {
   testing::internal::GetCapturedStdout();
 }
 
-TEST(Fit, OutlierBeyondOneArcsecondIsRejected) {
-  // Twelve exact stars and one off by r arcsec in declination.
-  for (double r : {1.0, 1.8}) {
+TEST(Fit, OutlierBeyondTheThresholdIsRejected) {
+  // 200 exact stars and one off by r arcsec in declination at the frame centre (where the fit
+  // moves least towards it): rejected beyond 1 arcsec, or beyond 5 in the second build.
+  struct Case {
+    bool second;
+    double r;
+    bool kept;
+  } cases[] = {{false, 1.0, true}, {false, 1.8, false}, {true, 4.9, true}, {true, 5.1, false}};
+  for (const Case& c : cases) {
     Astrofit s;
+    if (c.second) s.build = astrofit::second_build();
     s.n = 4096;
     s.n2 = 4032;
     s.iturn = 8;
@@ -470,21 +477,22 @@ TEST(Fit, OutlierBeyondOneArcsecondIsRejected) {
     auto truth = s.a8;
     std::mt19937 rng(5);
     std::uniform_real_distribution<double> u(200, 3800);
-    for (int i = 0; i < 13; ++i) {
-      double x = u(rng), y = u(rng), ra, dec;
+    const int nexact = 200;
+    for (int i = 0; i <= nexact; ++i) {
+      double x = i < nexact ? u(rng) : 2048, y = i < nexact ? u(rng) : 2016, ra, dec;
       fix::sky_of(truth, x, y, ra, dec);
       s.starx.push_back(x);
       s.stary.push_back(y);
-      s.starv.push_back(10 + i);
+      s.starv.push_back(10 + 0.01 * i);
       s.aa.push_back(ra);
-      s.dd.push_back(dec + (i == 12 ? r / 3600 : 0));
+      s.dd.push_back(dec + (i == nexact ? c.r / 3600 : 0));
     }
-    s.nstar = s.nstarmap = 13;
-    s.rms = 5;
+    s.nstar = s.nstarmap = nexact + 1;
+    s.rms = 20;  // pixels: the outlier pairs as well
     testing::internal::CaptureStdout();
     int m = astrofit::kgsc(s, 0);
     testing::internal::GetCapturedStdout();
-    EXPECT_EQ(m, r == 1.0 ? 13 : 12) << r;
+    EXPECT_EQ(m, c.kept ? nexact + 1 : nexact) << c.r;
   }
 }
 

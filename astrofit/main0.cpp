@@ -1,0 +1,14 @@
+// astrofit0: the calibration's second build, with its short search, looser rejection and the
+// list of fitted stars; mosaic pointing mode when no mode is given.
+#include <settings.h>
+
+#include "astrofit.h"
+
+int main(int argc, char** argv) {
+  static astrofit::Astrofit s;
+  s.build = astrofit::second_build();
+  s.catdir = settings::CATALOG_DIR;
+  s.confdir = settings::CONFIG_DIR;
+  s.plot = astrofit::match_plot;
+  return astrofit::run(s, argc, argv);
+}
