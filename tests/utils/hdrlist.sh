@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # hdrlist on a folder of generated raw frames: the pieces at their columns, the name cut to 16
 # characters, a name with blanks, a file shorter than the header blocks after a full one, a
-# folder entry that cannot be read, the shell's name order, and the quiet form.
+# folder entry that cannot be read, the shell's name order, the quiet form, and a working folder
+# that cannot be read.
 set -u
 export LC_ALL=C
 fails=0
@@ -43,6 +44,17 @@ same "listing" want.txt out.txt
 mkdir empty && (cd empty && "$BIN/hdrlist" >../empty.txt) || fail "status with no frames"
 head -2 want.txt >empty.want
 same "no frames" empty.want empty.txt
+
+# A working folder that cannot be read is no folder without frames: a message and status 1.
+# (Root reads any folder, so as root the program runs as nobody.)
+mkdir unread && touch unread/a.fits && chmod 311 unread
+as=()
+if [ "$(id -u)" -eq 0 ]; then chmod 711 . && as=(setpriv --reuid 65534 --regid 65534 --clear-groups); fi
+(cd unread && "${as[@]}" "$BIN/hdrlist" >../unread.txt 2>../unread.err)
+s=$?
+chmod 755 unread
+[ "$s" -eq 1 ] && [ ! -s unread.txt ] && grep -q 'cannot list' unread.err \
+  || fail "unreadable folder: status $s, $(cat unread.txt unread.err)"
 
 [ "$fails" -eq 0 ] && echo "hdrlist: all cases pass"
 exit $((fails > 0))

@@ -7,10 +7,11 @@
 namespace hdrlist {
 
 // The listing is made in-process: no shell and no name list in a shared temporary folder.
-// glob() matches and sorts as the shell does (hidden files left out, collation order).
+// glob() matches and sorts as the shell does (hidden files left out, collation order); GLOB_ERR,
+// since a folder that cannot be read must not pass for one without frames.
 bool list_names(hdrlist& h) {
   glob_t g{};
-  int e = glob("*.fits", 0, nullptr, &g);
+  int e = glob("*.fits", GLOB_ERR, nullptr, &g);
   if (e == 0)
     for (std::size_t i = 0; i < g.gl_pathc; ++i) h.names.emplace_back(g.gl_pathv[i]);
   globfree(&g);
