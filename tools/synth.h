@@ -151,5 +151,9 @@ int run_frame(const std::string& kind, int argc, char** argv);
 int write_frame(const std::string& kind, const FrameOptions& o);
 int run_focus(int argc, char** argv);
 int run_preview(const std::string& cmd, int argc, char** argv);  // calib, image
+int run_uband(int argc, char** argv);
+// u-band database (index, zone files), overview picture and uband.truth in dir.
+bool write_uband(const std::string& dir, const std::vector<Field>& fields, uint64_t seed,
+                 double density, std::string& err);
 
 }  // namespace synth

@@ -1,6 +1,7 @@
 // Chart passes (window, zone reading, grey map) at the default 30' field and
-// the widest 240' field of a generated sky: time per pass against a floor of
-// reading the same bytes, and the bytes read against the window's records.
+// the widest field of a generated sky, for the star chart (240') and the
+// u-band chart (120'): time per pass against a floor of reading the same
+// bytes, and the bytes read against the window's records.
 #include <charts/chart.h>
 #include <charts/kernels.h>
 #include <charts/ucac.h>
@@ -16,6 +17,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "nuvmap.h"
 #include "synth.h"
 
 namespace fs = std::filesystem;
@@ -31,12 +33,17 @@ struct Pass {
   int n = 0;
 };
 
-Pass chart_pass(double w, const charts::UcacQuery& q, charts::StarList& s, charts::GreyMap& map) {
+charts::ChartFrame frame(double w) {
   charts::ChartFrame f;
   f.rc = 5.5;
   f.dc = 30;
   f.w_de = w;
   charts::chart_window(f);
+  return f;
+}
+
+Pass ucac_pass(double w, const charts::UcacQuery& q, charts::StarList& s, charts::GreyMap& map) {
+  charts::ChartFrame f = frame(w);
   Pass p;
   if (!charts::read_ucac(f, q, s, &p.stats)) std::exit(1);
   map.fill(3);
@@ -49,13 +56,39 @@ Pass chart_pass(double w, const charts::UcacQuery& q, charts::StarList& s, chart
   return p;
 }
 
+Pass uband_pass(double w, std::span<const std::int32_t> index, const std::string& dir,
+                charts::StarList& s, charts::GreyMap& map) {
+  charts::ChartFrame f = frame(w);
+  Pass p;
+  if (!nuv::read_uband(f, 22.5, 2000, index, dir, s, &p.stats)) std::exit(1);
+  map.fill(3);
+  charts::MagRange range;
+  const int b = charts::kernel_margin(w);
+  for (int i = 0; i < s.n; ++i)
+    nuv::g89(map, range, s.mx[i], s.my[i], b, s.ee[i] < 0 ? 's' : 'g',
+             std::abs(static_cast<int>(s.ee[i])) / 1000.0 - 1.8, w);
+  p.n = s.n;
+  return p;
+}
+
+void report(const char* what, double w, double per_pass, double floor_s, const Pass& p) {
+  const charts::ReadStats& st = p.stats;
+  std::fprintf(stderr,
+               "%s chart pass %3.0f': %8.3f ms (%d objects), %.1fx the floor of reading its %llu "
+               "bytes; bytes read / window records: %.2f (RA range of the zones read: %.2f)\n",
+               what, w, per_pass * 1e3, p.n, per_pass / floor_s,
+               static_cast<unsigned long long>(st.bytes_read),
+               static_cast<double>(st.bytes_read) / st.bytes_in_window,
+               static_cast<double>(st.bytes_read) / st.bytes_in_ra);
+}
+
 // The floor: the same number of bytes read from the zone files in one go each.
-double read_floor(const std::string& dir, std::uint64_t bytes) {
+double read_floor(const std::vector<std::string>& files, std::uint64_t bytes) {
   std::vector<char> buf(bytes);
   auto t0 = std::chrono::steady_clock::now();
   std::uint64_t got = 0;
-  for (int z = 240; got < bytes && z <= 360; ++z) {
-    int fd = ::open((dir + "/u" + std::to_string(z)).c_str(), O_RDONLY);
+  for (std::size_t z = 0; got < bytes && z < files.size(); ++z) {
+    int fd = ::open(files[z].c_str(), O_RDONLY);
     if (fd < 0) continue;
     ssize_t r = ::read(fd, buf.data() + got, bytes - got);
     if (r > 0) got += static_cast<std::uint64_t>(r);
@@ -72,42 +105,42 @@ int main(int argc, char** argv) {
   if (!mkdtemp(tmpl)) return 1;
   const std::string dir = tmpl;
   std::string err;
-  if (!synth::write_catalog(dir, {{5.5, 30, 3.0}}, 1, false, err)) {
+  if (!synth::write_catalog(dir, {{5.5, 30, 3.0}}, 1, false, err) ||
+      !synth::write_uband(dir, {{5.5, 30, 2.0}}, 1, 20000, err)) {
     std::fprintf(stderr, "%s\n", err.c_str());
     return 1;
   }
-  std::vector<std::int32_t> index(240 * 360);
-  if (!charts::read_index(dir + "/starmapindex2.unf", index)) return 1;
+  std::vector<std::int32_t> index(240 * 360), uindex(nuv::index_zones * nuv::index_bins);
+  if (!charts::read_index(dir + "/starmapindex2.unf", index) ||
+      !charts::read_index(dir + "/Uband_rx.225", uindex))
+    return 1;
+  std::vector<std::string> ufiles, zfiles;
+  for (int z = 220; z < 260; ++z) ufiles.push_back(nuv::zone_file_name(dir, z));
+  for (int z = 230; z < 250; ++z) zfiles.push_back(dir + "/u" + std::to_string(z));
   charts::UcacQuery q;
   q.index = index;
   q.catdir = dir;
-  charts::StarList s(charts::ucac_capacity, true);
+  charts::StarList s(charts::ucac_capacity, true), us(nuv::capacity, false);
   charts::GreyMap map;
 
   // the per-zone lines of the reading go nowhere; the results go to standard error
   if (!std::freopen("/dev/null", "w", stdout)) return 1;
-  double per_pass[2], floor_s[2];
-  Pass last[2];
-  const double fields[2] = {30, 240};
-  for (int k = 0; k < 2; ++k) {
-    per_pass[k] = floor_s[k] = 1e30;
-    for (int r = 0; r < reps; ++r) {
+  struct Run {
+    const char* what;
+    double w;
+    bool uband;
+  } runs[] = {
+      {"UCAC3 ", 30, false}, {"UCAC3 ", 240, false}, {"u-band", 30, true}, {"u-band", 120, true}};
+  for (const Run& r : runs) {
+    double per_pass = 1e30, floor_s = 1e30;
+    Pass last;
+    for (int k = 0; k < reps; ++k) {
       auto t0 = std::chrono::steady_clock::now();
-      last[k] = chart_pass(fields[k], q, s, map);
-      per_pass[k] = std::min(per_pass[k], seconds_since(t0));
-      floor_s[k] = std::min(floor_s[k], read_floor(dir, last[k].stats.bytes_read));
+      last = r.uband ? uband_pass(r.w, uindex, dir, us, map) : ucac_pass(r.w, q, s, map);
+      per_pass = std::min(per_pass, seconds_since(t0));
+      floor_s = std::min(floor_s, read_floor(r.uband ? ufiles : zfiles, last.stats.bytes_read));
     }
-  }
-  for (int k = 0; k < 2; ++k) {
-    const charts::ReadStats& st = last[k].stats;
-    std::fprintf(
-        stderr,
-        "chart pass %3.0f': %8.3f ms (%d stars), %.1fx the floor of reading its %llu bytes;"
-        " bytes read / window records: %.2f (RA range of the zones read: %.2f)\n",
-        fields[k], per_pass[k] * 1e3, last[k].n, per_pass[k] / floor_s[k],
-        static_cast<unsigned long long>(st.bytes_read),
-        static_cast<double>(st.bytes_read) / st.bytes_in_window,
-        static_cast<double>(st.bytes_read) / st.bytes_in_ra);
+    report(r.what, r.w, per_pass, floor_s, last);
   }
   fs::remove_all(dir);
   return 0;

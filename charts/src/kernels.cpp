@@ -22,6 +22,23 @@ int kernel_margin(double w_de) {
   return (33 - l) / 2;
 }
 
+void spot_kernel(Kernel& K, int b, double m, double r, double w, bool spikes) {
+  double p[kernel_size] = {};
+  if (m < 6) r *= 1 + 0.3 * (6 - m);
+  double s = 0.5 + 0.25 * r;
+  gauss(p, kernel_size, s);
+  double sp = std::max((0.5 * s + 0.5) / std::sqrt(40 / w), 1.0);
+  const int e = kernel_half - b;
+  for (int u = -e; u <= 0; ++u)
+    for (int v = -e; v <= 0; ++v) {
+      int d = static_cast<int>(0.5 + std::sqrt(static_cast<double>(u * u + v * v)));
+      double value = 0.5 + 16 * p[d];
+      if (spikes && (u == 0 || v == 0)) value *= sp;
+      auto k = static_cast<std::int16_t>(value);
+      K.at(u, v) = K.at(u, -v) = K.at(-u, v) = K.at(-u, -v) = k;
+    }
+}
+
 void star_kernel(Kernel& K, int kind, int b, double m, double w) {
   if (w > 120) {
     m += 4;
@@ -31,18 +48,7 @@ void star_kernel(Kernel& K, int kind, int b, double m, double w) {
   double r = 15 + 60 / w - m;
   const int e = kernel_half - b;
   if (kind == -1) {
-    if (m < 6) r *= 1 + 0.3 * (6 - m);
-    double s = 0.5 + 0.25 * r;
-    gauss(p, kernel_size, s);
-    double sp = std::max((0.5 * s + 0.5) / std::sqrt(40 / w), 1.0);
-    for (int u = -e; u <= 0; ++u)
-      for (int v = -e; v <= 0; ++v) {
-        int d = static_cast<int>(0.5 + std::sqrt(static_cast<double>(u * u + v * v)));
-        double value = 0.5 + 16 * p[d];
-        if (u == 0 || v == 0) value *= sp;
-        auto k = static_cast<std::int16_t>(value);
-        K.at(u, v) = K.at(u, -v) = K.at(-u, v) = K.at(-u, -v) = k;
-      }
+    spot_kernel(K, b, m, r, w, true);
   } else {
     double s = 1 + 0.2 * r;
     gauss(p, kernel_size, s);

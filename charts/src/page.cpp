@@ -104,6 +104,20 @@ struct FileCloser {
   void operator()(std::FILE* f) const { std::fclose(f); }
 };
 
+// The chart pixel that ends a pick-list line: its last two numbers, after the
+// pick text (column 60 on in the star chart's lines).
+bool chart_pixel_of(const std::string& line, int* x, int* y) {
+  std::size_t end = line.find_last_not_of(' ');
+  if (end == std::string::npos) return false;
+  std::size_t sp2 = line.find_last_of(' ', end);
+  if (sp2 == std::string::npos) return false;
+  std::size_t e1 = line.find_last_not_of(' ', sp2);
+  if (e1 == std::string::npos) return false;
+  std::size_t sp1 = line.find_last_of(' ', e1);
+  if (sp1 == std::string::npos || sp1 < 59) return false;
+  return std::sscanf(line.c_str() + sp1, "%d %d", x, y) == 2;
+}
+
 // The picks of the copy beside the chart; the number of lines drawn.
 int pick_list(Page& page, const PageText& t, bool* readable) {
   std::unique_ptr<std::FILE, FileCloser> f(std::fopen(t.coo.c_str(), "r"));
@@ -131,7 +145,7 @@ int pick_list(Page& page, const PageText& t, bool* readable) {
     ++counter;
     ++drawn;
     int x = 0, y = 0;
-    if (line.size() > 60 && std::sscanf(line.c_str() + 60, "%d %d", &x, &y) == 2) {
+    if (chart_pixel_of(line, &x, &y)) {
       page.color = 4;
       qpgtext(page, Page::ik + x - 3, Page::jk - y + 499, line.substr(0, 3), -1);
     }

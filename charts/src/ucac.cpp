@@ -4,7 +4,7 @@
 #include <astro/catalog.h>
 #include <astro/transforms.h>
 
-#include "zonefile.h"
+#include <charts/zonefile.h>
 
 #include <cmath>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "zonefile.h"
+#include <charts/zonefile.h>
 
 #include <algorithm>
 

@@ -60,41 +60,12 @@ bool startup(starmap& p) {
 
 namespace {
 
-bool name_arg(const char* arg, std::string& out) {
-  if (std::strlen(arg) > charts::name_max) {
-    std::printf("output name longer than %zu characters refused: %s\n", charts::name_max, arg);
-    return false;
-  }
-  out = arg;
-  return true;
-}
-
 void prompts(starmap& p) {
-  using charts::read_answer;
-  std::string pos = read_answer("Input: alpha,delta,epoch  (Ex.3:46:02.11 23:35:47.8 [2000.0])\n",
-                                charts::line_max);
-  double ep;
-  charts::itohd(pos.c_str(), &p.f.rc, &p.f.dc, &ep);
-  if (ep < 1950 || ep > 2050) ep = 2000;
-  if (ep != 2000) astro::astprs2(p.f.rc, p.f.dc, ep, &p.f.rc, &p.f.dc, 2000);
-
-  std::string a = read_answer("finding chart epoch [2000.0]\n", charts::lab_max);
-  std::sscanf(a.c_str(), "%lf", &p.epoch);
-  if (p.epoch < 1950 || p.epoch > 2050) p.epoch = 2000;
-  double r, d;
-  astro::astprs2(p.f.rc, p.f.dc, 2000, &r, &d, p.epoch);
-  char ra[astro::toms2_size], de[astro::toms2_size];
-  astro::toms2(r, ra, 1);
-  astro::toms2(d, de, 0);
-  std::printf("%s --> %s %s (%6.1lf)\n", pos.c_str(), ra, de, p.epoch);
-
-  a = read_answer("magnitude limited [18.0]\n", charts::line_max);
-  std::sscanf(a.c_str(), "%lf", &p.xlimag);
+  charts::prompt_centre(p.f, &p.epoch);
+  charts::ask_number("magnitude limited [18.0]\n", &p.xlimag);
   if (p.xlimag < 10) p.xlimag = 10;
   std::printf("limited mag: %6.1lf\n", p.xlimag);
-
-  a = read_answer("Finding chart size, in arcmin.  [30]\n", charts::line_max);
-  std::sscanf(a.c_str(), "%lf", &p.f.w_de);
+  charts::ask_number("Finding chart size, in arcmin.  [30]\n", &p.f.w_de);
   if (p.f.w_de > 240) p.f.w_de = 240;
   if (p.f.w_de < 10) p.f.w_de = 10;
   std::printf("Field: %d\n\n", static_cast<int>(p.f.w_de));
@@ -108,18 +79,7 @@ bool getpar(starmap& p, int argc, char** argv) {
     prompts(p);
     return true;
   }
-  std::string centre = std::string(argv[1]) + " " + argv[2];
-  if (centre.size() > charts::line_max) {
-    std::printf("centre longer than %zu characters refused\n", charts::line_max);
-    return false;
-  }
-  if (centre.find(':') != std::string::npos) {
-    double ep;
-    charts::itohd(centre.c_str(), &p.f.rc, &p.f.dc, &ep);
-  } else {
-    std::sscanf(argv[1], "%lf", &p.f.rc);
-    std::sscanf(argv[2], "%lf", &p.f.dc);
-  }
+  if (!charts::centre_args(argv[1], argv[2], p.f)) return false;
   if (na >= 3) {
     std::sscanf(argv[3], "%lf", &p.f.w_de);
     // a small field is given in degrees; 5 degrees would already be beyond
@@ -128,12 +88,12 @@ bool getpar(starmap& p, int argc, char** argv) {
   }
   if (na == 4) {
     p.igif = 0;
-    return name_arg(argv[4], p.f1);
+    return charts::name_arg(argv[4], p.f1);
   }
   if (na >= 5) {
     p.igif = 0;
     p.icat = 0;
-    if (!name_arg(argv[4], p.f1)) return false;
+    if (!charts::name_arg(argv[4], p.f1)) return false;
     std::sscanf(argv[5], "%lf", &p.epoch);
     if (na >= 6) std::sscanf(argv[6], "%lf", &p.obs_epoch);
   }

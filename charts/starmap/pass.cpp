@@ -1,7 +1,6 @@
 // One chart pass: window and star list, grey map, outputs, the window and its keys.
 #include "starmap.h"
 
-#include <charts/display.h>
 #include <mosaic/files.h>
 #include <settings.h>
 
@@ -13,19 +12,6 @@
 namespace smap {
 
 namespace {
-
-void help() {
-  std::printf("\n*********** Help messages ************\n\n");
-  std::printf("  left button (A) ----  pick out a star\n");
-  std::printf("middle button (D) (or q)----  quit\n");
-  std::printf(" right button (X) ----  new center\n");
-  std::printf(" keyborad type(C,c) --  save catalog (starmap.cat)\n");
-  std::printf(" keyborad type(G,g) --  save as GIF  (starmap01.gif...)\n");
-  std::printf("use small keyboard, (Num Look) OR digital_key:\n");
-  std::printf(" Arrow  up(8), down(2), left(4), right(6) ----> move Field\n");
-  std::printf(" PageUp(9), PageDown(3)                   ----> size Field\n");
-  std::printf("\n######################################\n\n");
-}
 
 // The key loop's view of the program.
 class Host : public charts::KeyHost {
@@ -55,10 +41,7 @@ class Host : public charts::KeyHost {
   }
 
   void chart_gif() override {
-    if (!mosaic::copy_file("starmap.tmp", "starmap.coo"))
-      std::printf("cannot copy starmap.tmp to starmap.coo\n");
-    p_.f1 = charts::next_gif_name("starmap", &p_.gif_count);
-    if (togif(p_)) std::printf("\n&&&&& file: %s produced !\n\n", p_.f1.c_str());
+    charts::key_gif(p_, "starmap", [&] { return togif(p_); });
   }
 
  private:
@@ -93,38 +76,14 @@ bool togif(starmap& p) {
   for (int i = 0; i < p.s.n; ++i)
     charts::g88(page, p.s.ee[i] >= 0 ? -1 : 1, p.s.mx[i], p.s.my[i], b,
                 0.001 * std::abs(static_cast<int>(p.s.ee[i])), p.f.w_de);
-  charts::PageText t;
-  t.lab = p.lab;
-  t.ylabel = "(UCAC3)   Decl. (East)";
-  t.fi = p.fi;
-  t.x0 = p.x0;
-  t.igif = p.igif;
-  t.coo = "starmap.coo";
-  charts::finish_page(page, t);
-  if (charts::qcomp(page, p.f1, p.igif)) return true;
-  std::printf("cannot write %s\n", p.f1.c_str());
-  return false;
+  return charts::page_end(p, "(UCAC3)   Decl. (East)", "starmap.coo", 69);
 }
 
 bool chart_pass(starmap& p) {
   charts::ChartFrame& f = p.f;
-  if (p.igif == 1 && !p.help_done) {
-    help();
-    p.help_done = true;
-  }
-  while (f.rc > 24) f.rc -= 24;
-  while (f.rc < 0) f.rc += 24;
-  f.dc = std::clamp(f.dc, -89.99, 89.99);
-  astro::astprs2(f.rc, f.dc, 2000, &p.alph_a, &p.delt_a, p.epoch);
-  if (p.icall) {
-    p.picks.close();
-    charts::erase_title(p.last_pick, p.lab);
-  }
-  f.w_de = std::clamp(f.w_de, 10.0, 240.0);
-  p.fi = static_cast<int>(0.25 * f.w_de + 0.5);
-  p.x0 = 500 - static_cast<float>(p.fi) / static_cast<float>(f.w_de) * 511;
-
-  charts::chart_window(f);
+  charts::pass_start(p, " keyborad type(C,c) --  save catalog (starmap.cat)\n",
+                     " keyborad type(G,g) --  save as GIF  (starmap01.gif...)\n", -89.99, 89.99, 10,
+                     240);
   charts::UcacQuery q;
   q.xlimag = p.xlimag;
   q.epoch = p.epoch;
@@ -132,10 +91,7 @@ bool chart_pass(starmap& p) {
   q.index = p.starmapindex;
   q.catdir = p.catdir;
   if (!charts::read_ucac(f, q, p.s)) return false;
-  if (p.s.n == 0) {
-    std::printf("#### SORRY, UCAC3 not supply object in this area!!!\a\n");
-    if (p.xlimag < 18) std::printf("May be you choiced field too small !!\n");
-  }
+  charts::no_objects(p, "UCAC3", 18);
 
   p.range = charts::MagRange();
   p.map.fill(3);
@@ -144,8 +100,8 @@ bool chart_pass(starmap& p) {
     charts::g89(p.map, p.range, p.s.ee[i] >= 0 ? -1 : 1, p.s.mx[i], p.s.my[i], b,
                 0.001 * std::abs(static_cast<int>(p.s.ee[i])), f.w_de);
 
-  char ra[astro::toms2_size], de[astro::toms2_size];
   if (p.icat == 0) {
+    char ra[astro::toms2_size], de[astro::toms2_size];
     astro::toms2(f.rc, ra, 1);
     astro::toms2(f.dc, de, 0);
     char header[160];
@@ -156,35 +112,15 @@ bool chart_pass(starmap& p) {
   }
   if (p.tav && !mosaic::write_file("shift.tav", shift_line(f.rc, f.dc, p.ra_p, p.dec_p)))
     std::printf("cannot write shift.tav\n");
-  p.picks.open("starmap.tmp");
-
-  if (p.igif == 1 && !p.icall) {
-    if (!charts::open_window()) return false;
-    p.icall = 1;
-    charts::draw_captions();
-  }
-  if (p.igif == 1) charts::show_map(p.map);
-
-  astro::toms2(p.alph_a, ra, 1);
-  astro::toms2(p.delt_a, de, 0);
-  char lab[160];
-  std::snprintf(lab, sizeof lab, "%s %s (%6.1lf) %4.1lf~~%4.1lf\\um\\d%6d'", ra, de, p.epoch,
-                p.range.xm_min, p.range.xm_max, static_cast<int>(f.w_de));
-  p.lab = lab;
-
+  if (!charts::pass_show(p, "starmap.tmp")) return false;
+  p.lab = charts::chart_title(p, p.range.xm_min, p.range.xm_max);
   if (p.igif == 0) {
     if (togif(p)) std::printf("GIF file: %s produced!\n", p.f1.c_str());
     p.picks.close();
     return false;
   }
-  charts::draw_title("          R.A. South", "(UCAC3)   Decl. East", p.lab);
-  std::printf("********** %.46sm%s\n", p.lab.c_str(), p.lab.size() > 52 ? p.lab.c_str() + 52 : "");
-  charts::draw_cross_hair();
-  charts::draw_scale_bar(p.x0, p.fi);
-  charts::set_height(0.8f);
-  std::fflush(stdout);
   Host host(p);
-  return charts::key_loop(host) == charts::KeyEnd::new_pass;
+  return charts::pass_wait(p, host, "(UCAC3)   Decl. East", true);
 }
 
 int run(int argc, char** argv, bool tav) {

@@ -3,35 +3,23 @@
 # file or picture checked; starmaptav rewrites "shift.tav" every pass.
 set -eu
 printf 'e5534.0045_2.fit\n'"'"'05:30:00.00'"'"' '"'"'+30:00:00.0'"'"'\n' >pointcal.par
-export BIN
+export BIN SRC
 timeout 120 xvfb-run -a bash -eu -c '
-  "$BIN/starmaptav" 5.5 30 </dev/null >out.txt 2>err.txt &
-  pid=$!
-  # waits until PATTERN has appeared COUNT times in the output
-  waitfor() {
-    for i in $(seq 150); do
-      [ "$(grep -c -- "$1" out.txt || true)" -ge "$2" ] && return 0
-      sleep 0.1
-    done
-    echo "timed out waiting for $1" >&2; cat out.txt >&2; return 1
-  }
-  key() { xdotool key "$1"; }
-  waitfor "^\*\*\*\*\*\*\*\*\*\* " 1
-  xdotool mousemove 500 500; sleep 0.3
+  . "$SRC/tests/charts/xdriver.sh" "$BIN/starmaptav" 5.5 30
   key A; waitfor "^  1) " 1
-  xdotool mousemove_relative 60 40; sleep 0.2
+  sleep 0.3; xdotool mousemove_relative 60 40; sleep 0.2
   key A; waitfor "^  2) " 1
   cp starmap.tmp picks.txt
   key G; waitfor "file: starmap01.gif produced" 1
   key C; waitfor "file: starmap.cat produed" 1
   cp shift.tav shift0.txt
-  key 6; waitfor "^arrow_right" 1; waitfor "^\*\*\*\*\*\*\*\*\*\* " 2
+  key 6; waitfor "^arrow_right" 1; waitfor "$title" 2
   cp shift.tav shift1.txt; cp starmap.tmp picks_after.txt
-  key 8; waitfor "^arrow_up" 1; waitfor "^\*\*\*\*\*\*\*\*\*\* " 3
+  key 8; waitfor "^arrow_up" 1; waitfor "$title" 3
   cp shift.tav shift2.txt
-  key 9; waitfor "^enlarge field" 1; waitfor "^\*\*\*\*\*\*\*\*\*\* " 4
-  key 3; waitfor "^shrink field" 1; waitfor "^\*\*\*\*\*\*\*\*\*\* " 5
-  key X; waitfor "^New center:" 1; waitfor "^\*\*\*\*\*\*\*\*\*\* " 6
+  key 9; waitfor "^enlarge field" 1; waitfor "$title" 4
+  key 3; waitfor "^shrink field" 1; waitfor "$title" 5
+  key X; waitfor "^New center:" 1; waitfor "$title" 6
   key G; waitfor "file: starmap02.gif produced" 1
   key z; sleep 0.3
   key q

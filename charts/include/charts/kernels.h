@@ -34,6 +34,13 @@ void gauss(double* p, int count, double s);
 //             kernel is 33 - 2b pixels across: 33 at 10', 31 at 30', 15 from 120')
 int kernel_margin(double w_de);
 
+// spot_kernel
+//   Given:    b; magnitude m; size parameter r; field w; spikes
+//   Returned: K  circular Gaussian spot of width 0.5 + r/4 (r raised for
+//                objects brighter than 6), its centre row and column raised
+//                by the spike factor when spikes is set
+void spot_kernel(Kernel& K, int b, double m, double r, double w, bool spikes);
+
 // star_kernel
 //   Given:    kind  -1 star, anything else galaxy; b; magnitude m; field w
 //   Returned: K  Gaussian spot with a brighter cross for a star, a tilted

@@ -1,0 +1,66 @@
+// Start of the u-band chart: banner, overview picture, command line or prompts.
+#include "nuvmap.h"
+
+#include <mosaic/files.h>
+
+#include <cstdio>
+#include <cstring>
+
+namespace nuv {
+
+void banner() {
+  std::printf("\n\t*********** UBAND_RX(shrink) finding chart ****************\n");
+  std::printf("\n\t magnitude:  u_mag < 22.5;      field:  120'~~4'\n");
+  std::printf("\n\t Display: Num RA DEC u_mod_mag star/galaxy\n");
+  std::printf("\n\t Usage: nuvmap");
+  std::printf("\n\t        nuvmap !                 (display all nuvmap_star pic.)");
+  std::printf("\n\t        nuvmap ra dec");
+  std::printf("\n\t        nuvmap ra dec field");
+  std::printf("\n\t        nuvmap ra dec field GIFname");
+  std::printf("\n\t        nuvmap ra dec field CATname mag_limited");
+  std::printf("\n\tNotice:");
+  std::printf("\n\t    Here using shrink_data, Max_err differ from origion < 0.02 arcsec\n\n");
+}
+
+void overview(const std::string& catdir) {
+  mosaic::spawn_background({"eog", catdir + "/nuvmapall.gif"}, "nuvmap");
+}
+
+namespace {
+
+void prompts(nuvmap& p) {
+  charts::prompt_centre(p.f, &p.epoch);
+  charts::ask_number("magnitude limited [20.0]\n", &p.xlimag);
+  if (p.xlimag < 15) p.xlimag = 15;
+  std::printf("limited mag: %6.1lf\n", p.xlimag);
+  charts::ask_number("Finding chart size, in arcmin.  [30]\n", &p.f.w_de);
+  if (p.f.w_de > 120) p.f.w_de = 120;
+  if (p.f.w_de < 4) p.f.w_de = 4;
+  std::printf("Field: %d\n\n", static_cast<int>(p.f.w_de));
+}
+
+}  // namespace
+
+bool getpar(nuvmap& p, int argc, char** argv) {
+  const int na = argc - 1;
+  if (na == 0) {
+    prompts(p);
+    return true;
+  }
+  if (!charts::centre_args(argv[1], argv[2], p.f)) return false;
+  if (na >= 3) {
+    std::sscanf(argv[3], "%lf", &p.f.w_de);
+    if (p.f.w_de < 4) p.f.w_de *= 4;
+  }
+  if (na >= 4) {
+    if (!charts::name_arg(argv[4], p.f1)) return false;
+    p.igif = 0;
+  }
+  if (na >= 5) {
+    p.icat = 0;
+    std::sscanf(argv[5], "%lf", &p.xlimag);
+  }
+  return true;
+}
+
+}  // namespace nuv

@@ -1,0 +1,26 @@
+# Sourced by the window tests inside the virtual display: starts the chart
+# program given as arguments with its output in out.txt, and the helpers that
+# send keys and wait for its answers.
+# A pointer inside the window when the cursor is read jumps to the cursor
+# start: the chart centre first, then each picked star.
+xdotool mousemove 400 400
+"$@" </dev/null >out.txt 2>err.txt &
+pid=$!
+title="^\*\*\*\*\*\*\*\*\*\* "
+# waits until PATTERN has appeared COUNT times in the output
+waitfor() {
+  for i in $(seq 150); do
+    [ "$(grep -c -- "$1" out.txt || true)" -ge "$2" ] && return 0
+    sleep 0.1
+  done
+  echo "timed out waiting for $1" >&2
+  cat out.txt >&2
+  return 1
+}
+key() { xdotool key "$1"; }
+# the first chart drawn and the pointer at its centre
+waitfor "$title" 1
+for i in $(seq 30); do
+  [ "$(xdotool getmouselocation | cut -d" " -f1-2)" != "x:400 y:400" ] && break
+  sleep 0.1
+done
