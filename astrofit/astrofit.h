@@ -105,16 +105,17 @@ struct Astrofit {
   double w_de = 0;             // catalogue field width, arcmin
   double sphi = 0, cphi = 0;   // sine and cosine of the site latitude
 
-  // CCD star list: pixel positions counted from 1 and extractor magnitudes, nstar of them
-  std::vector<double> starx, stary, starv;
-  int nstar = 0;
+  // CCD star list
+  std::vector<double> starx, stary;  // pixel positions, counted from 1
+  std::vector<double> starv;         // extractor magnitudes
+  int nstar = 0;                     // stars in the list
 
-  // catalogue star list, nstarmap of them: RA hours and Dec degrees at the header epoch,
-  // magnitude and proper motions as stored, catalogue number
-  std::vector<double> aa, dd;
-  std::vector<int16_t> ee, pr2, pd2;
-  std::vector<int32_t> uno;
-  int nstarmap = 0;
+  // catalogue star list
+  std::vector<double> aa, dd;         // RA hours and Dec degrees at the header epoch
+  std::vector<int16_t> ee;            // magnitude as stored, millimagnitudes
+  std::vector<int16_t> pr2, pd2;      // proper motions as stored
+  std::vector<int32_t> uno;           // catalogue number: zone x 1000000 + record
+  int nstarmap = 0;                   // stars in the list
   astro::CatWindow win;               // window of the last catalogue read
   std::vector<int32_t> starmapindex;  // zone index, read once
 

@@ -44,7 +44,8 @@ void put_a8(Astrofit& s) {
   mosaic::card_printf(s.head, 34, 1, "SEEING  =         %12.2lf / (arcsec)", s.seeing);
   // The two cards after a VOLT1 card, where there are such cards.
   if (int k = mosaic::card_find(s.head, "VOLT1   ")) {
-    mosaic::card_printf(s.head, k + 1, 1, "VOLT2   =       %14.2lf / SKY ADU/PIXEL         ", s.sky);
+    mosaic::card_printf(s.head, k + 1, 1, "VOLT2   =       %14.2lf / SKY ADU/PIXEL         ",
+                        s.sky);
     mosaic::card_printf(s.head, k + 2, 1, "VOLT3   =       %14.2lf / SEEING  (arcsec)", s.seeing);
   }
   mosaic::card_printf(s.head, 35, 1, "A81     = %20.12le / 6 plate coef.", a[0]);

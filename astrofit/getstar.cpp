@@ -55,9 +55,10 @@ void getstar(Astrofit& s, int& count) {
   // A previous frame's list must never pass for this one's.
   struct stat st;
   if (stat("test.cat", &st) == 0 && S_ISDIR(st.st_mode))
-    throw Finish{"astrofit: test.cat is a folder, where the source extractor writes its list; "
-                 "file left untouched\n",
-                 1};
+    throw Finish{
+        "astrofit: test.cat is a folder, where the source extractor writes its list; "
+        "file left untouched\n",
+        1};
   if (std::remove("test.cat") != 0 && errno != ENOENT)
     throw Finish{"astrofit: cannot remove the old test.cat; file left untouched\n", 1};
   mosaic::spawn_wait({"sex", s.f1}, "astrofit");

@@ -42,7 +42,8 @@ TEST(DateEpoch, IsoAndDayMonthYear) {
       {"= '01/01/51'", 1951.0},   {"= '2026-12-31T23:59:59'", 2027.0},
       {"= '2000-01-01'", 2000.0},
   };
-  for (const auto& c : cases) EXPECT_NEAR(pcal::date_epoch(c.text).value_or(0), c.want, 1e-9) << c.text;
+  for (const auto& c : cases)
+    EXPECT_NEAR(pcal::date_epoch(c.text).value_or(0), c.want, 1e-9) << c.text;
   // No real date: no epoch (the epoch of 'garbage' would otherwise be 1999.9).
   for (const char* t : {"= 'garbage'", "= '99999999-99-99'", "= '2011-02-30'", ""})
     EXPECT_FALSE(pcal::date_epoch(t)) << t;
