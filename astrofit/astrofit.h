@@ -137,9 +137,9 @@ struct Astrofit {
 };
 
 // Steps
-void readhead(Astrofit& s, std::FILE* f);
+void readhead(Astrofit& s, mosaic::InFile& f);
 void getpar(Astrofit& s);
-void readimage(Astrofit& s, std::FILE* f);
+void readimage(Astrofit& s, mosaic::InFile& f);
 void getstar(Astrofit& s, int& count);
 struct Source {
   double v, x, y;

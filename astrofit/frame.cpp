@@ -1,6 +1,7 @@
 // Header cards and image of the reduced CCD file.
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include <pgc/pgc.h>
 
@@ -12,9 +13,8 @@ static Finish refuse(const Astrofit& s, const std::string& why) {
   return Finish{"astrofit: " + s.f1 + ": " + why + "; file left untouched\n", 1};
 }
 
-void readhead(Astrofit& s, std::FILE* f) {
-  if (std::fread(s.head.data(), 1, s.head.size(), f) != s.head.size())
-    throw refuse(s, "shorter than 72 header cards");
+void readhead(Astrofit& s, mosaic::InFile& f) {
+  if (!f.read_exact(s.head.data(), s.head.size())) throw refuse(s, "shorter than 72 header cards");
   const int k = mosaic::card_find(s.head, "NAXIS1  ");
   if (!k || k >= mosaic::kCards) throw refuse(s, "no NAXIS1 card followed by NAXIS2");
   const auto n = mosaic::card_int(s.head, k, 25), n2 = mosaic::card_int(s.head, k + 1, 25);
@@ -27,12 +27,13 @@ void readhead(Astrofit& s, std::FILE* f) {
       mosaic::card_find(s.head, "END     ") ? mosaic::kHeadBytes : mosaic::kHeadBytes + 2880;
 }
 
-void readimage(Astrofit& s, std::FILE* f) {
+void readimage(Astrofit& s, mosaic::InFile& f) {
   size_t count = (size_t)s.n * s.n2;
   s.map.clear();
   s.map.resize(count);
-  if (std::fseek(f, s.data_offset, SEEK_SET) != 0 ||
-      std::fread(s.map.data(), sizeof(float), count, f) != count)
+  // The header cards have been read; what lies between them and the image is skipped.
+  std::vector<char> skip(static_cast<size_t>(s.data_offset - mosaic::kHeadBytes));
+  if (!f.read_exact(skip.data(), skip.size()) || !f.read_exact(s.map.data(), count * sizeof(float)))
     throw refuse(s, "image shorter than NAXIS1 x NAXIS2 floats");
   // big-endian on disk
   for (size_t i = 0; i < count; i += 1 << 20)

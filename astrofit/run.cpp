@@ -64,17 +64,14 @@ static double wrap(double d) {
 static int calibrate(Astrofit& s, int argc, char** argv) {
   s.iac = argc;
   s.f1 = file_name(argv[1]);
-  struct Closer {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-  };
-  std::unique_ptr<std::FILE, Closer> f(std::fopen(s.f1.c_str(), "rb"));
-  if (!f) {
+  auto f = std::make_unique<mosaic::InFile>(s.f1);
+  if (!f->ok()) {
     std::printf("\t%s file not found!\n", s.f1.c_str());
     return 0;
   }
   s.idate = mosaic::later_night(mosaic::night_number(s.f1)) ? 1 : 0;
 
-  readhead(s, f.get());
+  readhead(s, *f);
   s.itype = mosaic::card_find(s.head, "A81     ") ? 1 : 0;
   if (argc > 2) {
     if (s.itype == 1) s.itype = 2;
@@ -104,7 +101,7 @@ static int calibrate(Astrofit& s, int argc, char** argv) {
         1};
 
   getpar(s);
-  readimage(s, f.get());
+  readimage(s, *f);
   f.reset();
 
   main_job(s);

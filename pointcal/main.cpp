@@ -50,9 +50,7 @@ int run_frame(int argc, char** argv) {
     p.m2 = 4;
   }
   const std::string raw = argv[1];
-  if (std::FILE* f = std::fopen(raw.c_str(), "rb")) {
-    std::fclose(f);
-  } else {
+  if (!mosaic::InFile(raw).ok()) {
     std::printf("\n\tinput file not found!\n");
     return 0;
   }

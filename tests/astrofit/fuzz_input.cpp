@@ -1,6 +1,8 @@
 // libFuzzer target: the calibration's readers of outside input, the 72 header
 // cards (size, values, the cards written back) and the source list "test.cat".
 // Build with -DFUZZ=ON and clang; run build/bin/tests/astrofit_fuzz_input.
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstring>
 #include <sstream>
@@ -25,8 +27,10 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, size_t size) {
     return 0;
   }
   in.resize(mosaic::kHeadBytes, ' ');
-  std::FILE* f = fmemopen(in.data(), in.size(), "rb");
-  if (!f) return 0;
+  static const std::string name = "/tmp/astrofit_fuzz_" + std::to_string(::getpid()) + ".fit";
+  if (!mosaic::write_file(name, in)) return 0;
+  mosaic::InFile f(name);
+  ::unlink(name.c_str());
   try {
     s.pgmark = data[0] & 2 ? '%' : '!';
     astrofit::readhead(s, f);
@@ -35,6 +39,5 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, size_t size) {
     astrofit::put_xmass(s);
   } catch (const astrofit::Finish&) {
   }
-  std::fclose(f);
   return 0;
 }

@@ -144,7 +144,7 @@ TEST_F(InTmp, HeaderSizeLimitsAndLayout) {
     fix::write_file("x.fit", h);
     Astrofit s;
     s.f1 = "x.fit";
-    std::FILE* fp = std::fopen("x.fit", "rb");
+    mosaic::InFile fp("x.fit");
     try {
       astrofit::readhead(s, fp);
       EXPECT_TRUE(c.ok) << c.n << "x" << c.n2;
@@ -153,7 +153,6 @@ TEST_F(InTmp, HeaderSizeLimitsAndLayout) {
       EXPECT_EQ(e.status, 1);
       EXPECT_NE(e.text.find("NAXIS1 x NAXIS2"), std::string::npos);
     }
-    std::fclose(fp);
   }
   // NAXIS1 in the last card: there is no card after it to read NAXIS2 from.
   std::string h = fix::Frame{}.header();
@@ -161,9 +160,8 @@ TEST_F(InTmp, HeaderSizeLimitsAndLayout) {
   h.replace(3 * 80, 80, std::string(80, ' '));
   fix::write_file("y.fit", h);
   Astrofit s;
-  std::FILE* fp = std::fopen("y.fit", "rb");
-  EXPECT_THROW(astrofit::readhead(s, fp), Finish);
-  std::fclose(fp);
+  mosaic::InFile fy("y.fit");
+  EXPECT_THROW(astrofit::readhead(s, fy), Finish);
 
   // Without END among the 72 cards the image starts after 108 cards.
   fix::Frame f;
@@ -172,12 +170,11 @@ TEST_F(InTmp, HeaderSizeLimitsAndLayout) {
   f.end = false;
   f.write("z.fit");
   Astrofit z;
-  fp = std::fopen("z.fit", "rb");
-  astrofit::readhead(z, fp);
+  mosaic::InFile fz("z.fit");
+  astrofit::readhead(z, fz);
   EXPECT_EQ(z.data_offset, 8640);
-  astrofit::readimage(z, fp);
+  astrofit::readimage(z, fz);
   EXPECT_EQ(z.map[31], 1000.0f);
-  std::fclose(fp);
 }
 
 // A calibrated state on the mosaic frame of 2011-09-20.
