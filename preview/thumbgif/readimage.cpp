@@ -64,7 +64,8 @@ bool rowbytes(thumbgif& t, mosaic::InFile& in, int r0, int n, float* out, bool a
 }  // namespace
 
 Read readhead(thumbgif& t) {
-  mosaic::InFile in(t.f1);
+  t.in = std::make_unique<mosaic::InFile>(t.f1);
+  mosaic::InFile& in = *t.in;
   if (!in.ok()) return Read::missing;
   t.whole = false;
   // A file shorter than one block has no header to speak of.
@@ -105,10 +106,17 @@ Read readhead(thumbgif& t) {
   return Read::ok;
 }
 
-const float* getrows(thumbgif& t, mosaic::InFile& in, int r0, int n) {
+const float* getrows(thumbgif& t, int r0, int n) {
   if (t.whole) return t.a.data() + static_cast<std::size_t>(r0) * t.naxis1;
   t.rows.resize(static_cast<std::size_t>(n) * t.naxis1);
-  return rowbytes(t, in, r0, n, t.rows.data(), true) ? t.rows.data() : nullptr;
+  return rowbytes(t, *t.in, r0, n, t.rows.data(), true) ? t.rows.data() : nullptr;
+}
+
+const unsigned char* getraw(thumbgif& t, int r0, int n) {
+  const std::size_t bytes = static_cast<std::size_t>(n) * t.naxis1 * pixel_bytes(t);
+  t.raw.resize(bytes);
+  const long long pos = t.data_at + static_cast<long long>(r0) * t.naxis1 * pixel_bytes(t);
+  return t.in->read_at(t.raw.data(), bytes, pos) ? t.raw.data() : nullptr;
 }
 
 void framekind(thumbgif& t) {

@@ -16,11 +16,11 @@ namespace {
 // Smallest of 10000 and four pixels at rows 1000 and 3000, columns 1000 and
 // 3000; along a side of 3000 pixels or less, at a quarter and three quarters
 // of it instead, so that the samples lie in the image.
-bool samples(thumbgif& t, mosaic::InFile& in) {
+bool samples(thumbgif& t) {
   auto at = [](int n, int fixed) { return n > 3000 ? fixed : fixed == 1000 ? n / 4 : 3 * n / 4; };
   float s = 10000;
   for (int r : {1000, 3000}) {
-    const float* row = getrows(t, in, at(t.naxis2, r), 1);
+    const float* row = getrows(t, at(t.naxis2, r), 1);
     if (!row) return false;
     for (int c : {3000, 1000}) s = std::min(s, row[at(t.naxis1, c)]);
   }
@@ -30,10 +30,10 @@ bool samples(thumbgif& t, mosaic::InFile& in) {
 
 // The whole image into a, then turned by 90 degrees: pixel (r, c) goes to row
 // naxis1 - 1 - c, column r; the sides are exchanged.
-bool turn(thumbgif& t, mosaic::InFile& in) {
+bool turn(thumbgif& t) {
   const std::size_t n1 = t.naxis1, n2 = t.naxis2;
   if (!t.whole) {
-    const float* all = getrows(t, in, 0, t.naxis2);
+    const float* all = getrows(t, 0, t.naxis2);
     if (!all) return false;
     std::swap(t.a, t.rows);
     t.whole = true;
@@ -52,7 +52,7 @@ bool turn(thumbgif& t, mosaic::InFile& in) {
 
 // Levelling of the quadrants to sky: on the image in memory at once, or as
 // offsets that the shrink subtracts while it reads the rows.
-bool level(thumbgif& t, mosaic::InFile& in, float sky) {
+bool level(thumbgif& t, float sky) {
   if (t.whole) {
     preview::level4(t.a.data(), t.naxis1, t.naxis1, t.naxis2, sky);
     return true;
@@ -65,7 +65,7 @@ bool level(thumbgif& t, mosaic::InFile& in, float sky) {
       t.d[q] = 0;
       continue;
     }
-    const float* win = getrows(t, in, p.r0 + w.r, w.rows);
+    const float* win = getrows(t, p.r0 + w.r, w.rows);
     if (!win) return false;
     t.d[q] = preview::quadrant_mode(win + p.c0 + w.c, t.naxis1, w.rows, w.cols) - sky;
   }
@@ -75,7 +75,6 @@ bool level(thumbgif& t, mosaic::InFile& in, float sky) {
 }  // namespace
 
 bool skylevel(thumbgif& t) {
-  mosaic::InFile in(t.f1);
   const std::span<const char> h(t.head.data(), kBlock);
   t.d = {};
   // SKYADU anywhere among the first cards: the value of card 33, where a reduced
@@ -84,14 +83,14 @@ bool skylevel(thumbgif& t) {
   if (mosaic::card_find(h, "SKYADU") > 0 && std::sscanf(card33.c_str(), "%f", &t.sky) == 1) {
   } else if (t.naxis1 == 4072) {
     // A CCD file of the splitter: turned as the reduction turns it, quadrants levelled to 0.
-    if (!turn(t, in)) return false;
+    if (!turn(t)) return false;
     std::fputs("(turn -90 deg.) ", stdout);
     preview::level4(t.a.data(), t.naxis1, t.naxis1, t.naxis2, 0);
     t.sky = 0;
-  } else if (!samples(t, in)) {
+  } else if (!samples(t)) {
     return false;
   }
-  if (!t.f1.empty() && t.f1[0] == 'e' && !level(t, in, t.sky)) return false;
+  if (!t.f1.empty() && t.f1[0] == 'e' && !level(t, t.sky)) return false;
   if (t.kind == flat) {
     t.sky = 0;
     std::fputs("(sup_plat) ", stdout);

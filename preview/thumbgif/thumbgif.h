@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,26 +21,27 @@ using Floats = std::vector<float, mosaic::ImageAlloc<float>>;
 
 // The program's state.
 struct thumbgif {
-  std::vector<std::string> files;   // file arguments, a final "!..." dropped
-  bool redo = false;                // make thumbnails that exist already again
-  std::string f1;                   // input name, as given
-  std::string f2;                   // thumbnail name: f1 with "gif" for its last three characters
-  std::array<char, kBlock> head{};  // first header block
-  int bitpix = 0;                   // BITPIX: 16, or anything else for 32-bit floats
-  int naxis1 = 0, naxis2 = 0;       // columns and rows (exchanged by the turn)
-  long bzero = 0;                   // added to 16-bit values (BZERO among the first 36 cards)
-  long long data_at = 0;            // byte of the file at which the data begin
-  int i8 = 1;                       // shrink factor: 1, 2, 4, 8 or 16
-  int kind = ordinary;              // frame kind from the first 36 cards
-  float sky = 0;                    // sky level shown as grey 50
-  std::array<float, 4> d{};         // levelling: subtracted from each quadrant as it is read
-  bool whole = false;               // the image is held in a (turned, or from a pipe)
-  Floats a;                         // the whole image, naxis1 columns a row, row 0 first
-  Floats work;                      // the turned image while it is made
-  Floats rows;                      // rows read from the file, as floats
-  std::vector<unsigned char> raw;   // their bytes, for 16-bit files
-  std::vector<double> colsum;       // column sums of the block row being made
-  std::vector<unsigned char> pic;   // thumbnail, naxis1/i8 x naxis2/i8, row 0 first
+  std::vector<std::string> files;  // file arguments, a final "!..." dropped
+  bool redo = false;               // make thumbnails that exist already again
+  std::string f1;                  // input name, as given
+  std::string f2;                  // thumbnail name: f1 with "gif" for its last three characters
+  std::unique_ptr<mosaic::InFile> in;  // the input, open from its header to its thumbnail
+  std::array<char, kBlock> head{};     // first header block
+  int bitpix = 0;                      // BITPIX: 16, or anything else for 32-bit floats
+  int naxis1 = 0, naxis2 = 0;          // columns and rows (exchanged by the turn)
+  long bzero = 0;                      // added to 16-bit values (BZERO among the first 36 cards)
+  long long data_at = 0;               // byte of the file at which the data begin
+  int i8 = 1;                          // shrink factor: 1, 2, 4, 8 or 16
+  int kind = ordinary;                 // frame kind from the first 36 cards
+  float sky = 0;                       // sky level shown as grey 50
+  std::array<float, 4> d{};            // levelling: subtracted from each quadrant as it is read
+  bool whole = false;                  // the image is held in a (turned, or from a pipe)
+  Floats a;                            // the whole image, naxis1 columns a row, row 0 first
+  Floats work;                         // the turned image while it is made
+  Floats rows;                         // rows read from the file, as floats
+  std::vector<unsigned char> raw;      // rows as the file stores them
+  std::vector<double> colsum;          // column sums of the block row being made
+  std::vector<unsigned char> pic;      // thumbnail, naxis1/i8 x naxis2/i8, row 0 first
 };
 
 // Arguments: files, and redo when the last begins with "!" or only one file is given.
@@ -53,14 +55,18 @@ bool thumbname(thumbgif& t);
 enum class Read { ok, missing, too_big, too_small, no_end, short_data };
 const char* message(Read r);
 
-// Opens f1: the first block, BITPIX, NAXIS1, NAXIS2, BZERO, the shrink factor,
+// Opens f1 (into in): the first block, BITPIX, NAXIS1, NAXIS2, BZERO, the shrink factor,
 // the rest of the header up to END, and a check that the whole image follows
 // (the image itself is read as it is needed; from a pipe, whole into a).
 Read readhead(thumbgif& t);
 
 // Rows r0 to r0 + n - 1 of the image as floats (naxis1 a row); null when they
 // cannot be read.
-const float* getrows(thumbgif& t, mosaic::InFile& in, int r0, int n);
+const float* getrows(thumbgif& t, int r0, int n);
+
+// The same rows of a 32-bit file as it stores them (big-endian), read from the
+// file into raw; null when they cannot be read.
+const unsigned char* getraw(thumbgif& t, int r0, int n);
 
 // Frame kind from the first 36 cards.
 void framekind(thumbgif& t);

@@ -85,6 +85,15 @@ rm s513.gif
 printf '  2: s513.fit --> s513.gif\n' >num.want
 same "numbering past a skipped file" num.want num.txt
 
+# An input that cannot be read at a place (a pipe) is read as it comes: the same thumbnail.
+mkfifo pipe.fit
+cat s2048.fit >pipe.fit &
+timeout 20 "$BIN/thumbgif" pipe.fit >pipe.txt
+wait
+printf '  1: pipe.fit --> pipe.gif\n' >pipe.want
+same "a pipe" pipe.want pipe.txt
+cmp -s s2048.gif pipe.gif || fail "the thumbnail of a pipe differs from the file's"
+
 "$BIN/thumbgif" >usage.txt
 printf '\n\t ****** shrink 1k~8k_fit to GIF, ratio 1/566 ********\n\n\tUsage: thumbgif e*.fit ! (for all sort fitsfile of TAV & mirn)\n\n\t                 if existed, not do; if !, force to do\n\n' >usage.want
 same "usage" usage.want usage.txt
