@@ -40,6 +40,17 @@ printf 'eog|e[12]_a.gif|\n' >want.txt
 same "literal stem viewer" want.txt literal.log
 rm thumbgif.log
 
+# A stem of any length (the commands once had 48 characters).
+long=$(printf 'e%.0s' $(seq 120))
+"$BIN/synthsky" image --out "${long}_1.fit" --size 64x64 >/dev/null || exit 1
+quickview "$long" >out.txt
+printf 'thumbgif|%s_1.fit|\n' "$long" >want.txt
+same "long stem" want.txt thumbgif.log
+viewer long.log
+printf 'eog|%s_1.gif|\n' "$long" >want.txt
+same "long stem viewer" want.txt long.log
+rm thumbgif.log
+
 # Nothing matches: the patterns themselves, as the shell would hand them over.
 quickview 'zz 9' >out.txt
 printf 'thumbgif|zz 9*.fit|\n' >want.txt
