@@ -29,7 +29,8 @@ const char* const USAGE =
     "  synthsky image --out FILE --size N1xN2 [--bitpix 16|-32] [--bzero V] [--sky ADU] [--skyadu]\n"
     "        [--kind plain|flat|bias] [--cards 36|72|108] [--seed N] [--variant noend|nobzero|truncated]\n"
     "  synthsky uband --dir DIR --field RA_HOURS,DEC_DEG[,RADIUS_DEG] [--field ...] [--seed N]\n"
-    "        [--density OBJECTS_PER_SQ_DEG]\n";
+    "        [--density OBJECTS_PER_SQ_DEG]\n"
+    "  synthsky fonts --dir DIR\n";
 
 bool parse_double(const char* s, double& v) {
   char* end;

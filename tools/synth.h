@@ -155,5 +155,7 @@ int run_uband(int argc, char** argv);
 // u-band database (index, zone files), overview picture and uband.truth in dir.
 bool write_uband(const std::string& dir, const std::vector<Field>& fields, uint64_t seed,
                  double density, std::string& err);
+// Stand-in bitmap fonts "han.24" and "han.48" for the Chinese text.
+int run_fonts(int argc, char** argv);
 
 }  // namespace synth

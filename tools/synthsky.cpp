@@ -12,6 +12,7 @@ int main(int argc, char** argv) {
   if (cmd == "bias" || cmd == "overscan") return synth::run_overscan(cmd, argc, argv);
   if (cmd == "calib" || cmd == "image") return synth::run_preview(cmd, argc, argv);
   if (cmd == "uband") return synth::run_uband(argc, argv);
+  if (cmd == "fonts") return synth::run_fonts(argc, argv);
   std::fputs(synth::USAGE, stderr);
   return 2;
 }

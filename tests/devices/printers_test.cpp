@@ -1,6 +1,7 @@
 // HP, LHP and QPS: the plot file bytes of single dots, lines, colours and
 // halftone cells, pictures of other sizes, and failures.
 #include "drive.h"
+#include "pclread.h"
 
 #include <gtest/gtest.h>
 #include <spawn.h>
@@ -20,39 +21,6 @@ namespace {
 using Bytes = std::vector<unsigned char>;
 
 Bytes bytes(const std::string &s) { return Bytes(s.begin(), s.end()); }
-
-const std::string setup =
-    "  \x1b"
-    "E\x1b*p+1Y\x1b*t300R";
-const std::string eject = "\x1b&l0H";
-
-// Printer rows and byte positions of every set dot in a PCL plot file:
-// {row, dot} with dot counted from the left of the printed line.
-std::set<std::pair<int, int>> pcl_dots(const Bytes &f) {
-  std::set<std::pair<int, int>> dots;
-  std::string s(f.begin(), f.end());
-  EXPECT_EQ(s.substr(0, setup.size()), setup);
-  EXPECT_EQ(s.substr(s.size() - eject.size()), eject);
-  size_t p = setup.size();
-  int row = -1;
-  while (p < s.size() - eject.size()) {
-    int skip = 0, x = 0, n = 0, used = 0;
-    if (std::sscanf(s.c_str() + p, "\x1b*p+%dy%dX\x1b*r1A\x1b*b%3dW%n", &skip, &x, &n, &used) !=
-        3) {
-      ADD_FAILURE() << "bad record at " << p;
-      break;
-    }
-    p += used;
-    row += 1 + skip;
-    for (int i = 0; i < n; ++i)
-      for (int b = 0; b < 8; ++b)
-        if (static_cast<unsigned char>(s[p + i]) & (0x80 >> b)) dots.insert({row, x + 8 * i + b});
-    p += n;
-    EXPECT_EQ(s.substr(p, 4), "\x1b*rB");
-    p += 4;
-  }
-  return dots;
-}
 
 class Hp : public InTmp {};
 

@@ -1,0 +1,156 @@
+// Grey-scale display of a 16-bit image: rows of colour indices on the X
+// window and QGIF, halftone cells on the printer devices.
+#include <plotext/plotext.h>
+
+#include <devices/drivers.h>
+
+#include "pglib.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace plotext {
+namespace {
+
+// The viewport in device pixels and the image pixels per device pixel.
+struct Geometry {
+  int ix1, iy1, ix2, iy2;
+  float sx, sy;
+};
+
+Geometry geometry(int nx1, int nx2, int ny1, int ny2) {
+  float x1, x2, y1, y2, X1, Y1, X2, Y2;
+  pgqwin_(&x1, &x2, &y1, &y2);
+  static const int world = 0;
+  grtxy0_(&world, &x1, &y1, &X1, &Y1);
+  grtxy0_(&world, &x2, &y2, &X2, &Y2);
+  return {nint(X1),
+          nint(Y1),
+          nint(X2),
+          nint(Y2),
+          static_cast<float>(nx2 - nx1) / (X2 - X1),
+          static_cast<float>(ny2 - ny1) / (Y2 - Y1)};
+}
+
+// Bilinear sample of map(n1, n2) at device (ix, iy). Every index is kept
+// inside the image (the corners' rounding can carry the first one past the
+// sub-range, and the second one past the image).
+float sample(const int16_t *map, int n1, int n2, int nx1, int ny1, const Geometry &g, int ix,
+             int iy) {
+  const float s = static_cast<float>(ix - g.ix1) * g.sx;
+  const float t = static_cast<float>(iy - g.iy1) * g.sy;
+  const float fx = static_cast<float>(std::fmod(static_cast<double>(s), 1.0));
+  const float fy = static_cast<float>(std::fmod(static_cast<double>(t), 1.0));
+  const int jx = std::clamp(nx1 + static_cast<int>(s), 1, n1), jx2 = std::clamp(jx + 1, 1, n1);
+  const int jy = std::clamp(ny1 + static_cast<int>(t), 1, n2), jy2 = std::clamp(jy + 1, 1, n2);
+  auto m = [&](int i, int r) {
+    return static_cast<float>(map[static_cast<long>(r - 1) * n1 + (i - 1)]);
+  };
+  return (1 - fx) * (1 - fy) * m(jx, jy) + (1 - fx) * fy * m(jx, jy2) + fx * (1 - fy) * m(jx2, jy) +
+         fx * fy * m(jx2, jy2);
+}
+
+constexpr int kRecord = 898;  // pixels a row record holds
+
+}  // namespace
+}  // namespace plotext
+
+extern "C" {
+
+void pg_xw_gray__(const int16_t *map, const int *n1, const int *n2, const int *nx1, const int *nx2,
+                  const int *ny1, const int *ny2, const float *black, const float *white) {
+  using namespace plotext;
+  char type[2];
+  device_type(type);
+  const bool xw = type[0] == 'X' && type[1] == 'W';
+  // Colour indices the device has: 16 (black) to 99 (white) at most.
+  int ci1 = 0, ci2 = 0;
+  pgqcol_(&ci1, &ci2);
+  const int top = std::min(99, ci2), bottom = std::min(16, top);
+  const Geometry g = geometry(*nx1, *nx2, *ny1, *ny2);
+  const float k = 84.0f / (*white - *black);
+  float rbuf[2 + kRecord];
+  char chr[1] = {' '};
+  int lchr = 0;
+  static const int op = 26, mode = 1;
+  auto send = [&](int count) {
+    int nbuf = 2 + count;
+    if (xw) {
+      xwdriv_(&op, rbuf, &nbuf, chr, &lchr, &mode, 1);
+      pgebuf_();
+    } else {
+      qgdriv_(&op, rbuf, &nbuf, chr, &lchr, 1);
+    }
+  };
+  for (int iy = g.iy1; iy <= g.iy2; ++iy) {
+    // A row longer than the record goes in pieces, each starting where the last ended.
+    int ix = g.ix1;
+    do {
+      rbuf[0] = static_cast<float>(ix);
+      rbuf[1] = static_cast<float>(iy);
+      int count = 0;
+      for (; ix <= g.ix2 && count < kRecord; ++ix, ++count) {
+        const float v = sample(map, *n1, *n2, *nx1, *ny1, g, ix, iy);
+        const int level = std::clamp(nint((v - *black) * k), 1, 84);
+        rbuf[2 + count] = static_cast<float>(std::clamp(level + 15, bottom, top));
+      }
+      send(count);
+    } while (ix <= g.ix2);
+  }
+}
+
+void pg_hp_gray__(const int16_t *map, const int *n1, const int *n2, const int *nx1, const int *nx2,
+                  const int *ny1, const int *ny2, const float *white, const float *black,
+                  const int *irat) {
+  using namespace plotext;
+  char type[2];
+  device_type(type);
+  auto driver = type[0] == 'H' ? hpdriv_ : type[0] == 'L' ? lhdriv_ : qpdriv_;
+  const int h = *irat >= 2 ? 3 : 2;
+  const float levels = *irat >= 2 ? 18.0f : 8.0f;
+  const float k = levels / (*black - *white);
+  const Geometry g = geometry(*nx1, *nx2, *ny1, *ny2);
+  const int xdir = g.ix2 > g.ix1 ? 1 : -1, ydir = g.iy2 > g.iy1 ? 1 : -1;
+  char chr[1] = {' '};
+  int lchr = 1;
+  static const int op = 28;
+  int stagger = -1;
+  for (int x = g.ix1 + xdir * h; xdir > 0 ? x <= g.ix2 - 1 : x >= g.ix2 + 1; x += xdir * h) {
+    stagger = -stagger;
+    const int o = stagger > 0 ? h : 0;
+    for (int y = g.iy1 + ydir * o; ydir > 0 ? y <= g.iy2 - 1 : y >= g.iy2 + 1; y += ydir * 2 * h) {
+      const float v = sample(map, *n1, *n2, *nx1, *ny1, g, x, y);
+      float rbuf[6] = {
+          static_cast<float>(x), static_cast<float>(y), (v - *white) * k, levels, 0, 0};
+      int nbuf = 6;
+      driver(&op, rbuf, &nbuf, chr, &lchr, 1);
+    }
+  }
+}
+
+void pgxgray_(const int16_t *map, const int *n1, const int *n2, const int *nx1, const int *nx2,
+              const int *ny1, const int *ny2, const float *white, const float *black,
+              const int *irat) {
+  using namespace plotext;
+  char type[2];
+  device_type(type);
+  if (!(*nx1 < *nx2 && *ny1<*ny2 && * n1> 1 && *n2 > 1 && !(*white == *black))) {
+    std::printf(
+        "\n"
+        " bad parameter for \"pg_gray\"\n"
+        " pg_gray(map,n1,n2,nx1,nx2,ny1,ny2,white,black,irat)\n"
+        "         INTEGER*2 map(n1,n2)\n"
+        "         INTEGER nx1,nx2,ny1,ny2      ! X,Y range\n"
+        "         REAL white,black             ! gray cutoff\n"
+        "         INTEGER irat         !for \"HP\" only, =1 or 2\n");
+    std::fflush(stdout);
+    std::exit(0);
+  }
+  const auto is = [&](char a, char b) { return type[0] == a && type[1] == b; };
+  if (is('X', 'W') || is('Q', 'G')) pg_xw_gray__(map, n1, n2, nx1, nx2, ny1, ny2, black, white);
+  if (is('H', 'P') || is('L', 'H') || is('Q', 'P'))
+    pg_hp_gray__(map, n1, n2, nx1, nx2, ny1, ny2, white, black, irat);
+}
+}

@@ -1,0 +1,149 @@
+// Chinese text: glyph indices, and the generated glyphs drawn on QGIF and HP
+// in all three directions and both sizes, against the font file itself.
+#include <plotext/plotext.h>
+
+#include "pclread.h"
+#include "plotfix.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace {
+
+TEST(ChineseCodes, GlyphIndices) {
+  const struct {
+    int code, index;
+  } cases[] = {{308, 196}, {309, 197}, {1601, 1411}, {8794, 8178}, {8801, 0},
+               {195, 0},   {100, 0},   {200, 94},    {-5, 0},      {101, 1}};
+  for (const auto &c : cases) EXPECT_EQ(n_lib__(&c.code), c.index) << c.code;
+  for (int index : {1, 94, 95, 196, 1411, 8178}) {
+    const int code = n_code__(&index);
+    EXPECT_EQ(n_lib__(&code), index);
+  }
+}
+
+// Font pixel (i, r) of glyph g, both from 1, read from the file by its layout.
+struct Glyphs {
+  std::vector<unsigned char> f;
+  int n;
+  Glyphs(const std::string &path, int n_) : n(n_) {
+    std::ifstream in(path, std::ios::binary);
+    f.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  bool ink(int g, int i, int r) const {
+    const size_t at = n == 24 ? size_t(g - 1) * 72 + (r - 1) * 3 + (i - 1) / 8
+                              : size_t(g - 1) * 288 + ((i - 1) / 8) * 48 + (r - 1);
+    return at < f.size() && (f[at] >> (7 - (i - 1) % 8)) & 1;
+  }
+};
+
+class Chinese : public PlotTest {};
+
+// One font pixel per device pixel on QGIF (75 dpi: 4/300 inch a pixel).
+TEST_F(Chinese, DirectionsOnQgif) {
+  const Glyphs g24(fonts + "/han.24", 24);
+  const int codes[] = {308, 100, 1601};  // 196, no glyph, 1411
+  const struct {
+    int j2;
+    float x, y;
+  } cases[] = {{0, 10, 10}, {1, 150, 10}, {-1, 250, 200}};
+  open("/QGIF", 4, 1);
+  const int h = int(height);
+  for (const auto &c : cases) plotext::chinese(24, c.x, c.y, codes, 3, 0, c.j2, fonts);
+  const DecodedGif pic = close_gif();
+  ASSERT_TRUE(pic.ok);
+  int checked = 0;
+  for (const auto &c : cases)
+    for (int k : {0, 1, 2}) {
+      const int glyph = k == 0 ? 196 : k == 2 ? 1411 : 0;
+      for (int r = 1; r <= 24; ++r)
+        for (int i = 1; i <= 24; ++i) {
+          int x, y;  // device pixel of font pixel (i, r) of character k
+          if (c.j2 == 0) {
+            x = int(c.x) + 25 * k + i - 1;
+            y = int(c.y) + 24 - r;
+          } else if (c.j2 > 0) {
+            x = int(c.x) + r - 1;
+            y = int(c.y) + 25 * k + i - 1;
+          } else {
+            x = int(c.x) + i - 1;
+            y = int(c.y) - 25 * k - (r - 1);
+          }
+          const bool want = glyph > 0 && g24.ink(glyph, i, r);
+          ASSERT_EQ(qgif_at(pic, x, y, h) != 0, want)
+              << c.j2 << " char " << k << " (" << i << "," << r << ")";
+          ++checked;
+        }
+    }
+  EXPECT_EQ(checked, 3 * 3 * 576);
+}
+
+TEST_F(Chinese, LargeFontOnQgif) {
+  const Glyphs g48(fonts + "/han.48", 48);
+  const int codes[] = {8794, 101};  // the last glyph (cut short in the file), then glyph 1
+  open("/QGIF", 4, 1);
+  const int h = int(height);
+  plotext::chinese(48, 10, 100, codes, 2, 4, 0,
+                   fonts);  // magnification 4: one device pixel a font pixel
+  const DecodedGif pic = close_gif();
+  ASSERT_TRUE(pic.ok);
+  for (int k : {0, 1})
+    for (int r = 1; r <= 48; ++r)
+      for (int i = 1; i <= 48; ++i)
+        ASSERT_EQ(qgif_at(pic, 10 + 49 * k + i - 1, 100 + 48 - r, h) != 0,
+                  g48.ink(k == 0 ? 8178 : 1, i, r))
+            << k << " (" << i << "," << r << ")";
+}
+
+// 300 dpi: the default size is two device dots a font pixel.
+TEST_F(Chinese, BlocksOnHp) {
+  const Glyphs g24(fonts + "/han.24", 24);
+  const int codes[] = {309, 309};
+  open("x.hp/HP");
+  plotext::chinese(24, 100, 1000, codes, 2, 0, 0, fonts);
+  cpgclos();
+  std::set<std::pair<int, int>> want;  // {row from the top, x}
+  for (int k : {0, 1})
+    for (int r = 1; r <= 24; ++r)
+      for (int i = 1; i <= 24; ++i)
+        if (g24.ink(197, i, r))
+          for (int a : {0, 1})
+            for (int b : {0, 1})
+              want.insert({3199 - (1000 + 2 * (24 - r) + b), 100 + 50 * k + 2 * (i - 1) + a});
+  EXPECT_EQ(pcl_dots(slurp("x.hp")), want);
+}
+
+// The library's PostScript device has 1000 units an inch: finer than 600 dpi.
+TEST_F(Chinese, FineDeviceStillDraws) {
+  const int codes[] = {308};
+  open("x.ps/PS");
+  plotext::chinese(24, 100, 100, codes, 1, 0, 0, fonts);
+  plotext::chinese(48, 100, 400, codes, 1, 0, 1, fonts);
+  cpgclos();
+  EXPECT_GT(slurp("x.ps").size(), 1000u);
+}
+
+// A missing or short font ends the program with a message, before drawing.
+TEST_F(Chinese, MissingOrShortFont) {
+  std::filesystem::create_directory("short");
+  { std::ofstream("short/han.24", std::ios::binary) << std::string(1000, '\xff'); }
+  for (const char *dir : {"nowhere", "short"}) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+      const int fd = ::open("err.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      dup2(fd, 2);
+      const int codes[] = {308};
+      plotext::chinese(24, 0, 0, codes, 1, 0, 0, dir);
+      _exit(0);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << dir;
+    const auto err = slurp("err.txt");
+    EXPECT_NE(std::string(err.begin(), err.end()).find(std::string(dir) + "/han.24"),
+              std::string::npos);
+  }
+}
+
+}  // namespace
