@@ -2,6 +2,8 @@
 #pragma once
 
 #include <array>
+#include <cstring>
+#include <memory>
 #include <cstdio>
 #include <istream>
 #include <cstdint>
@@ -87,6 +89,10 @@ struct Astrofit {
   std::array<char, mosaic::kHeadBytes> head{};  // the 72 header cards of the file
   long data_offset = mosaic::kHeadBytes;        // 8640 for a header without END among the 72 cards
   std::vector<float, mosaic::ImageAlloc<float>> map;  // image, n values per row, host order
+  // Or the file's own big-endian floats, mapped read only (the image starts at
+  // `image`, n values per row); pixel() turns each value as it is read.
+  std::shared_ptr<const unsigned char> file_map;
+  const unsigned char* image = nullptr;
   int n = 0, n2 = 0;                                  // NAXIS1 and NAXIS2
   char pgmark = 0;         // mode: '%' mosaic pointing, '!' no plot, anything else plot
   float dra = 0, dde = 0;  // '%' mode offsets from the command line, arcmin (RA as an angle of RA)
@@ -135,6 +141,17 @@ struct Astrofit {
   std::vector<double> xy, xixn;    // pixel and standard coordinates of the fitted list, in pairs
   std::vector<int16_t> zz;         // residuals of the used stars, 0.1 arcsec
 };
+
+// Pixel i (row-major, n per row) of the image, in host order.
+inline float pixel(const Astrofit& s, std::size_t i) {
+  if (!s.image) return s.map[i];
+  const unsigned char* b = s.image + 4 * i;
+  const std::uint32_t v = std::uint32_t(b[0]) << 24 | std::uint32_t(b[1]) << 16 |
+                          std::uint32_t(b[2]) << 8 | std::uint32_t(b[3]);
+  float f;
+  std::memcpy(&f, &v, 4);
+  return f;
+}
 
 // Steps
 void readhead(Astrofit& s, mosaic::InFile& f);

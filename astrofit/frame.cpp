@@ -29,6 +29,19 @@ void readhead(Astrofit& s, mosaic::InFile& f) {
 
 void readimage(Astrofit& s, mosaic::InFile& f) {
   size_t count = (size_t)s.n * s.n2;
+  const size_t end = (size_t)s.data_offset + 4 * count;
+  s.file_map.reset();
+  s.image = nullptr;
+  // A regular file is mapped, not copied: only the pixels about the stars and
+  // the sky boxes are ever looked at, and they are turned as they are read.
+  if (f.regular_size() >= 0 && f.regular_size() < (long long)end)
+    throw refuse(s, "image shorter than NAXIS1 x NAXIS2 floats");
+  s.file_map = f.map_bytes(end);
+  if (s.file_map) {
+    s.image = s.file_map.get() + s.data_offset;
+    s.map.clear();
+    return;
+  }
   s.map.clear();
   s.map.resize(count);
   // The header cards have been read; what lies between them and the image is skipped.

@@ -25,7 +25,7 @@ static float box_peak(const Astrofit& s, int row, int col, bool half) {
   for (int r = row - 150; r <= row + 149; ++r)
     for (int c = col - 150; c <= col + 149; ++c) {
       if (r < 0 || r >= s.n2 || c < 0 || c >= s.n) continue;  // outside a narrow frame
-      float p = s.map[(size_t)r * s.n + c];
+      float p = astrofit::pixel(s, (size_t)r * s.n + c);
       if (!std::isfinite(p)) continue;  // no pixel value
       v.push_back((short)to_int(half ? p / 2 : p));
     }
@@ -57,7 +57,7 @@ static float profile_width(const Astrofit& s, int x0, int y0, bool alongx, bool 
   // The difference is taken in double, the sum kept in single precision.
   auto pixel = [&](int c, int r) -> double {
     if (r < 0 || r >= s.n2 || c < 0 || c >= s.n) return s.sky;  // off the image: no light
-    float p = s.map[(size_t)r * s.n + c];
+    float p = astrofit::pixel(s, (size_t)r * s.n + c);
     return std::isfinite(p) ? p : s.sky;  // nor from a pixel without a value
   };
   for (int j = 0; j <= 2 * half; ++j) {

@@ -95,6 +95,15 @@ long long InFile::regular_size() const {
   return static_cast<long long>(st.st_size);
 }
 
+std::shared_ptr<const unsigned char> InFile::map_bytes(std::size_t n) const {
+  if (n == 0 || regular_size() < static_cast<long long>(n)) return {};
+  void* p = mmap(nullptr, n, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd_, 0);
+  if (p == MAP_FAILED) return {};
+  return std::shared_ptr<const unsigned char>(
+      static_cast<const unsigned char*>(p),
+      [n](const unsigned char* q) { munmap(const_cast<unsigned char*>(q), n); });
+}
+
 bool InFile::same_file(const std::string& other) const {
   struct stat a, b;
   if (fd_ < 0 || fstat(fd_, &a) != 0 || stat(other.c_str(), &b) != 0) return false;

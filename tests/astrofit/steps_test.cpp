@@ -174,7 +174,7 @@ TEST_F(InTmp, HeaderSizeLimitsAndLayout) {
   astrofit::readhead(z, fz);
   EXPECT_EQ(z.data_offset, 8640);
   astrofit::readimage(z, fz);
-  EXPECT_EQ(z.map[31], 1000.0f);
+  EXPECT_EQ(astrofit::pixel(z, 31), 1000.0f);
 }
 
 // A calibrated state on the mosaic frame of 2011-09-20.

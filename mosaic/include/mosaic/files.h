@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdlib>
+#include <memory>
 #include <new>
 #include <string>
 #include <string_view>
@@ -79,6 +80,10 @@ class InFile {
   bool read_at(void* p, std::size_t n, long long at);
   // Size of a regular file, -1 for anything else (pipe, terminal).
   long long regular_size() const;
+  // The first n bytes of a regular file of at least n bytes, mapped read only
+  // (pages shared with the page cache: nothing is copied); empty for anything
+  // else or when the mapping fails. Stays valid after the file is closed.
+  std::shared_ptr<const unsigned char> map_bytes(std::size_t n) const;
   // True when the other name refers to this very file.
   bool same_file(const std::string& other) const;
 
