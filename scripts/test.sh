@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up the machine (once), builds, and runs every test: the full build's unit and program
-# tests, then the unit tests again in an AddressSanitizer/UndefinedBehaviorSanitizer build.
+# tests, then all of them again in an AddressSanitizer/UndefinedBehaviorSanitizer build, where any
+# sanitizer report of any program, even one a test expected to fail, fails the run.
 # Exits non-zero when any step or test fails, or when no test ran.
 set -u
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -26,11 +27,18 @@ cmake -S . -B build-asan -DSANITIZE=ON -DBUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debu
   || { cat build-asan-configure.log; fail "configure (sanitizers)"; }
 cmake --build build-asan -j "$jobs" >build-asan.log 2>&1 || { tail -60 build-asan.log; fail "build (sanitizers)"; }
 cd build-asan || exit 1
-ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --output-on-failure -j "$jobs" -L unit --timeout 900 2>&1 | tee ctest.log
+# Reports go to files, so that a program whose failure a test expects cannot hide one.
+rm -rf sanitizer && mkdir sanitizer || exit 1
+ASAN_OPTIONS=detect_leaks=1:log_path=$PWD/sanitizer/asan \
+  UBSAN_OPTIONS=print_stacktrace=1:log_path=$PWD/sanitizer/ubsan \
+  ctest --output-on-failure -j "$jobs" --timeout 900 2>&1 | tee ctest.log
 status=${PIPESTATUS[0]}
 cd "$here" || exit 1
-[ "$status" -eq 0 ] || fail "unit tests of the sanitizer build"
+if [ -n "$(ls -A build-asan/sanitizer)" ]; then
+  cat build-asan/sanitizer/*
+  fail "sanitizer reports in the sanitizer build"
+fi
+[ "$status" -eq 0 ] || fail "tests of the sanitizer build"
 # One closing line over both runs.
 awk '/tests passed, [0-9]+ tests failed out of/ { t += $NF; f += $(NF-4) }
      END { printf "test: %d passed, %d failed\n", t - f, f }' build/ctest.log build-asan/ctest.log
