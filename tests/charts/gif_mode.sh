@@ -58,3 +58,14 @@ grep -q 'cannot write nodir/x.cat' out.txt
 # without an X display the program says so and ends
 env -u DISPLAY timeout 20 "$BIN/starmap" 5.5 30 >out.txt 2>/dev/null
 grep -q 'cannot open the X window' out.txt
+
+# a pick list or pointing offset file that cannot be created is reported; the
+# chart is still written and what stands under the name is kept
+printf 'e5534.0045_2.fit\n'"'"'05:30:00.00'"'"' '"'"'+30:00:00.0'"'"'\n' >pointcal.par
+rm -f starmap.tmp shift.tav
+mkdir starmap.tmp shift.tav
+"$BIN/starmaptav" 5.5 30 30 k.gif >out.txt
+grep -q 'cannot create the pick list starmap.tmp' out.txt
+grep -q 'cannot write shift.tav' out.txt
+grep -q 'GIF file: k.gif produced!' out.txt
+test -d starmap.tmp && test -d shift.tav
