@@ -266,8 +266,12 @@ static void short_search(Astrofit& s) {
   if (recal) return;
   for (int t = 1;; ++t) {
     s.rms = 55;
+    // At 55 pixels 99 stars make a few chance pairs, often enough for kgsc to fit them before it
+    // gives up; the constants of a fit that found nothing would steer the auto shift astray.
+    const std::array<double, 8> entry = a;
     s.match = kgsc(s, s.build.nshift);
     if (s.match > 0) break;
+    a = entry;
     shift_c(s);
     if (t == 2) offset_file(s);
     if (t == 3) throw Finish{"fail coording *****\n", 0};

@@ -1,6 +1,8 @@
 # astrofit0 end to end with the real source extractor on generated reduced CCD files of CCD 2,
 # given the file alone: mosaic pointing mode with zero offsets. A pointing error of 1 s of time
-# and +5 arcsec is matched at the first attempt; one of 6 s of time after an auto shift. The plate
+# and +5 arcsec is matched at the first attempt; one of 6 s of time after an auto shift; one of
+# 10 s of time and -20 arcsec after an auto shift that follows a first attempt whose fit of chance
+# pairs came to nothing (its constants must not steer the shift). The plate
 # solution against the truth, the shift file holding the shift alone, and the list of fitted stars
 # against the generator's star list.
 set -eu
@@ -25,4 +27,5 @@ while read -r era ede ralo rahi delo dehi shifts; do
 done <<'CASES'
 1 5 -0.3 -0.2 -0.1 0.0 0
 6 0 -1.6 -1.4 -0.1 0.1 1
+10 -20 -2.6 -2.4 0.2 0.4 1
 CASES
