@@ -96,21 +96,47 @@ TEST_F(Chinese, LargeFontOnQgif) {
             << k << " (" << i << "," << r << ")";
 }
 
-// 300 dpi: the default size is two device dots a font pixel.
-TEST_F(Chinese, BlocksOnHp) {
-  const Glyphs g24(fonts + "/han.24", 24);
-  const int codes[] = {309, 309};
+// 300 dpi: the default size is a 2 x 2 block of dots a font pixel (24), the
+// large font one dot a font pixel; all three directions.
+TEST_F(Chinese, DirectionsAndSizesOnHp) {
+  const struct {
+    int font, j2;
+    float x, y;
+  } cases[] = {{24, 0, 100, 3000},
+               {24, 1, 600, 2000},
+               {24, -1, 1000, 3000},
+               {48, 0, 100, 1000},
+               {48, -1, 1400, 3000}};
   open("x.hp/HP");
-  plotext::chinese(24, 100, 1000, codes, 2, 0, 0, fonts);
+  const int codes[] = {309, 8794};
+  for (const auto &c : cases) plotext::chinese(c.font, c.x, c.y, codes, 2, 0, c.j2, fonts);
   cpgclos();
   std::set<std::pair<int, int>> want;  // {row from the top, x}
-  for (int k : {0, 1})
-    for (int r = 1; r <= 24; ++r)
-      for (int i = 1; i <= 24; ++i)
-        if (g24.ink(197, i, r))
-          for (int a : {0, 1})
-            for (int b : {0, 1})
-              want.insert({3199 - (1000 + 2 * (24 - r) + b), 100 + 50 * k + 2 * (i - 1) + a});
+  for (const auto &c : cases) {
+    const Glyphs g(fonts + (c.font == 24 ? "/han.24" : "/han.48"), c.font);
+    const int n = c.font, p = c.font == 24 ? 2 : 1;  // dots a font pixel
+    for (int k : {0, 1})
+      for (int r = 1; r <= n; ++r)
+        for (int i = 1; i <= n; ++i) {
+          if (!g.ink(k == 0 ? 197 : 8178, i, r)) continue;
+          for (int a = 0; a < p; ++a)
+            for (int b = 0; b < p; ++b) {
+              const int step = (n + 1) * p * k;
+              int x, y;
+              if (c.j2 == 0) {
+                x = int(c.x) + step + p * (i - 1) + a;
+                y = int(c.y) + p * (n - r) + b;
+              } else if (c.j2 > 0) {
+                x = int(c.x) + p * (r - 1) + a;
+                y = int(c.y) + step + p * (i - 1) + b;
+              } else {
+                x = int(c.x) + p * (i - 1) + a;
+                y = int(c.y) - step - p * (r - 1) - b;
+              }
+              want.insert({int(height) - y, x});
+            }
+        }
+  }
   EXPECT_EQ(pcl_dots(slurp("x.hp")), want);
 }
 
