@@ -6,9 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
-#ifdef CHARTS_PLOTEXT
 #include <plotext/plotext.h>
-#endif
 
 namespace charts {
 
@@ -33,7 +31,6 @@ bool open_window() {
 }
 
 void draw_captions() {
-#ifdef CHARTS_PLOTEXT
   int size = 0, across = 0, up = 90, five = 5, one = 1;
   float x = 400, y = -50;
   int codes[5];
@@ -47,21 +44,12 @@ void draw_captions() {
   y = 540;
   codes[0] = caption_codes[11];
   pgxchinese_(&x, &y, codes, &one, &size, &across);
-#endif
 }
 
 void show_map(GreyMap& map) {
-  int n = 511, one = 1;
-#ifdef CHARTS_PLOTEXT
-  float white = 1.0f, black = 20.0f;
-  int irat = 1;
+  const int n = 511, one = 1, irat = 1;
+  const float white = 1.0f, black = 20.0f;
   pgxgray_(map.v.data(), &n, &n, &one, &n, &one, &n, &white, &black, &irat);
-#else
-  static float f[511 * 511];
-  for (std::size_t i = 0; i < map.v.size(); ++i) f[i] = map.v[i];
-  const float tr[6] = {-1, 1, 0, -1, 0, 1};
-  cpggray(f, n, n, one, n, one, n, 20.0f, 1.0f, tr);
-#endif
 }
 
 void erase_title(const std::string& pick, const std::string& lab) {
