@@ -90,6 +90,8 @@ struct Levelling {
   std::array<bool, 4> on{};
   std::array<float, 4> diff{};
   float aslope = 0;
+  // True when a levelled gate has some of stored rows row0 .. row0 + nrows - 1.
+  bool levels(int row0, int nrows) const;
 };
 // Rows of the reduced image that hold the four sky blocks (1616-2415).
 constexpr int kSkyRow0 = 1600, kSkyRows = 832;

@@ -49,16 +49,35 @@ bool read_input(Ovbias& st) {
 namespace {
 
 // Stored rows row0 .. row0 + nrows - 1 of the reduced image: the CCD values
-// less the profiles, turned, less the bias frame (big-endian as read).
-void reduced_rows(const Ovbias& st, const std::uint32_t* bias, float* c, int row0, int nrows) {
+// less the profiles, turned, less the bias frame (big-endian as read); when
+// out, levelled and big-endian, as they go into the file.
+void reduced_rows(const Ovbias& st, const std::uint32_t* bias, float* c, int row0, int nrows,
+                  const Levelling* out = nullptr) {
   turn_raw(st.b.data(), st.yd1.data(), st.yd2.data(), c, row0, nrows);
   const std::uint32_t* q = bias + static_cast<std::size_t>(row0) * kRedCols;
   std::size_t n = static_cast<std::size_t>(nrows) * kRedCols;
-  for (std::size_t i = 0; i < n; ++i) {
-    std::uint32_t u = __builtin_bswap32(q[i]);
+  bool swap = out && !out->levels(row0, nrows);
+  auto value = [](std::uint32_t be) {
+    std::uint32_t u = __builtin_bswap32(be);
     float f;
     std::memcpy(&f, &u, 4);
-    c[i] -= f;
+    return f;
+  };
+  if (swap) {
+    // The common case in one pass: subtracted and turned big-endian at once.
+    auto* w = reinterpret_cast<std::uint32_t*>(c);
+    for (std::size_t i = 0; i < n; ++i) {
+      float f = c[i] - value(q[i]);
+      std::uint32_t u;
+      std::memcpy(&u, &f, 4);
+      w[i] = __builtin_bswap32(u);
+    }
+    return;
+  }
+  for (std::size_t i = 0; i < n; ++i) c[i] -= value(q[i]);
+  if (out) {
+    level_rows(c, row0, nrows, *out);
+    pgc::swap4(c, nrows * kRedCols * 4);
   }
 }
 
@@ -98,11 +117,8 @@ void write_output(Ovbias& st) {
   mosaic::OutFile f;
   bool ok = f.open(out, true) && f.write_all(st.head.data(), st.head.size());
   for (int row0 = 0; ok && row0 < kRedRows; row0 += kBand) {
-    float* p = c.data();
-    reduced_rows(st, bias.data(), p, row0, kBand);
-    level_rows(p, row0, kBand, lev);
-    pgc::swap4(p, kBand * kRedCols * 4);
-    ok = f.write_all(p, static_cast<std::size_t>(kBand) * kRedCols * 4);
+    reduced_rows(st, bias.data(), c.data(), row0, kBand, &lev);
+    ok = f.write_all(c.data(), static_cast<std::size_t>(kBand) * kRedCols * 4);
   }
   if (!ok || !f.commit()) {
     std::printf("\n\tcannot write %s\n\n", out.c_str());

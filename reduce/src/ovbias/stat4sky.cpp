@@ -88,6 +88,14 @@ Levelling stat4sky(const float* c, int first_row, float* sky, float factor,
   return lev;
 }
 
+bool Levelling::levels(int row0, int nrows) const {
+  for (int g = 0; g < 4; ++g)
+    if (on[static_cast<std::size_t>(g)] && row0 < kGate[g].row0 + kGateRows &&
+        row0 + nrows > kGate[g].row0)
+      return true;
+  return false;
+}
+
 void level_rows(float* c, int row0, int nrows, const Levelling& lev) {
   for (int g = 0; g < 4; ++g) {
     if (!lev.on[static_cast<std::size_t>(g)]) continue;
