@@ -201,16 +201,17 @@ void histat(const int* ihist, float* xpeak, float* sigma, int n) {
 void white_black_1(const short* map, int n1, int n2, float* peak, float* sigm, int* hist) {
   for (int b = 0; b < 32767; ++b) hist[b] = 0;
   const long long count = (n1 > 0 && n2 > 0) ? static_cast<long long>(n1) * n2 : 0;
+  // The highest counted bin is kept as the samples come: a short list (one row
+  // of a frame) must not pay for a scan of the whole histogram.
+  unsigned top = 0;
   for (long long i = 0; i < count; ++i) {
     const unsigned b = static_cast<unsigned>(map[i] + 101);
-    if (b <= 32766u) ++hist[b];
-  }
-  int m = 0;
-  for (int b = 32766; b >= 1; --b)
-    if (hist[b] != 0) {
-      m = b;
-      break;
+    if (b <= 32766u) {
+      ++hist[b];
+      top = b > top ? b : top;
     }
+  }
+  const int m = static_cast<int>(top);
   if (m == 0) {  // nothing counted: no sky to report
     *peak = 0.0f;
     *sigm = 1.0f;

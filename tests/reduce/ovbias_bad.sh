@@ -49,6 +49,13 @@ expect o.txt '1111\n\toutput would replace the input ! e0004_0001_2.fit\n\n'
 cmp -s ebias.fit e0004_0001_2.fit || fail "bias frame changed"
 rm e0004_0001_2.fit
 none e0004_0001_2.fit
+# Through a pipe the bias frame is read whole: the same reduced file as from the file itself.
+ovbias d0004_0001_2.fit ebias.fit >/dev/null && mv e0004_0001_2.fit from-file.fit
+ovbias d0004_0001_2.fit <(cat ebias.fit) >o.txt
+cmp -s from-file.fit e0004_0001_2.fit || fail "bias through a pipe: $(cat o.txt)"
+ovbias d0004_0001_2.fit <(head -c 30000000 ebias.fit) >o.txt
+tail -2 o.txt | grep -q '^	bias frame too short ! /dev/fd/' || fail "short bias through a pipe: $(cat o.txt)"
+rm -f e0004_0001_2.fit
 
 # The reduced file cannot be written (a folder holds its name).
 mkdir e0004_0001_2.fit

@@ -3,10 +3,9 @@
 
 #include <pgc/pgc.h>
 
-#include <cerrno>
+#include <algorithm>
+#include <bit>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 
 namespace reduce::ovbias {
 
@@ -49,29 +48,19 @@ bool read_input(Ovbias& st) {
 namespace {
 
 // Stored rows row0 .. row0 + nrows - 1 of the reduced image: the CCD values
-// less the profiles, turned, less the bias frame (big-endian as read); when
-// out, levelled and big-endian, as they go into the file.
-void reduced_rows(const Ovbias& st, const std::uint32_t* bias, float* c, int row0, int nrows,
+// less the profiles, turned, less the same rows q of the bias frame (big-endian
+// as read); when out, levelled and big-endian, as they go into the file.
+void reduced_rows(const Ovbias& st, const std::uint32_t* q, float* c, int row0, int nrows,
                   const Levelling* out = nullptr) {
   turn_raw(st.b.data(), st.yd1.data(), st.yd2.data(), c, row0, nrows);
-  const std::uint32_t* q = bias + static_cast<std::size_t>(row0) * kRedCols;
   std::size_t n = static_cast<std::size_t>(nrows) * kRedCols;
   bool swap = out && !out->levels(row0, nrows);
-  auto value = [](std::uint32_t be) {
-    std::uint32_t u = __builtin_bswap32(be);
-    float f;
-    std::memcpy(&f, &u, 4);
-    return f;
-  };
+  auto value = [](std::uint32_t be) { return std::bit_cast<float>(__builtin_bswap32(be)); };
   if (swap) {
     // The common case in one pass: subtracted and turned big-endian at once.
     auto* w = reinterpret_cast<std::uint32_t*>(c);
-    for (std::size_t i = 0; i < n; ++i) {
-      float f = c[i] - value(q[i]);
-      std::uint32_t u;
-      std::memcpy(&u, &f, 4);
-      w[i] = __builtin_bswap32(u);
-    }
+    for (std::size_t i = 0; i < n; ++i)
+      w[i] = __builtin_bswap32(std::bit_cast<std::uint32_t>(c[i] - value(q[i])));
     return;
   }
   for (std::size_t i = 0; i < n; ++i) c[i] -= value(q[i]);
@@ -81,14 +70,36 @@ void reduced_rows(const Ovbias& st, const std::uint32_t* bias, float* c, int row
   }
 }
 
-bool read_bias(const std::string& name, mosaic::InFile& in, mosaic::Image<std::uint32_t>& bias) {
-  char skip[kRedCards * kCard];
-  if (!in.read_exact(skip, sizeof skip) || !in.read_exact(bias.data(), kRedDataBytes)) {
-    std::printf("\n\tbias frame too short ! %s\n\n", name.c_str());
-    return false;
+// The bias frame's rows as the run takes them. A file that can be read at a
+// place is read where the rows lie, a band at a time, so that the frame is
+// never held whole; anything else (a pipe) is read whole at once.
+class BiasRows {
+ public:
+  explicit BiasRows(mosaic::InFile& in) : in_(in) {}
+  // False when the frame is shorter than its header and pixels.
+  bool check() {
+    long long size = in_.regular_size();
+    if (size >= 0) return size >= kRedCards * kCard + static_cast<long long>(kRedDataBytes);
+    whole_ = true;
+    buf_.resize(kRedDataBytes / 4);
+    char skip[kRedCards * kCard];
+    return in_.read_exact(skip, sizeof skip) && in_.read_exact(buf_.data(), kRedDataBytes);
   }
-  return true;
-}
+  // Rows row0 .. row0 + nrows - 1; nullptr when they cannot be read.
+  const std::uint32_t* rows(int row0, int nrows) {
+    std::size_t first = static_cast<std::size_t>(row0) * kRedCols;
+    if (whole_) return buf_.data() + first;
+    std::size_t n = static_cast<std::size_t>(nrows) * kRedCols;
+    buf_.resize(std::max(buf_.size(), n));
+    long long at = kRedCards * kCard + static_cast<long long>(first) * 4;
+    return in_.read_at(buf_.data(), n * 4, at) ? buf_.data() : nullptr;
+  }
+
+ private:
+  mosaic::InFile& in_;
+  bool whole_ = false;
+  std::vector<std::uint32_t, mosaic::ImageAlloc<std::uint32_t>> buf_;
+};
 
 }  // namespace
 
@@ -104,11 +115,14 @@ void write_output(Ovbias& st) {
     std::printf("\n\toutput would replace the input ! %s\n\n", st.bias.c_str());
     return;
   }
-  mosaic::Image<std::uint32_t> bias{kRedDataBytes / 4};
-  if (!read_bias(st.bias, in, bias)) return;
-
+  BiasRows bias(in);
+  const std::uint32_t* q = bias.check() ? bias.rows(kSkyRow0, kSkyRows) : nullptr;
+  if (!q) {
+    std::printf("\n\tbias frame too short ! %s\n\n", st.bias.c_str());
+    return;
+  }
   mosaic::Image<float> c{static_cast<std::size_t>(kSkyRows) * kRedCols};
-  reduced_rows(st, bias.data(), c.data(), kSkyRow0, kSkyRows);
+  reduced_rows(st, q, c.data(), kSkyRow0, kSkyRows);
   float sky = 0;
   Levelling lev = stat4sky(c.data(), kSkyRow0, &sky, st.avsky, st.osmark, st.aslope);
   put_skyadu(st.head.data(), sky, "-bias only");
@@ -117,7 +131,10 @@ void write_output(Ovbias& st) {
   mosaic::OutFile f;
   bool ok = f.open(out, true) && f.write_all(st.head.data(), st.head.size());
   for (int row0 = 0; ok && row0 < kRedRows; row0 += kBand) {
-    reduced_rows(st, bias.data(), c.data(), row0, kBand, &lev);
+    // A frame cut short while the run reads it leaves no output.
+    ok = (q = bias.rows(row0, kBand)) != nullptr;
+    if (!ok) break;
+    reduced_rows(st, q, c.data(), row0, kBand, &lev);
     ok = f.write_all(c.data(), static_cast<std::size_t>(kBand) * kRedCols * 4);
   }
   if (!ok || !f.commit()) {
