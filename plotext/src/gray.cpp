@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 namespace plotext {
 namespace {
@@ -34,22 +35,30 @@ Geometry geometry(int nx1, int nx2, int ny1, int ny2) {
           static_cast<float>(ny2 - ny1) / (Y2 - Y1)};
 }
 
-// Bilinear sample of map(n1, n2) at device (ix, iy). Every index is kept
-// inside the image (the corners' rounding can carry the first one past the
-// sub-range, and the second one past the image).
-float sample(const int16_t *map, int n1, int n2, int nx1, int ny1, const Geometry &g, int ix,
-             int iy) {
-  const float s = static_cast<float>(ix - g.ix1) * g.sx;
-  const float t = static_cast<float>(iy - g.iy1) * g.sy;
-  const float fx = static_cast<float>(std::fmod(static_cast<double>(s), 1.0));
-  const float fy = static_cast<float>(std::fmod(static_cast<double>(t), 1.0));
-  const int jx = std::clamp(nx1 + static_cast<int>(s), 1, n1), jx2 = std::clamp(jx + 1, 1, n1);
-  const int jy = std::clamp(ny1 + static_cast<int>(t), 1, n2), jy2 = std::clamp(jy + 1, 1, n2);
+// Position along one axis of the image for device pixel k: the first index
+// (kept inside 1..n) and the fraction of the way to the second.
+struct Axis {
+  int j, j2;
+  float f;
+};
+
+// The corners' rounding can carry the first index past the sub-range, and the
+// second one past the image: both are kept inside it. The fraction is the
+// remainder of s divided by 1 (exact as s less its truncation).
+Axis axis(int k, int k1, float scale, int first, int n) {
+  const float s = static_cast<float>(k - k1) * scale;
+  const float whole = std::trunc(s);
+  const int j = std::clamp(first + static_cast<int>(whole), 1, n);
+  return {j, std::clamp(j + 1, 1, n), s - whole};
+}
+
+// Bilinear sample of map(n1, ...) between columns a and rows b.
+float sample(const int16_t *map, int n1, const Axis &a, const Axis &b) {
   auto m = [&](int i, int r) {
     return static_cast<float>(map[static_cast<long>(r - 1) * n1 + (i - 1)]);
   };
-  return (1 - fx) * (1 - fy) * m(jx, jy) + (1 - fx) * fy * m(jx, jy2) + fx * (1 - fy) * m(jx2, jy) +
-         fx * fy * m(jx2, jy2);
+  return (1 - a.f) * (1 - b.f) * m(a.j, b.j) + (1 - a.f) * b.f * m(a.j, b.j2) +
+         a.f * (1 - b.f) * m(a.j2, b.j) + a.f * b.f * m(a.j2, b.j2);
 }
 
 constexpr int kRecord = 898;  // pixels a row record holds
@@ -84,7 +93,11 @@ void pg_xw_gray__(const int16_t *map, const int *n1, const int *n2, const int *n
       qgdriv_(&op, rbuf, &nbuf, chr, &lchr, 1);
     }
   };
+  // The columns' sample positions are the same on every row.
+  std::vector<Axis> cols;
+  for (int ix = g.ix1; ix <= g.ix2; ++ix) cols.push_back(axis(ix, g.ix1, g.sx, *nx1, *n1));
   for (int iy = g.iy1; iy <= g.iy2; ++iy) {
+    const Axis row = axis(iy, g.iy1, g.sy, *ny1, *n2);
     // A row longer than the record goes in pieces, each starting where the last ended.
     int ix = g.ix1;
     do {
@@ -92,7 +105,7 @@ void pg_xw_gray__(const int16_t *map, const int *n1, const int *n2, const int *n
       rbuf[1] = static_cast<float>(iy);
       int count = 0;
       for (; ix <= g.ix2 && count < kRecord; ++ix, ++count) {
-        const float v = sample(map, *n1, *n2, *nx1, *ny1, g, ix, iy);
+        const float v = sample(map, *n1, cols[static_cast<std::size_t>(ix - g.ix1)], row);
         const int level = std::clamp(nint((v - *black) * k), 1, 84);
         rbuf[2 + count] = static_cast<float>(std::clamp(level + 15, bottom, top));
       }
@@ -121,7 +134,8 @@ void pg_hp_gray__(const int16_t *map, const int *n1, const int *n2, const int *n
     stagger = -stagger;
     const int o = stagger > 0 ? h : 0;
     for (int y = g.iy1 + ydir * o; ydir > 0 ? y <= g.iy2 - 1 : y >= g.iy2 + 1; y += ydir * 2 * h) {
-      const float v = sample(map, *n1, *n2, *nx1, *ny1, g, x, y);
+      const float v =
+          sample(map, *n1, axis(x, g.ix1, g.sx, *nx1, *n1), axis(y, g.iy1, g.sy, *ny1, *n2));
       float rbuf[6] = {
           static_cast<float>(x), static_cast<float>(y), (v - *white) * k, levels, 0, 0};
       int nbuf = 6;
