@@ -131,6 +131,7 @@ struct Astrofit {
   double rms = 0;               // match radius in pixels on entry to kgsc, fit RMS (arcsec) after
   int match = 0;                // stars of the last fit, 0 for none
   int nfit = 0;                 // stars of the fitted list, used and rejected
+  bool every_residual = false;  // tests: every residual worked out again in every pass of the fit
   double oldac = 0, olddc = 0;  // base tangent point of the search, radians
   int ccdno = 0;                // mosaic CCD number 1 to 4 in '%' mode, 0 otherwise
   float a35 = 0, b35 = 0;       // offsets of the trial grid, arcmin

@@ -100,6 +100,15 @@ int kgsc(Astrofit& s, int nmax) {
   project();
 
   auto& a = s.a8;
+  // Residuals at reference constants. A refit after one rejection moves the
+  // constants a little, and a star's residual then changes by no more than its
+  // standard coordinates move (the sky is no farther than the tangent plane),
+  // so only the stars that may be the worst are worked out again; the pass that
+  // ends the rejections works out all of them. Same stars, same results.
+  std::vector<double> rref(N);
+  std::array<double, 8> aref{};
+  bool haveref = false;
+  double decmax = 0;  // largest |Dec| of the stars at the reference, radians
   int k = 0;
   for (;;) {
     if (N - k < m) return 0;
@@ -115,23 +124,72 @@ int kgsc(Astrofit& s, int nmax) {
       a = before;
       return 0;
     }
-    int l = 0, worst = -1, count = 0;
-    double big = 0, sum = 0;
-    // Only the flagged stars' residuals are used; the tangent point's
-    // functions are the same for all of them.
+    // The tangent point's functions are the same for all stars.
     const double tan_dc = std::tan(a[7]), cos_dc = std::cos(a[7]);
-    for (int i = 0; i < N; ++i) {
-      if (s.xyw[i] != 1) continue;
+    double de_rad = 0;
+    auto residual = [&](int i) {
       double xi = a[0] * s.xx[i] + a[2] * s.yy[i] + a[4];
       double eta = a[1] * s.xx[i] + a[3] * s.yy[i] + a[5];
       double ra, de;
       astro::astand(a[6], a[7], tan_dc, cos_dc, xi, eta, &ra, &de);
+      de_rad = de;
       ra /= cx;
       de /= cy;
       double dra = std::fabs(s.gr[i] - ra);
       if (dra > 20) dra -= 24;
       double r = 3600 * std::sqrt(std::pow(15 * dra * cos_dc, 2) + std::pow(s.gd[i] - de, 2));
-      if (!std::isfinite(r)) r = HUGE_VAL;
+      return std::isfinite(r) ? r : HUGE_VAL;
+    };
+
+    if (haveref && !s.every_residual && aref[6] == a[6] && aref[7] == a[7]) {
+      // How far each star can have moved, radians, and what that can do to its
+      // residual: the RA difference is weighed with cos(A88), not the star's own.
+      std::vector<double> move(N, 0);
+      double far = 0;
+      for (int i = 0; i < N; ++i) {
+        if (s.xyw[i] != 1) continue;
+        move[i] = std::fabs((a[0] - aref[0]) * s.xx[i] + (a[2] - aref[2]) * s.yy[i] + (a[4] - aref[4])) +
+                  std::fabs((a[1] - aref[1]) * s.xx[i] + (a[3] - aref[3]) * s.yy[i] + (a[5] - aref[5]));
+        far = std::max(far, move[i]);
+      }
+      const double dec = decmax + far;
+      const double scale = dec < 1.4 ? 1.01 * 206264.80624709636 * std::max(1.0, cos_dc / std::cos(dec))
+                                     : HUGE_VAL;
+      auto bound = [&](int i) { return scale * move[i] * 1.000001 + 1e-6 + 1e-9 * rref[i]; };
+      double floor = -HUGE_VAL;  // the worst residual is at least this
+      for (int i = 0; i < N; ++i)
+        if (s.xyw[i] == 1) floor = std::max(floor, rref[i] - bound(i));
+      std::vector<int> maybe;
+      for (int i = 0; i < N && std::isfinite(scale); ++i)
+        if (s.xyw[i] == 1 && rref[i] + bound(i) >= floor) maybe.push_back(i);
+      if (std::isfinite(scale) && maybe.size() <= (size_t)N / 8 + 8) {
+        int worst = -1;
+        double big = 0;
+        for (int i : maybe) {
+          double r = residual(i);
+          if (worst < 0 || r > big) {
+            big = r;
+            worst = i;
+          }
+        }
+        if (big > s.build.reject) {
+          s.xyw[worst] = (signed char)-s.xyw[worst];
+          continue;
+        }
+      }
+    }
+
+    int l = 0, worst = -1, count = 0;
+    double big = 0, sum = 0;
+    haveref = true;
+    decmax = 0;
+    for (int i = 0; i < N; ++i) {
+      if (s.xyw[i] != 1) continue;
+      double r = residual(i);
+      rref[i] = r;
+      decmax = std::max(decmax, std::fabs(de_rad));
+      // a residual beyond 1000" bounds nothing: the next pass works out all again
+      if (!(r < 1000)) haveref = false;
       double z = std::min(0.5 + 10 * r, 32767.0);
       s.zz[l++] = (int16_t)(int)z;
       if (worst < 0 || r > big) {
@@ -141,6 +199,7 @@ int kgsc(Astrofit& s, int nmax) {
       sum += r;
       ++count;
     }
+    aref = a;
     double mean = count ? sum / count : 0;
     if (big > s.build.reject) {
       s.xyw[worst] = (signed char)-s.xyw[worst];

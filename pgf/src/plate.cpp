@@ -36,6 +36,43 @@ extern "C" void plate_(const double *ad, const double *xy, const unsigned char *
   const int ncol = *ncp < 0 ? 0 : (*ncp > kLd ? kLd : *ncp);
   const int m = ncol < kTerms ? ncol : kTerms;
 
+  if (m == kTerms) {
+    // Both axes share the normal matrix, and each product is summed in the
+    // same order as below: one sweep gives the same sums to the last bit.
+    double sxx = 0, sxy = 0, sx = 0, syy = 0, sy = 0, s1 = 0;
+    double b[2][kTerms] = {};
+    for (int l = 0; l < n; ++l) {
+      if (w[l] != 1) continue;
+      const double x = xy[2 * l], y = xy[2 * l + 1];
+      sxx += x * x;
+      sxy += x * y;
+      sx += x;
+      syy += y * y;
+      sy += y;
+      s1 += 1.0;
+      for (int ax = 0; ax < 2; ++ax) {
+        // The targets enter in single precision.
+        const double t = static_cast<float>(ad[2 * l + ax]);
+        b[ax][0] += t * x;
+        b[ax][1] += t * y;
+        b[ax][2] += t;
+      }
+    }
+    for (int ax = 1; ax <= 2; ++ax) {
+      double a[kLd * kLd] = {};
+      at(a, 1, 1) = sxx;
+      at(a, 1, 2) = at(a, 2, 1) = sxy;
+      at(a, 1, 3) = at(a, 3, 1) = sx;
+      at(a, 2, 2) = syy;
+      at(a, 2, 3) = at(a, 3, 2) = sy;
+      at(a, 3, 3) = s1;
+      int mm = m;
+      solve8_(a, b[ax - 1], &mm);
+      for (int i = 1; i <= ncol; ++i) c[(ax - 1) + 2 * (i - 1)] = i <= m ? b[ax - 1][i - 1] : 0.0;
+    }
+    return;
+  }
+
   for (int ax = 1; ax <= 2; ++ax) {
     double a[kLd * kLd] = {};
     double b[kLd] = {};

@@ -493,6 +493,60 @@ TEST(Fit, OutlierBeyondTheThresholdIsRejected) {
   }
 }
 
+TEST(Fit, BoundedResidualsRejectAsEveryResidualDoes) {
+  // Crowded fields: many wrong pairs of all sizes, equal residuals, near 0 h and far north. The
+  // fit that works out only the stars that may be the worst ends exactly as the one that works
+  // out every residual in every pass: same stars rejected in the same order, same constants.
+  struct Case {
+    double ra, dec;
+    int n, wrong;
+    bool second;
+  } cases[] = {{5.5, 30, 3000, 600, false}, {0.001, -20, 2000, 900, false},
+               {12, 75, 1500, 300, true},   {23.999, 60, 400, 399, false}};
+  int round = 0;
+  for (const Case& c : cases) {
+    Astrofit run[2];
+    for (int e = 0; e < 2; ++e) {
+      Astrofit& s = run[e];
+      if (c.second) s.build = astrofit::second_build();
+      s.every_residual = e == 1;
+      s.n = 4096;
+      s.n2 = 4032;
+      s.iturn = 8;
+      s.pgmark = '!';
+      s.a8 = fix::mosaic_plate(c.ra, c.dec);
+      auto truth = s.a8;
+      std::mt19937 rng(40 + round);
+      std::uniform_real_distribution<double> u(200, 3800), off(-4, 4);
+      for (int i = 0; i < c.n; ++i) {
+        double x = u(rng), y = u(rng), ra, dec;
+        fix::sky_of(truth, x, y, ra, dec);
+        s.starx.push_back(x);
+        s.stary.push_back(y);
+        s.starv.push_back(10 + 0.001 * i);
+        // a wrong pair: a few pixels off, some of them by the same amount
+        double dx = i < c.wrong ? (i % 7 ? off(rng) : 2.5) : 0, dy = i < c.wrong ? off(rng) : 0;
+        fix::sky_of(truth, x + dx, y + dy, ra, dec);
+        s.aa.push_back(ra);
+        s.dd.push_back(dec);
+      }
+      s.nstar = s.nstarmap = c.n;
+      s.rms = 6;
+      testing::internal::CaptureStdout();
+      s.match = astrofit::kgsc(s, 0);
+      testing::internal::GetCapturedStdout();
+    }
+    const Astrofit &a = run[0], &b = run[1];
+    ASSERT_GT(b.match, 0) << round;
+    EXPECT_EQ(a.match, b.match) << round;
+    EXPECT_EQ(a.a8, b.a8) << round;
+    EXPECT_EQ(a.rms, b.rms) << round;
+    EXPECT_TRUE(std::equal(a.xyw.begin(), a.xyw.begin() + a.nfit, b.xyw.begin())) << round;
+    EXPECT_TRUE(std::equal(a.zz.begin(), a.zz.begin() + a.match, b.zz.begin())) << round;
+    ++round;
+  }
+}
+
 TEST(ShiftFile, TwoNumbersOrNone) {
   struct Case {
     const char* text;
