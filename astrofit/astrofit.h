@@ -93,7 +93,7 @@ struct Astrofit {
   // `image`, n values per row); pixel() turns each value as it is read.
   std::shared_ptr<const unsigned char> file_map;
   const unsigned char* image = nullptr;
-  int n = 0, n2 = 0;                                  // NAXIS1 and NAXIS2
+  int n = 0, n2 = 0;       // NAXIS1 and NAXIS2
   char pgmark = 0;         // mode: '%' mosaic pointing, '!' no plot, anything else plot
   float dra = 0, dde = 0;  // '%' mode offsets from the command line, arcmin (RA as an angle of RA)
   int ipic = 0;            // 1: match plot forced in '%' mode

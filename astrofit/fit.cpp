@@ -148,13 +148,14 @@ int kgsc(Astrofit& s, int nmax) {
       double far = 0;
       for (int i = 0; i < N; ++i) {
         if (s.xyw[i] != 1) continue;
-        move[i] = std::fabs((a[0] - aref[0]) * s.xx[i] + (a[2] - aref[2]) * s.yy[i] + (a[4] - aref[4])) +
-                  std::fabs((a[1] - aref[1]) * s.xx[i] + (a[3] - aref[3]) * s.yy[i] + (a[5] - aref[5]));
+        move[i] =
+            std::fabs((a[0] - aref[0]) * s.xx[i] + (a[2] - aref[2]) * s.yy[i] + (a[4] - aref[4])) +
+            std::fabs((a[1] - aref[1]) * s.xx[i] + (a[3] - aref[3]) * s.yy[i] + (a[5] - aref[5]));
         far = std::max(far, move[i]);
       }
       const double dec = decmax + far;
-      const double scale = dec < 1.4 ? 1.01 * 206264.80624709636 * std::max(1.0, cos_dc / std::cos(dec))
-                                     : HUGE_VAL;
+      const double scale =
+          dec < 1.4 ? 1.01 * 206264.80624709636 * std::max(1.0, cos_dc / std::cos(dec)) : HUGE_VAL;
       auto bound = [&](int i) { return scale * move[i] * 1.000001 + 1e-6 + 1e-9 * rref[i]; };
       double floor = -HUGE_VAL;  // the worst residual is at least this
       for (int i = 0; i < N; ++i)

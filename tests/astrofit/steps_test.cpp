@@ -501,8 +501,10 @@ TEST(Fit, BoundedResidualsRejectAsEveryResidualDoes) {
     double ra, dec;
     int n, wrong;
     bool second;
-  } cases[] = {{5.5, 30, 3000, 600, false}, {0.001, -20, 2000, 900, false},
-               {12, 75, 1500, 300, true},   {23.999, 60, 400, 399, false}};
+  } cases[] = {{5.5, 30, 3000, 600, false},
+               {0.001, -20, 2000, 900, false},
+               {12, 75, 1500, 300, true},
+               {23.999, 60, 400, 399, false}};
   int round = 0;
   for (const Case& c : cases) {
     Astrofit run[2];
