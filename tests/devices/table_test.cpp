@@ -136,6 +136,14 @@ TEST(DeviceTable, InquiryAnswers) {
     Reply d = call(a.f, 1, {}, "", 32);
     EXPECT_EQ(d.chr.substr(0, 32), std::string(a.descr).substr(0, 32));
     EXPECT_EQ(d.lchr, static_cast<int>(std::strlen(a.descr)));
+    {
+      char field[48];
+      std::memset(field, '#', sizeof field);
+      float rbuf[8];
+      int op = 1, nbuf = 0, lchr = 0;
+      a.f(&op, rbuf, &nbuf, field, &lchr, 32);
+      EXPECT_EQ(std::string(field + 32, 16), std::string(16, '#'));
+    }
     Reply wide = call(a.f, 1, {}, "", 64);
     EXPECT_EQ(wide.chr.substr(0, wide.lchr), a.descr);
     Reply s = call(a.f, 2);
