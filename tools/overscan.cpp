@@ -104,6 +104,20 @@ Cards headers(const std::string& out, int ccd, Cards& ch) {
 
 double bias_pattern(int R, int C) { return 5 + 3 * std::sin(C / 250.0) + 2 * std::cos(R / 400.0); }
 
+namespace {
+
+// The bias structure is a column term plus a row term: two tables.
+struct Pattern {
+  std::vector<double> sin_c, cos_r;
+  Pattern() : sin_c(RED_COLS), cos_r(RED_ROWS) {
+    for (int C = 0; C < RED_COLS; ++C) sin_c[size_t(C)] = std::sin(C / 250.0);
+    for (int R = 0; R < RED_ROWS; ++R) cos_r[size_t(R)] = std::cos(R / 400.0);
+  }
+  double at(int R, int C) const { return 5 + 3 * sin_c[size_t(C)] + 2 * cos_r[size_t(R)]; }
+};
+
+}  // namespace
+
 int run_overscan(const std::string& kind, int argc, char** argv) {
   Options o;
   std::string err;
@@ -114,6 +128,7 @@ int run_overscan(const std::string& kind, int argc, char** argv) {
     return 2;
   }
   Rng rng(mix_seed(o.seed, shaped ? 300 : 200));
+  const Pattern pattern;
   Cards ch;
   headers(o.out, shaped ? o.ccd : 2, ch);
   std::string truth = kv("kind", kind) + kv("seed", std::to_string(o.seed));
@@ -127,7 +142,7 @@ int run_overscan(const std::string& kind, int argc, char** argv) {
     std::vector<unsigned char> row(size_t(RED_COLS) * 4);
     for (int R = 0; R < RED_ROWS && ok; ++R) {
       for (int C = 0; C < RED_COLS; ++C) {
-        float v = float(bias_pattern(R, C) + kBiasNoise * rng.gauss());
+        float v = float(pattern.at(R, C) + kBiasNoise * rng.gauss());
         uint32_t u;
         std::memcpy(&u, &v, 4);
         unsigned char* p = &row[size_t(C) * 4];
@@ -142,17 +157,18 @@ int run_overscan(const std::string& kind, int argc, char** argv) {
     std::string h = join(ch);
     ok = f.write(h.data(), h.size());
     // Data: sky with its noise, the row's overscan level and the bias structure.
+    std::vector<float> sky(size_t(CCD_ROWS) * CCD_DATA, float(o.sky));
+    add_noise(sky, o.seed, o.ccd);
     std::vector<unsigned char> row(size_t(CCD_COLS) * 2);
     auto clamp16 = [](double v) { return uint16_t(std::clamp(std::nearbyint(v), 0.0, 65535.0)); };
-    const double sigma = std::sqrt(o.sky / 2 + 16);
     for (int rr = 0; rr < CCD_ROWS && ok; ++rr) {
       int i = rr % (CCD_ROWS / 2);
+      const float* in = &sky[size_t(rr) * CCD_DATA];
       for (int side = 0; side < 2; ++side) {
         int g = gate_of(rr, side);
         double level = overscan_level(g, o.marks[size_t(g - 1)], i);
         for (int s = side * AMP_DATA; s < (side + 1) * AMP_DATA; ++s)
-          put_be16(&row[size_t(s) * 2], clamp16(o.sky + sigma * rng.gauss() + level +
-                                                bias_pattern(CCD_DATA - 1 - s, rr)));
+          put_be16(&row[size_t(s) * 2], clamp16(in[s] + level + pattern.at(CCD_DATA - 1 - s, rr)));
         for (int s = 0; s < OVERSCAN; ++s)
           put_be16(&row[size_t(CCD_DATA + side * OVERSCAN + s) * 2],
                    clamp16(level + kOverscanNoise * rng.gauss()));

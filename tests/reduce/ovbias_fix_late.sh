@@ -38,7 +38,7 @@ import numpy as np
 out = open("d5824_0039_3.fit.out").read()
 b = [float(x) for x in re.search(r"block's skyadu:(.*)", out).group(1).split()]
 diff = float(re.search(r"\nmarked 4, adjust a little\*\*\*\*\*(\S+)\n", out).group(1))
-assert abs(diff - 0.49 * (b[1] - b[0])) < 1e-3, (diff, b)
+assert abs(diff - 0.49 * (b[1] - b[0])) < 0.006, (diff, b)  # levels printed to 0.01
 lev = np.fromfile("e5824_0039_3.fit", ">f4", offset=5760).reshape(4032, 4096).astype(np.float64)
 plain = np.fromfile("e5824_0040_3.fit", ">f4", offset=5760).reshape(4032, 4096).astype(np.float64)
 d = lev - plain
