@@ -75,11 +75,15 @@ void LzwCoder::Encode(const unsigned char *pixels, std::size_t n) {
     const std::int32_t s = pixels[i];
     const std::uint32_t key = static_cast<std::uint32_t>((prefix << 8) | s) << 12;
     std::int32_t h = (s << 4) ^ prefix;
-    const std::int32_t step = h == 0 ? 1 : TableSize - h;
-    std::uint32_t slot;
-    while ((slot = EncodeTable[h]) != 0 && (slot & ~0xFFFu) != key) {
-      h -= step;
-      if (h < 0) h += TableSize;
+    // Most probes end at the first slot; the step is needed only after it.
+    std::uint32_t slot = EncodeTable[h];
+    if (slot != 0 && (slot & ~0xFFFu) != key) {
+      const std::int32_t step = h == 0 ? 1 : TableSize - h;
+      do {
+        h -= step;
+        h += (h >> 31) & TableSize;  // wrap below slot 0 without a branch
+        slot = EncodeTable[h];
+      } while (slot != 0 && (slot & ~0xFFFu) != key);
     }
     if (slot != 0) {  // the string goes on
       prefix = static_cast<std::int32_t>(slot & 0xFFFu);
