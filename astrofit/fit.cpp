@@ -105,7 +105,8 @@ int kgsc(Astrofit& s, int nmax) {
   // standard coordinates move (the sky is no farther than the tangent plane),
   // so only the stars that may be the worst are worked out again; the pass that
   // ends the rejections works out all of them. Same stars, same results.
-  std::vector<double> rref(N);
+  std::vector<double> rref(N), move(N);
+  std::vector<int> maybe;
   std::array<double, 8> aref{};
   bool haveref = false;
   double decmax = 0;  // largest |Dec| of the stars at the reference, radians
@@ -144,7 +145,6 @@ int kgsc(Astrofit& s, int nmax) {
     if (haveref && !s.every_residual && aref[6] == a[6] && aref[7] == a[7]) {
       // How far each star can have moved, radians, and what that can do to its
       // residual: the RA difference is weighed with cos(A88), not the star's own.
-      std::vector<double> move(N, 0);
       double far = 0;
       for (int i = 0; i < N; ++i) {
         if (s.xyw[i] != 1) continue;
@@ -156,13 +156,16 @@ int kgsc(Astrofit& s, int nmax) {
       const double dec = decmax + far;
       const double scale =
           dec < 1.4 ? 1.01 * 206264.80624709636 * std::max(1.0, cos_dc / std::cos(dec)) : HUGE_VAL;
-      auto bound = [&](int i) { return scale * move[i] * 1.000001 + 1e-6 + 1e-9 * rref[i]; };
       double floor = -HUGE_VAL;  // the worst residual is at least this
-      for (int i = 0; i < N; ++i)
-        if (s.xyw[i] == 1) floor = std::max(floor, rref[i] - bound(i));
-      std::vector<int> maybe;
+      for (int i = 0; i < N; ++i) {
+        if (s.xyw[i] != 1) continue;
+        const double b = scale * move[i] * 1.000001 + 1e-6 + 1e-9 * rref[i];
+        floor = std::max(floor, rref[i] - b);
+        move[i] = rref[i] + b;  // from here: the most the residual can be
+      }
+      maybe.clear();
       for (int i = 0; i < N && std::isfinite(scale); ++i)
-        if (s.xyw[i] == 1 && rref[i] + bound(i) >= floor) maybe.push_back(i);
+        if (s.xyw[i] == 1 && move[i] >= floor) maybe.push_back(i);
       if (std::isfinite(scale) && maybe.size() <= (size_t)N / 8 + 8) {
         int worst = -1;
         double big = 0;
