@@ -142,6 +142,14 @@ TEST_F(Hp, OtherViewSurfacesLandOnThePage) {
   EXPECT_EQ(pcl_dots(slurp("x.hp")), (std::set<std::pair<int, int>>{{0, 0}, {10, 20}}));
   picture(lhdriv_, "x.lh", 20, 30, {{15, {1}}, {13, {20, 30}}, {13, {19, 0}}});
   EXPECT_EQ(pcl_dots(slurp("x.lh")), (std::set<std::pair<int, int>>{{20, 30}, {19, 0}}));
+  // QPS: a narrow, short picture is painted from the page's top left, full 2304-dot rows.
+  picture(qpdriv_, "x.ps", 300, 200, {{15, {1}}, {13, {0, 200}}, {13, {300, 0}}});
+  const Bytes f = slurp("x.ps");
+  const std::string ps(f.begin(), f.end()), b17(17, 'b');
+  EXPECT_NE(
+      ps.find("\n0 dline\na8" + std::string(31, '0') + b17 + "\n200 dline\nbba" +
+              std::string(10, '0') + "08" + std::string(20, '0') + std::string(15, 'b') + "\n"),
+      std::string::npos);
 }
 
 TEST_F(Hp, TwoPrintersOpenAtOnce) {
