@@ -453,6 +453,23 @@ TEST(Stat4sky, SkyLevelAndLevelling) {
   }
 }
 
+TEST(Stat4sky, ValuesNoSampleCanHoldAreLeftOut) {
+  // A strange bias frame can leave values far outside 16 bits, or none at all.
+  float level[4] = {1000, 1100, 1200, 1300};
+  auto band = sky_band(level);
+  const float odd[] = {std::nanf(""), 1e9f, -1e9f, 70000.0f, -70000.0f};
+  for (int r = 2016; r < 2416; r += 2)
+    for (int t = 0; t < 40; t += 2)
+      band[static_cast<std::size_t>(r - kSkyRow0) * kRedCols + 1648 + static_cast<std::size_t>(t)] =
+          odd[(r / 2 + t / 2) % 5];
+  float sky = 0;
+  testing::internal::CaptureStdout();
+  stat4sky(band.data(), kSkyRow0, &sky, 0, {'1', '1', '1', '1'}, 0);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            " block's skyadu:   1000.00   1100.00   1200.00   1300.00\n");
+  EXPECT_EQ(sky, 1150.0f);
+}
+
 TEST(Stat4sky, LevellingRampAcrossTheGate) {
   Levelling lev;
   lev.on = {true, false, false, false};
