@@ -135,7 +135,10 @@ void begin_picture(const float *rbuf) {
   q.jmax = q.iydim - q.jmin - 1;
   q.lenbuf = (q.ixdim > 0 && q.iydim > 0) ? static_cast<long>(q.ixdim) * q.iydim : 0;
   // A view surface larger than the canvas grows the canvas; GIF sizes stop at 65535.
-  if (q.ixdim > 65535 || q.iydim > 65535) q.lenbuf = 0;
+  if (q.ixdim > 65535 || q.iydim > 65535) {
+    std::printf(" picture too large for a GIF: %d*%d\n", q.ixdim, q.iydim);
+    q.lenbuf = 0;
+  }
   if (static_cast<long>(q.buf.size()) < q.lenbuf) {
     try {
       q.buf.resize(static_cast<std::size_t>(q.lenbuf));

@@ -135,6 +135,18 @@ TEST_F(Qgif, LargerViewSurfaceGrowsTheCanvas) {
   for (uint8_t v : t.gif.pixels) ASSERT_EQ(v, 0);
 }
 
+TEST_F(Qgif, PictureBeyondTheGifSizeIsRefused) {
+  ASSERT_EQ(call(qgdriv_, 9).rbuf[1], 1.0f);
+  testing::internal::CaptureStdout();
+  call(qgdriv_, 11, {70000, 10});
+  call(qgdriv_, 13, {5, 5});
+  call(qgdriv_, 14);
+  const std::string out = testing::internal::GetCapturedStdout();
+  call(qgdriv_, 10);
+  EXPECT_EQ(out, " picture too large for a GIF: 70039*49\n");
+  EXPECT_TRUE(std::filesystem::is_empty("."));
+}
+
 TEST_F(Qgif, OpeningFailsWhereNoFileCanBeMade) {
   const auto here = std::filesystem::current_path();
   std::filesystem::create_directory("gone");
