@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -28,7 +29,12 @@ struct Ovbias {
   int kh = 0;                                                     // CCD file header cards read
   // The CCD file's values as stored (big-endian). The image `a` of the
   // reduction is 32768 + the signed value; it is formed where it is read.
+  // A regular file is mapped (map) rather than read into b.
   mosaic::Image<std::uint16_t> b{kCcdDataBytes / 2};
+  std::shared_ptr<const unsigned char> map;  // the mapped CCD file, when it is
+  const std::uint16_t* values() const {
+    return map ? reinterpret_cast<const std::uint16_t*>(map.get() + kh * kCard) : b.data();
+  }
   std::vector<float> xd1 = std::vector<float>(kCcdRows);  // per-row medians, left overscan strip
   std::vector<float> xd2 = std::vector<float>(kCcdRows);  // per-row medians, right overscan strip
   std::vector<float> yd1 =

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdio>
+#include <memory>
 
 namespace reduce::ovbias {
 
@@ -38,7 +39,9 @@ bool read_input(Ovbias& st) {
     std::printf("\n\tno CCD number in card 8 ! %s\n\n", st.name.c_str());
     return false;
   }
-  if (!read_ccd_data(in, st.b.data())) {
+  // Mapped when it can be: the pages are the page cache's own, nothing is copied.
+  st.map = in.map_bytes(static_cast<std::size_t>(st.kh) * kCard + kCcdDataBytes);
+  if (!st.map && !read_ccd_data(in, st.b.data())) {
     ccd_read_message(CcdRead::too_short, st.name);
     return false;
   }
@@ -52,7 +55,7 @@ namespace {
 // as read); when out, levelled and big-endian, as they go into the file.
 void reduced_rows(const Ovbias& st, const std::uint32_t* q, float* c, int row0, int nrows,
                   const Levelling* out = nullptr) {
-  turn_raw(st.b.data(), st.yd1.data(), st.yd2.data(), c, row0, nrows);
+  turn_raw(st.values(), st.yd1.data(), st.yd2.data(), c, row0, nrows);
   std::size_t n = static_cast<std::size_t>(nrows) * kRedCols;
   bool swap = out && !out->levels(row0, nrows);
   auto value = [](std::uint32_t be) { return std::bit_cast<float>(__builtin_bswap32(be)); };
@@ -70,35 +73,35 @@ void reduced_rows(const Ovbias& st, const std::uint32_t* q, float* c, int row0, 
   }
 }
 
-// The bias frame's rows as the run takes them. A file that can be read at a
-// place is read where the rows lie, a band at a time, so that the frame is
-// never held whole; anything else (a pipe) is read whole at once.
+// The bias frame's rows as the run takes them. A regular file is mapped (its
+// pages are the page cache's own: nothing is copied); anything else (a pipe)
+// is read whole at once.
 class BiasRows {
  public:
   explicit BiasRows(mosaic::InFile& in) : in_(in) {}
   // False when the frame is shorter than its header and pixels.
   bool check() {
-    long long size = in_.regular_size();
-    if (size >= 0) return size >= kRedCards * kCard + static_cast<long long>(kRedDataBytes);
-    whole_ = true;
+    const std::size_t bytes = kRedCards * kCard + kRedDataBytes;
+    if (in_.regular_size() >= 0) {
+      map_ = in_.map_bytes(bytes);
+      if (map_) all_ = reinterpret_cast<const std::uint32_t*>(map_.get() + kRedCards * kCard);
+      return map_ != nullptr;
+    }
     buf_.resize(kRedDataBytes / 4);
     char skip[kRedCards * kCard];
+    all_ = buf_.data();
     return in_.read_exact(skip, sizeof skip) && in_.read_exact(buf_.data(), kRedDataBytes);
   }
-  // Rows row0 .. row0 + nrows - 1; nullptr when they cannot be read.
-  const std::uint32_t* rows(int row0, int nrows) {
-    std::size_t first = static_cast<std::size_t>(row0) * kRedCols;
-    if (whole_) return buf_.data() + first;
-    std::size_t n = static_cast<std::size_t>(nrows) * kRedCols;
-    buf_.resize(std::max(buf_.size(), n));
-    long long at = kRedCards * kCard + static_cast<long long>(first) * 4;
-    return in_.read_at(buf_.data(), n * 4, at) ? buf_.data() : nullptr;
+  // Rows from row0 on.
+  const std::uint32_t* rows(int row0) const {
+    return all_ + static_cast<std::size_t>(row0) * kRedCols;
   }
 
  private:
   mosaic::InFile& in_;
-  bool whole_ = false;
+  std::shared_ptr<const unsigned char> map_;
   std::vector<std::uint32_t, mosaic::ImageAlloc<std::uint32_t>> buf_;
+  const std::uint32_t* all_ = nullptr;
 };
 
 }  // namespace
@@ -116,13 +119,12 @@ void write_output(Ovbias& st) {
     return;
   }
   BiasRows bias(in);
-  const std::uint32_t* q = bias.check() ? bias.rows(kSkyRow0, kSkyRows) : nullptr;
-  if (!q) {
+  if (!bias.check()) {
     std::printf("\n\tbias frame too short ! %s\n\n", st.bias.c_str());
     return;
   }
   mosaic::Image<float> c{static_cast<std::size_t>(kSkyRows) * kRedCols};
-  reduced_rows(st, q, c.data(), kSkyRow0, kSkyRows);
+  reduced_rows(st, bias.rows(kSkyRow0), c.data(), kSkyRow0, kSkyRows);
   float sky = 0;
   Levelling lev = stat4sky(c.data(), kSkyRow0, &sky, st.avsky, st.osmark, st.aslope);
   put_skyadu(st.head.data(), sky, "-bias only");
@@ -131,10 +133,7 @@ void write_output(Ovbias& st) {
   mosaic::OutFile f;
   bool ok = f.open(out, true) && f.write_all(st.head.data(), st.head.size());
   for (int row0 = 0; ok && row0 < kRedRows; row0 += kBand) {
-    // A frame cut short while the run reads it leaves no output.
-    ok = (q = bias.rows(row0, kBand)) != nullptr;
-    if (!ok) break;
-    reduced_rows(st, q, c.data(), row0, kBand, &lev);
+    reduced_rows(st, bias.rows(row0), c.data(), row0, kBand, &lev);
     ok = f.write_all(c.data(), static_cast<std::size_t>(kBand) * kRedCols * 4);
   }
   if (!ok || !f.commit()) {

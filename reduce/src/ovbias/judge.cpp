@@ -84,7 +84,7 @@ void grade(Ovbias& st) {
   static const int coloff[4] = {0, kAmpData, 0, kAmpData};
   for (int g = 0; g < 4; ++g)
     st.osmark[static_cast<std::size_t>(g)] =
-        judge(yd[g], zd[g], kHalf, rowoff[g], coloff[g], st.argc, st.selector, g + 1, st.b.data());
+        judge(yd[g], zd[g], kHalf, rowoff[g], coloff[g], st.argc, st.selector, g + 1, st.values());
   // Early nights: each profile half falls off from the CCD's outer edge toward its centre.
   if (!mosaic::later_night(st.night)) {
     for (int g = 0; g < 4; ++g)

@@ -92,7 +92,7 @@ void insert(float* y, float* z, int i0, int i1) {
 }
 
 void make_profiles(Ovbias& st) {
-  overscan_medians_raw(st.b.data(), st.xd1.data(), st.xd2.data());
+  overscan_medians_raw(st.values(), st.xd1.data(), st.xd2.data());
   for (int h = 0; h < kCcdRows; h += kHalf) {
     xmed2_all(st.xd1.data() + h, kHalf, 99, st.yd1.data() + h);
     xmed2_all(st.xd2.data() + h, kHalf, 99, st.yd2.data() + h);
