@@ -7,6 +7,7 @@
 #include <astro/transforms.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -32,6 +33,9 @@ void pass_start(ChartState& p, const char* catalog_line, const char* gif_line, d
     print_help(catalog_line, gif_line);
     p.help_done = true;
   }
+  // hours far outside the day are first taken modulo 24: stepping by 24
+  // would never end for them (or for an endless value)
+  if (!(std::fabs(f.rc) <= 48)) f.rc = std::fmod(f.rc, 24);
   while (f.rc > 24) f.rc -= 24;
   while (f.rc < 0) f.rc += 24;
   f.dc = std::clamp(f.dc, dc_lo, dc_hi);

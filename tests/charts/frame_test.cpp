@@ -88,6 +88,28 @@ TEST(Projection, CentreEdgesAndInverse) {
   EXPECT_EQ(charts::i_star(&x, &y, 11.5, 30, f), 0);
 }
 
+TEST(Pass, CentreBroughtIntoTheDay) {
+  // hours far beyond the day (a typed 1e20, or seconds of 1e300) come back
+  // into 0..24 like small ones instead of being stepped down by 24 for ever
+  struct Case {
+    double rc, want;
+  } cases[] = {{24.5, 0.5}, {-0.5, 23.5}, {24, 24}, {1e20, std::fmod(1e20, 24)}, {-1e300, -1}};
+  for (const Case& c : cases) {
+    smap::starmap p;
+    p.igif = 0;
+    p.f.rc = c.rc;
+    charts::pass_start(p, "", "", -89.99, 89.99, 10, 240);
+    if (c.want >= 0)
+      EXPECT_NEAR(p.f.rc, c.want, 1e-9) << c.rc;
+    else
+      EXPECT_TRUE(p.f.rc >= 0 && p.f.rc <= 24) << c.rc;
+  }
+  smap::starmap p;
+  p.igif = 0;
+  p.f.rc = HUGE_VAL;
+  charts::pass_start(p, "", "", -89.99, 89.99, 10, 240);  // ends
+}
+
 TEST(Keys, NearestStarLimitAndTies) {
   charts::StarList s(4, true);
   s.n = 3;
