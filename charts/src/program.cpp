@@ -123,6 +123,10 @@ bool centre_args(const char* ra, const char* dec, ChartFrame& f) {
     std::sscanf(ra, "%lf", &f.rc);
     std::sscanf(dec, "%lf", &f.dc);
   }
+  if (!std::isfinite(f.rc) || !std::isfinite(f.dc)) {
+    std::printf("centre %s refused: not a position\n", centre.c_str());
+    return false;
+  }
   return true;
 }
 

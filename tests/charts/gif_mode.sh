@@ -45,6 +45,15 @@ test ! -e a_name_of_thirty_characters.gif
 grep -q 'refused' out.txt
 test ! -e x.gif
 
+# a centre that is not a finite number is refused; a huge one is a chart
+for c in "inf 30" "5.5 nan" "5:00:inf 30:00:00"; do
+  set -- $c
+  "$BIN/starmap" "$1" "$2" 30 x.gif >out.txt
+  grep -q 'refused' out.txt
+  test ! -e x.gif
+done
+timeout 20 "$BIN/starmap" 1e20 30 30 x.gif | grep -q 'GIF file: x.gif produced!'
+
 # an output that cannot be created is reported, and an old one is kept
 mkdir old.gif
 "$BIN/starmap" 5.5 30 30 old.gif >out.txt

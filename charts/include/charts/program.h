@@ -86,7 +86,8 @@ void key_gif(ChartState& p, const char* prefix, WritePage write_page) {
 
 // Command-line centre: ra and dec joined (at most 79 characters, else refused
 // with a message); sexagesimal through itohd, else two decimal numbers. A
-// word that is not a number leaves the value as it was.
+// word that is not a number leaves the value as it was; an infinite or NaN
+// value is refused with a message.
 bool centre_args(const char* ra, const char* dec, ChartFrame& f);
 // An output name of at most 29 characters, else refused with a message.
 bool name_arg(const char* arg, std::string& out);
