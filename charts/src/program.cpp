@@ -139,17 +139,33 @@ bool name_arg(const char* arg, std::string& out) {
   return true;
 }
 
+bool number_arg(const char* arg, double* v) {
+  double x;
+  if (std::sscanf(arg, "%lf", &x) != 1) return true;
+  if (!std::isfinite(x)) {
+    std::printf("%s refused: not a finite number\n", arg);
+    return false;
+  }
+  *v = x;
+  return true;
+}
+
 void prompt_centre(ChartFrame& f, double* epoch) {
-  std::string pos =
-      read_answer("Input: alpha,delta,epoch  (Ex.3:46:02.11 23:35:47.8 [2000.0])\n", line_max);
+  std::string pos;
   double ep;
-  itohd(pos.c_str(), &f.rc, &f.dc, &ep);
-  if (ep < 1950 || ep > 2050) ep = 2000;
+  for (;;) {
+    pos = read_answer("Input: alpha,delta,epoch  (Ex.3:46:02.11 23:35:47.8 [2000.0])\n", line_max);
+    itohd(pos.c_str(), &f.rc, &f.dc, &ep);
+    if (std::isfinite(f.rc) && std::isfinite(f.dc)) break;
+    std::printf("%s refused: not a position\n", pos.c_str());
+  }
+  // a NaN epoch counts as outside the range, like any other
+  if (!(ep >= 1950 && ep <= 2050)) ep = 2000;
   if (ep != 2000) astro::astprs2(f.rc, f.dc, ep, &f.rc, &f.dc, 2000);
 
   std::string a = read_answer("finding chart epoch [2000.0]\n", lab_max);
   std::sscanf(a.c_str(), "%lf", epoch);
-  if (*epoch < 1950 || *epoch > 2050) *epoch = 2000;
+  if (!(*epoch >= 1950 && *epoch <= 2050)) *epoch = 2000;
   double r, d;
   astro::astprs2(f.rc, f.dc, 2000, &r, &d, *epoch);
   char ra[astro::toms2_size], de[astro::toms2_size];
@@ -160,7 +176,8 @@ void prompt_centre(ChartFrame& f, double* epoch) {
 
 void ask_number(const char* prompt, double* v) {
   std::string a = read_answer(prompt, line_max);
-  std::sscanf(a.c_str(), "%lf", v);
+  double x;
+  if (std::sscanf(a.c_str(), "%lf", &x) == 1 && std::isfinite(x)) *v = x;
 }
 
 }  // namespace charts

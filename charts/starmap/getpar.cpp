@@ -81,7 +81,7 @@ bool getpar(starmap& p, int argc, char** argv) {
   }
   if (!charts::centre_args(argv[1], argv[2], p.f)) return false;
   if (na >= 3) {
-    std::sscanf(argv[3], "%lf", &p.f.w_de);
+    if (!charts::number_arg(argv[3], &p.f.w_de)) return false;
     // a small field is given in degrees; 5 degrees would already be beyond
     // the widest chart, so the rule ends there
     if (p.f.w_de < 5) p.f.w_de *= 60;
@@ -94,8 +94,8 @@ bool getpar(starmap& p, int argc, char** argv) {
     p.igif = 0;
     p.icat = 0;
     if (!charts::name_arg(argv[4], p.f1)) return false;
-    std::sscanf(argv[5], "%lf", &p.epoch);
-    if (na >= 6) std::sscanf(argv[6], "%lf", &p.obs_epoch);
+    if (!charts::number_arg(argv[5], &p.epoch)) return false;
+    if (na >= 6 && !charts::number_arg(argv[6], &p.obs_epoch)) return false;
   }
   return true;
 }

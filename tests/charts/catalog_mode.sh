@@ -17,6 +17,14 @@ for f in "1 60" "300 240" "7 10"; do
   head -1 c.cat | grep -q "Field:$(printf '%4d' "$2")'"
 done
 
+# a field or epoch that is not a finite number is refused; nothing is written
+for a in "nan 2000 2000" "30 nan 2000" "30 2000 inf"; do
+  set -- $a
+  "$BIN/starmap" 5.5 30 "$1" n.cat "$2" "$3" >out.txt
+  grep -q 'refused' out.txt
+  test ! -e n.cat
+done
+
 # chart epoch 2050: the header keeps the J2000 centre, the rows are precessed
 "$BIN/starmap" 5.5 30 30 d.cat 2050 >/dev/null
 head -1 d.cat | grep -q '^#center: 05:30:00.000  30:00:00.00 (2050.0) Field:  30'

@@ -32,6 +32,12 @@ grep -q '^5:30:00 30:00:00 -->  05:30:00.000  30:00:00.00 (2000.0)$' out.txt
 grep -q '^limited mag:   18.0$' out.txt
 grep -q '^Field: 30$' out.txt
 
+# answers that are not finite numbers: the epochs count as outside their range, limit and field keep theirs
+ask starmap '5:30:00 30:00:00 nan\nnan\ninf\nnan\n'
+grep -q '^5:30:00 30:00:00 nan -->  05:30:00.000  30:00:00.00 (2000.0)$' out.txt
+grep -q '^limited mag:   18.0$' out.txt
+grep -q '^Field: 30$' out.txt
+
 # nuvmap: limit at least 15 and field 4 to 120 at the prompts
 ask nuvmap '5:30:00 30:00:00\n\n12\n2\n'
 grep -q '^limited mag:   15.0$' out.txt

@@ -91,10 +91,14 @@ void key_gif(ChartState& p, const char* prefix, WritePage write_page) {
 bool centre_args(const char* ra, const char* dec, ChartFrame& f);
 // An output name of at most 29 characters, else refused with a message.
 bool name_arg(const char* arg, std::string& out);
-// The first two prompts: centre (precessed to J2000 from its epoch) and chart
-// epoch, echoed as the centre at the chart epoch.
+// A number argument read with "%lf": a word that is not a number leaves *v;
+// an infinite or NaN value is refused with a message (false).
+bool number_arg(const char* arg, double* v);
+// The first two prompts: centre (precessed to J2000 from its epoch; a centre
+// that is not finite is asked again) and chart epoch, echoed as the centre at
+// the chart epoch.
 void prompt_centre(ChartFrame& f, double* epoch);
-// A number typed at a prompt; an empty or non-numeric answer keeps *v.
+// A number typed at a prompt; an empty, non-numeric or non-finite answer keeps *v.
 void ask_number(const char* prompt, double* v);
 
 }  // namespace charts
