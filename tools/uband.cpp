@@ -29,6 +29,21 @@ struct Object {
   bool star;
 };
 
+// An object as its record stores it; zone, order and index follow these values, so that a
+// reader finds each record where the format says it lies.
+struct Stored {
+  float ra, dec8;
+  int16_t code;
+  double hours() const { return ra < 0 ? ra + 24.0 : ra; }
+  double dec() const { return 8.0 * dec8; }
+};
+
+Stored stored(const Object& o) {
+  // the last minute before 24 h is stored as a negative hour, as the survey's files do
+  return {float(o.ra_h >= 23.99 ? o.ra_h - 24 : o.ra_h), float(o.dec_deg / 8),
+          int16_t(std::lround(o.mag * 1000) * (o.star ? -1 : 1))};
+}
+
 std::string zone_file(int z) {
   // the edge nearer the equator in whole degrees, then quarter degrees away from it
   if (z <= 100) return fmt("R%02d%c", (100 - z) / 4, 'a' + (100 - z) % 4);
@@ -115,32 +130,29 @@ bool write_overview(const std::string& path, const std::vector<Object>& objs, st
 bool write_uband(const std::string& dir, const std::vector<Field>& fields, uint64_t seed,
                  double density, std::string& err) {
   std::vector<Object> objs = make_objects(fields, seed, density);
-  std::vector<std::vector<Object>> zones(UB_CHART_ZONES);
+  std::vector<std::vector<Stored>> zones(UB_CHART_ZONES);
   int stars = 0, galaxies = 0;
   for (const Object& o : objs) {
-    int z = int(std::floor((o.dec_deg - UB_SOUTH) * 4));
+    Stored r = stored(o);
+    int z = int(std::floor((r.dec() - UB_SOUTH) * 4));
     if (z < 0 || z >= UB_CHART_ZONES) continue;
-    zones[z].push_back(o);
+    zones[z].push_back(r);
     (o.star ? stars : galaxies)++;
   }
   std::vector<int32_t> index(size_t(UB_ZONES) * UB_BINS, 0);
   for (int z = 0; z < UB_CHART_ZONES; ++z) {
     auto& zo = zones[z];
     std::sort(zo.begin(), zo.end(),
-              [](const Object& a, const Object& b) { return a.ra_h < b.ra_h; });
+              [](const Stored& a, const Stored& b) { return a.hours() < b.hours(); });
     std::string out;
-    for (const Object& o : zo) {
-      // the last minute before 24 h is stored as a negative hour, as the survey's files do
-      float ra = float(o.ra_h >= 23.99 ? o.ra_h - 24 : o.ra_h);
-      float dec8 = float(o.dec_deg / 8);
-      int16_t code = int16_t(std::lround(o.mag * 1000) * (o.star ? -1 : 1));
-      put(out, &ra, 4);
-      put(out, &dec8, 4);
-      put(out, &code, 2);
+    for (const Stored& r : zo) {
+      put(out, &r.ra, 4);
+      put(out, &r.dec8, 4);
+      put(out, &r.code, 2);
     }
     for (int k = 0; k < UB_BINS; ++k)
       index[size_t(z) * UB_BINS + k] = int32_t(std::count_if(
-          zo.begin(), zo.end(), [&](const Object& o) { return o.ra_h < (k + 1) / 15.0; }));
+          zo.begin(), zo.end(), [&](const Stored& r) { return r.hours() < (k + 1) / 15.0; }));
     if (!write_file_atomic(dir + "/" + zone_file(z), out, err)) return false;
   }
   std::string idx(reinterpret_cast<const char*>(index.data()), index.size() * 4);

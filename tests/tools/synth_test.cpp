@@ -367,3 +367,50 @@ TEST(SynthHeader, ReducedHeaderLayout) {
   EXPECT_EQ(night_number("dir/e5534.0045_2.fit"), 5534);
   EXPECT_EQ(night_number("focus.0067_1.fit"), 0);
 }
+
+namespace {
+
+// Zone file name of the u-band database: the edge nearer the equator, then quarter degrees.
+std::string uband_zone(int z) {
+  if (z <= 100) return fmt("R%02d%c", (100 - z) / 4, 'a' + (100 - z) % 4);
+  return fmt("M%02d%c", (z - 101) / 4, 'a' + (z - 101) % 4);
+}
+
+}  // namespace
+
+// The u-band database read back record by record as its format defines it: each record's
+// stored declination inside its zone, the records in ascending right ascension (a negative
+// value standing for the value plus 24), and every index entry the count of records whose
+// stored right ascension is below the bin's end. A dense field puts records within a float's
+// rounding of the bin edges 5.0 h and 76/15 h and of the zone edges.
+TEST(SynthUband, IndexAndZonesFollowTheStoredValues) {
+  TempDir t;
+  std::string err;
+  ASSERT_TRUE(write_uband(t.p.string(), {{5.0, 30.0, 1.0}}, 2, 100000, err)) << err;
+  std::string idx = slurp(t.p / "Uband_rx.225");
+  ASSERT_EQ(idx.size(), 678240u);
+  long total = 0;
+  for (int z = 212; z <= 229; ++z) {
+    std::string d = slurp(t.p / uband_zone(z));
+    ASSERT_EQ(d.size() % 10, 0u);
+    std::vector<double> ras;
+    for (size_t i = 0; i < d.size(); i += 10) {
+      float ra, dec8;
+      std::memcpy(&ra, &d[i], 4);
+      std::memcpy(&dec8, &d[i + 4], 4);
+      double dec = 8.0 * dec8;
+      EXPECT_GE(dec, -25.25 + z / 4.0) << z;
+      EXPECT_LE(dec, -25.25 + (z + 1) / 4.0) << z;
+      ras.push_back(ra < 0 ? ra + 24.0 : ra);
+    }
+    EXPECT_TRUE(std::is_sorted(ras.begin(), ras.end())) << z;
+    total += long(ras.size());
+    for (int k = 70; k < 80; ++k) {
+      int32_t entry;
+      std::memcpy(&entry, &idx[(size_t(z) * 360 + size_t(k)) * 4], 4);
+      long below = std::lower_bound(ras.begin(), ras.end(), (k + 1) / 15.0) - ras.begin();
+      EXPECT_EQ(entry, below) << "zone " << z << " bin " << k;
+    }
+  }
+  EXPECT_GT(total, 300000);
+}
