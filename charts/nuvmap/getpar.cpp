@@ -49,7 +49,7 @@ bool getpar(nuvmap& p, int argc, char** argv) {
   }
   if (!charts::centre_args(argv[1], argv[2], p.f)) return false;
   if (na >= 3) {
-    std::sscanf(argv[3], "%lf", &p.f.w_de);
+    if (!charts::number_arg(argv[3], &p.f.w_de)) return false;
     if (p.f.w_de < 4) p.f.w_de *= 4;
   }
   if (na >= 4) {
@@ -58,7 +58,7 @@ bool getpar(nuvmap& p, int argc, char** argv) {
   }
   if (na >= 5) {
     p.icat = 0;
-    std::sscanf(argv[5], "%lf", &p.xlimag);
+    if (!charts::number_arg(argv[5], &p.xlimag)) return false;
   }
   return true;
 }
