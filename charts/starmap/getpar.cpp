@@ -3,6 +3,7 @@
 
 #include <astro/transforms.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -55,6 +56,10 @@ bool startup(starmap& p) {
   }
   double ep;
   charts::itohd(line[1], &p.ra_p, &p.dec_p, &ep);
+  if (!std::isfinite(p.ra_p) || !std::isfinite(p.dec_p)) {
+    std::printf("\npointcal.par: no pointing on its second line\n");
+    return false;
+  }
   return true;
 }
 

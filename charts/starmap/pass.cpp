@@ -6,6 +6,7 @@
 
 #include <astro/transforms.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -53,6 +54,8 @@ class Host : public charts::KeyHost {
 std::string shift_line(double rc, double dc, double ra_p, double dec_p) {
   // the offset in right ascension is taken the short way round the circle
   float dra = static_cast<float>(rc - ra_p);
+  // far outside the day stepping by 24 would never end
+  if (!(std::fabs(dra) <= 48)) dra = std::fmod(dra, 24.0f);
   while (dra > 12) dra -= 24;
   while (dra <= -12) dra += 24;
   float dde = static_cast<float>(dc - dec_p);

@@ -172,6 +172,12 @@ TEST(Shift, OffsetOfTheChartCentre) {
       {23.99, 20, 0.01, 20, "-18.0   0.0\n"},
   };
   for (const Case& c : cases) EXPECT_EQ(smap::shift_line(c.rc, c.dc, c.ra_p, c.dec_p), c.line);
+  // a pointing far outside the day (huge seconds in the pointing file) still
+  // gives an offset within 12 hours instead of stepping by 24 for ever
+  double dra = 0, dde = 0;
+  ASSERT_EQ(std::sscanf(smap::shift_line(5.5, 30, 2.8e26, 30).c_str(), "%lf %lf", &dra, &dde), 2);
+  EXPECT_LE(std::fabs(dra), 12 * 900);
+  EXPECT_EQ(dde, 0);
 }
 
 }  // namespace

@@ -32,6 +32,12 @@ printf 'e5534.0045_2.fit\n'"'"'23:59:00.00'"'"' '"'"'+20:00:00.0'"'"'\n' >pointc
 printf ' 24.0   0.0\n' | cmp - shift.tav
 test -z "$(ls -A | grep tmp\. || true)"
 
+# a pointing file whose second line is not a finite position is refused
+printf 'e5534.0045_2.fit\n'"'"'05:30:inf'"'"' '"'"'+30:00:00.0'"'"'\n' >pointcal.par
+timeout 20 "$BIN/starmaptav" 5.5 30 30 t2.gif >out.txt
+grep -q 'pointcal.par' out.txt
+test ! -e t2.gif
+
 # starmaptav needs the pointing file; starmap does not
 rm pointcal.par
 "$BIN/starmaptav" 5.5 30 30 t.gif >out.txt
