@@ -278,9 +278,10 @@ TEST(ExchangeOrder, EqualsTheLiteralExchangeWithManyTies) {
     for (double& k : key) k = static_cast<double>(rng() % values) - values / 2;
     ASSERT_EQ(exchange_order(key), literal_exchange(key)) << "round " << round;
   }
-  // Full lists of whole millimagnitudes: few values, a magnitude range, all distinct.
+  // Long lists of whole millimagnitudes: few values, a magnitude range, all distinct (lists of
+  // the full 29000 are the window and source-list tests' own).
   for (int spread : {3, 2000, 1 << 30}) {
-    std::vector<double> key(29000);
+    std::vector<double> key(8000);
     for (double& k : key) k = 10000 + static_cast<double>(rng() % spread);
     ASSERT_EQ(exchange_order(key), literal_exchange(key)) << "spread " << spread;
   }
