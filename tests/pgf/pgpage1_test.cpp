@@ -96,6 +96,7 @@ TEST(Pgpage1, PanelOrderTwoByTwo) {
   ASSERT_GT(cpgopen("/QGIF"), 0);
   cpgpap(4, 1);  // 300 x 300 device units
   cpgsubp(2, 2);
+  testing::internal::CaptureStdout();
   for (int k = 0; k < 5; ++k) {
     pgpage1_();
     cpgsvp(0, 1, 0, 1);
@@ -104,8 +105,12 @@ TEST(Pgpage1, PanelOrderTwoByTwo) {
     cpgpt1(0.5f, 0.5f, -1);
   }
   cpgclos();
+  // The device counts the pictures of the whole run: take the names it printed.
+  std::istringstream lines(testing::internal::GetCapturedStdout());
   std::vector<DecodedGif> pages;
-  for (const char *name : {"pgplot.gif", "pgplot1.gif"}) pages.push_back(decode_gif_file(name));
+  for (std::string line; std::getline(lines, line);)
+    pages.push_back(decode_gif_file(line.substr(line.rfind(' ') + 1)));
+  ASSERT_EQ(pages.size(), 2u);
   ASSERT_TRUE(pages[0].ok && pages[1].ok);
   // Panel (column, row) of each colour's dot.
   auto where = [](const DecodedGif &g, int colour) {
