@@ -85,7 +85,7 @@ void chinese(int font, float x, float y, const int *codes, int n, int j1, int j2
   static const int world = 0;
   float xd, yd;
   grtxy0_(&world, &x, &y, &xd, &yd);
-  float x0 = static_cast<float>(nint(xd)), y0 = static_cast<float>(nint(yd));
+  float x0 = nint_real(xd), y0 = nint_real(yd);
 
   float rbuf[6] = {};
   int nbuf = 0;
@@ -149,7 +149,7 @@ void chinese(int font, float x, float y, const int *codes, int n, int j1, int j2
     }
     pgebuf_();
     if (j2 == 0)
-      x0 = static_cast<float>(nint(x0 + adv_x));
+      x0 = nint_real(x0 + adv_x);
     else if (j2 > 0)
       y0 += adv_y;
     else
@@ -202,7 +202,7 @@ void pg_size__(float *xmax, float *ymax) {
 }
 
 void pg_dot__(const float *x, const float *y, const float *xmax, const float *ymax) {
-  if (*x < 0 || *x > *xmax || *y < 0 || *y > *ymax) return;
+  if (!(*x >= 0 && *x <= *xmax && *y >= 0 && *y <= *ymax)) return;  // NaN too
   float rbuf[2] = {*x, *y};
   int nbuf = 2;
   plotext::device(13, rbuf, &nbuf);

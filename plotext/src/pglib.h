@@ -1,6 +1,7 @@
 // The plotting library's entries and state that the extensions use.
 #pragma once
 
+#include <cmath>
 #include <cstddef>
 
 extern "C" {
@@ -24,6 +25,10 @@ namespace plotext {
 inline int nint(float v) {
   return v >= 0 ? static_cast<int>(v + 0.5f) : static_cast<int>(v - 0.5f);
 }
+
+// The same rounding kept as a real, for values that may lie far outside any
+// integer (or be no number at all): those stay off the device's surface.
+inline float nint_real(float v) { return v >= 0 ? std::floor(v + 0.5f) : std::ceil(v - 0.5f); }
 
 // Two first characters of the open device's type ("XW", "QG", "HP" ...).
 inline void device_type(char out[2]) {

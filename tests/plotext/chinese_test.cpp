@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <limits>
 
 namespace {
 
@@ -138,6 +139,29 @@ TEST_F(Chinese, DirectionsAndSizesOnHp) {
         }
   }
   EXPECT_EQ(pcl_dots(slurp("x.hp")), want);
+}
+
+// A reference point off every surface, or not a number, draws no dot (and
+// converts no such value to an integer on the way).
+TEST_F(Chinese, PointsOffTheSurfaceDrawNothing) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const struct {
+    float x, y;
+  } cases[] = {{nan, 10}, {10, nan}, {1e20f, 10}, {-1e20f, 10}, {10, 1e20f}};
+  const int codes[] = {308, 309};
+  open("/QGIF", 2, 1);
+  for (const auto &c : cases)
+    for (int j2 : {0, 1, -1}) {
+      plotext::chinese(24, c.x, c.y, codes, 2, 0, j2, fonts);
+      plotext::chinese(48, c.x, c.y, codes, 2, 0, j2, fonts);
+      float xmax = 1000, ymax = 1000;
+      pg_dot__(&c.x, &c.y, &xmax, &ymax);
+    }
+  const DecodedGif pic = close_gif();
+  ASSERT_TRUE(pic.ok);
+  for (int y = 0; y <= int(height); ++y)
+    for (int x = 0; x <= int(width); ++x)
+      ASSERT_EQ(qgif_at(pic, x, y, int(height)), 0) << x << "," << y;
 }
 
 // The library's PostScript device has 1000 units an inch: finer than 600 dpi.
