@@ -106,7 +106,9 @@ void pg_xw_gray__(const int16_t *map, const int *n1, const int *n2, const int *n
       int count = 0;
       for (; ix <= g.ix2 && count < kRecord; ++ix, ++count) {
         const float v = sample(map, *n1, cols[static_cast<std::size_t>(ix - g.ix1)], row);
-        const int level = std::clamp(nint((v - *black) * k), 1, 84);
+        // Limited before rounding: a level that is no number shows black.
+        const float raw = (v - *black) * k;
+        const int level = !(raw >= 1) ? 1 : raw > 84 ? 84 : nint(raw);
         rbuf[2 + count] = static_cast<float>(std::clamp(level + 15, bottom, top));
       }
       send(count);

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 namespace {
@@ -100,6 +101,28 @@ TEST_F(Gray, SamplesStayInsideTheImage) {
     } else {
       cpgclos();
     }
+  }
+}
+
+// Grey levels that give no finite level (not a number, or so close that the
+// scale overflows) still draw defined indices: black where no level exists.
+TEST_F(Gray, LevelsBeyondNumbersOnQgif) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const struct {
+    float white, black;
+    int low, high;  // indices of the samples 0 and 30000
+  } cases[] = {{nan, 20, 16, 16}, {1, nan, 16, 16}, {1, 1.0000001f, 99, 16}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(testing::Message() << c.white << " " << c.black);
+    Image im(2, 2, 0);
+    im.at(2, 1) = im.at(2, 2) = 30000;
+    open("/QGIF", 2, 1);
+    const int w = int(width), h = int(height);
+    gray(im, c.white, c.black);
+    const DecodedGif pic = close_gif();
+    ASSERT_TRUE(pic.ok);
+    EXPECT_EQ(qgif_at(pic, 0, h / 2, h), c.low);
+    EXPECT_EQ(qgif_at(pic, w, h / 2, h), c.high);
   }
 }
 
