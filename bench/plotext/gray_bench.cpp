@@ -1,6 +1,8 @@
 // A full reduced image (4096 x 4032) shown in grey on QGIF at the chart's size
 // (511 x 511 device pixels), by pgxgray_ and by the plotting library's own
 // grey routine on the same image and device, in the same run; prints the ratio.
+// (QGIF offers the library no pixel primitives, so its routine dithers the
+// picture in two levels where pgxgray_ draws 84 greys.)
 #include <plotext/plotext.h>
 
 #include <cpgplot.h>
@@ -71,14 +73,14 @@ int main() {
   const int saved = dup(1);  // the device's file lines stay out of the report
   std::freopen("/dev/null", "w", stdout);
   open_chart();
-  double ours = 1e30, lib = 1e30;
+  double ours = 1e30, lib = 1e30;  // each the best of as many runs
   for (int round = 0; round < 3; ++round) {
     ours = std::min(
         ours,
         best_ms([&] { pgxgray_(m.data(), &n1, &n2, &one, &n1, &one, &n2, &white, &black, &irat); },
                 3));
     lib = std::min(lib,
-                   best_ms([&] { cpggray(f.data(), N1, N2, 1, N1, 1, N2, black, white, tr); }, 1));
+                   best_ms([&] { cpggray(f.data(), N1, N2, 1, N1, 1, N2, black, white, tr); }, 3));
   }
   cpgclos();
   std::fflush(stdout);
