@@ -110,10 +110,12 @@ void Printer::line(const float *rbuf, bool is_line) {
 void Printer::halftone(const float *rbuf) {
   const int x0 = static_cast<int>(rbuf[0]);
   const int r0 = static_cast<int>(along(rbuf[1]));
-  const int d = nint(rbuf[2]);
-  if (d < 1) return;
+  // Limited before rounding: a darkness beyond any integer sets every dot,
+  // one that is no number none.
+  const float d = rbuf[2];
+  if (!(d >= 0.5f)) return;
   // The order has 18 dots: more levels than that darken no further.
-  const int n = std::min({d, nint(rbuf[3]), 18});
+  const int n = std::min({nint(std::min(d, 18.0f)), nint(rbuf[3]), 18});
   for (int k = 0; k < n; ++k) dot(x0 + halftone_across[k], r0 + halftone_along[k], true);
 }
 

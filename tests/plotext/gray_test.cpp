@@ -133,11 +133,21 @@ TEST_F(Gray, HalftoneDotsOnHp) {
     int16_t v;
     int irat;
     double cover;
-  } cases[] = {{1, 1, 0.0}, {20, 1, 1.0}, {40, 1, 1.0}, {20, 0, 1.0}, {20, 2, 1.0}, {20, 5, 1.0}};
+    float white = 1, black = 20;
+  } cases[] = {{1, 1, 0.0},
+               {20, 1, 1.0},
+               {40, 1, 1.0},
+               {20, 0, 1.0},
+               {20, 2, 1.0},
+               {20, 5, 1.0},
+               // darkness beyond any integer: black; no number: white
+               {30000, 1, 1.0, 1, 1.0000001f},
+               {30000, 1, 0.0, std::numeric_limits<float>::quiet_NaN(), 20}};
   for (const auto &c : cases) {
-    SCOPED_TRACE(testing::Message() << c.v << " irat " << c.irat);
+    SCOPED_TRACE(testing::Message()
+                 << c.v << " irat " << c.irat << " " << c.white << " " << c.black);
     open("x.hp/HP", 1, 1);  // 300 x 300 dots
-    gray(Image(4, 4, c.v), 1, 20, c.irat);
+    gray(Image(4, 4, c.v), c.white, c.black, c.irat);
     cpgclos();
     const auto dots = pcl_dots(slurp("x.hp"));
     // Inside the viewport less a margin of a cell, the share of set dots
