@@ -107,6 +107,7 @@ TEST_F(Chinese, DirectionsAndSizesOnHp) {
                {24, 1, 600, 2000},
                {24, -1, 1000, 3000},
                {48, 0, 100, 1000},
+               {48, 1, 1800, 1500},
                {48, -1, 1400, 3000}};
   open("x.hp/HP");
   const int codes[] = {309, 8794};
