@@ -88,11 +88,13 @@ static int calibrate(Astrofit& s, int argc, char** argv) {
     std::printf("\tcoordinating already done !\n");
     return 0;
   }
-  // The extractor splits its arguments at blanks: it would look for other files.
-  if (s.f1.find_first_of(" \t\n\v\f\r") != std::string::npos)
+  // The extractor splits its argument at blanks, commas, semicolons, equals
+  // signs and quotes, reads "[" as an extension and a leading "-" as an
+  // option: it would look for other files.
+  if (s.f1.find_first_of(" \t\n\v\f\r,;=\"[") != std::string::npos || s.f1[0] == '-')
     throw Finish{"astrofit: \"" + s.f1 +
-                     "\": the source extractor cannot take a file name with blanks; rename the "
-                     "file; file left untouched\n",
+                     "\": the source extractor would not take it as one file name (blanks, "
+                     "any of , ; = \" [ or a leading -); rename the file; file left untouched\n",
                  1};
   // A stored solution is read from the eight cards that start at A81.
   if (s.itype == 2 && s.pgmark != '%' && mosaic::card_find(s.head, "A81     ") + 7 > mosaic::kCards)

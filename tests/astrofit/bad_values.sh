@@ -106,12 +106,20 @@ TIME-OBS '08:75:00'
 TIME-OBS 'tonight'
 CASES
 
-# A name the extractor would take as two.
-cp fresh.fit 'e5534 0045_2.fit'
-cp fresh.fit before.fit
-if "$BIN/astrofit" 'e5534 0045_2' % >out.txt 2>err.txt; then exit 1; fi
-grep -q 'cannot take a file name with blanks' err.txt
-cmp 'e5534 0045_2.fit' before.fit
+# Names the real extractor would not take as one file (it splits at blanks,
+# commas, semicolons, equals signs and quotes, reads "[" as an extension and a
+# leading "-" as an option): refused before anything runs.
+mkdir realbin
+ln -s "$(command -v realsex)" realbin/sex
+for name in 'e5534 0045_2' 'e5534,0045_2' 'e5534;0045_2' 'e5534=0045_2' 'e5534"0045_2' \
+  'e5534[0045_2' '-e5534.0045_2'; do
+  cp fresh.fit "./$name.fit"
+  if PATH="$PWD/realbin:$PATH" "$BIN/astrofit" "$name" % >out.txt 2>err.txt; then
+    echo "accepted the name $name"; exit 1
+  fi
+  grep -q 'the source extractor would not take it as one file name' err.txt
+  cmp "./$name.fit" fresh.fit
+done
 
 # A source list that is a folder, or that holds no source line.
 cp fresh.fit e5534.0045_2.fit
