@@ -1,22 +1,12 @@
 // The final pairing of a full frame, 29000 CCD stars with 28999 catalogue
 // stars within 5 pixels: the cell grid against the plain scan in list order,
 // measured in the same run. The two must give the same pairing, star by star.
-#include <chrono>
 #include <cstdio>
 #include <random>
 #include <vector>
 
 #include "pairing.h"
-
-namespace {
-
-double seconds(auto&& f) {
-  auto t0 = std::chrono::steady_clock::now();
-  f();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
-
-}  // namespace
+#include "timing.h"
 
 int main() {
   const int nc = 29000, nk = 28999;
@@ -48,11 +38,11 @@ int main() {
   }
 
   std::vector<int> scan, grid;
-  double ts = seconds(
+  double ts = bench::seconds(
       [&] { astrofit::pair_scan(x.data(), y.data(), nc, wa.data(), wd.data(), nk, radius, scan); });
   double tg = 1e9;
   for (int r = 0; r < 5; ++r)
-    tg = std::min(tg, seconds([&] {
+    tg = std::min(tg, bench::seconds([&] {
                     astrofit::pair_grid(x.data(), y.data(), nc, wa.data(), wd.data(), nk, radius,
                                         grid);
                   }));

@@ -19,14 +19,11 @@
 
 #include "nuvmap.h"
 #include "synth.h"
+#include "timing.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-double seconds_since(std::chrono::steady_clock::time_point t0) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
 
 struct Pass {
   charts::ReadStats stats;
@@ -94,7 +91,7 @@ double read_floor(const std::vector<std::string>& files, std::uint64_t bytes) {
     if (r > 0) got += static_cast<std::uint64_t>(r);
     ::close(fd);
   }
-  return seconds_since(t0);
+  return bench::since(t0);
 }
 
 }  // namespace
@@ -137,7 +134,7 @@ int main(int argc, char** argv) {
     for (int k = 0; k < reps; ++k) {
       auto t0 = std::chrono::steady_clock::now();
       last = r.uband ? uband_pass(r.w, uindex, dir, us, map) : ucac_pass(r.w, q, s, map);
-      per_pass = std::min(per_pass, seconds_since(t0));
+      per_pass = std::min(per_pass, bench::since(t0));
       floor_s = std::min(floor_s, read_floor(r.uband ? ufiles : zfiles, last.stats.bytes_read));
     }
     report(r.what, r.w, per_pass, floor_s, last);

@@ -2,7 +2,6 @@
 // run with its standard output thrown away, and a scratch folder with a sky.
 #pragma once
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -14,14 +13,11 @@
 #include <sys/wait.h>
 
 #include "synth.h"
+#include "timing.h"
 
 extern char** environ;
 
 namespace bench {
-
-inline double since(std::chrono::steady_clock::time_point t0) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
 
 // Processor time (user + system) used so far by this process or by its waited-for children.
 inline double cpu(int who) {

@@ -5,9 +5,9 @@
 #include <gif_lib.h>
 
 #include "gifread.h"
+#include "timing.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <random>
@@ -115,18 +115,6 @@ std::vector<uint8_t> theirs(const Picture &p, std::vector<uint8_t> &space) {
   return std::vector<uint8_t>(space.begin(), space.begin() + s.n);
 }
 
-template <class F>
-double best_ms(F f, int runs) {
-  double best = 1e30;
-  for (int i = 0; i < runs; ++i) {
-    const auto t0 = std::chrono::steady_clock::now();
-    f();
-    const auto t1 = std::chrono::steady_clock::now();
-    best = std::min(best, std::chrono::duration<double, std::milli>(t1 - t0).count());
-  }
-  return best;
-}
-
 }  // namespace
 
 int main() {
@@ -141,8 +129,8 @@ int main() {
     double ta = 0, tb = 0;
     // Interleaved, so both see the same machine load.
     for (int round = 0; round < 3; ++round) {
-      const double x = best_ms([&] { a = ours(p, a_space); }, runs);
-      const double y = best_ms([&] { b = theirs(p, b_space); }, runs);
+      const double x = bench::best_ms([&] { a = ours(p, a_space); }, runs);
+      const double y = bench::best_ms([&] { b = theirs(p, b_space); }, runs);
       ta = round ? std::min(ta, x) : x;
       tb = round ? std::min(tb, y) : y;
     }

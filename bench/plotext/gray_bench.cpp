@@ -9,13 +9,14 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
+
+#include "timing.h"
 
 namespace {
 
@@ -46,18 +47,6 @@ void open_chart() {
   cpgbox("BC", 0, 0, "BC", 0, 0);
 }
 
-template <class F>
-double best_ms(F f, int runs) {
-  double best = 1e30;
-  for (int i = 0; i < runs; ++i) {
-    const auto t0 = std::chrono::steady_clock::now();
-    f();
-    const auto t1 = std::chrono::steady_clock::now();
-    best = std::min(best, std::chrono::duration<double, std::milli>(t1 - t0).count());
-  }
-  return best;
-}
-
 }  // namespace
 
 int main() {
@@ -77,10 +66,10 @@ int main() {
   for (int round = 0; round < 3; ++round) {
     ours = std::min(
         ours,
-        best_ms([&] { pgxgray_(m.data(), &n1, &n2, &one, &n1, &one, &n2, &white, &black, &irat); },
-                3));
-    lib = std::min(lib,
-                   best_ms([&] { cpggray(f.data(), N1, N2, 1, N1, 1, N2, black, white, tr); }, 3));
+        bench::best_ms(
+            [&] { pgxgray_(m.data(), &n1, &n2, &one, &n1, &one, &n2, &white, &black, &irat); }, 3));
+    lib = std::min(
+        lib, bench::best_ms([&] { cpggray(f.data(), N1, N2, 1, N1, 1, N2, black, white, tr); }, 3));
   }
   cpgclos();
   std::fflush(stdout);

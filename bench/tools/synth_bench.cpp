@@ -7,13 +7,10 @@
 #include <vector>
 
 #include "synth.h"
+#include "timing.h"
 #include "util.h"
 
 namespace fs = std::filesystem;
-
-static double seconds_since(std::chrono::steady_clock::time_point t0) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
 
 int main(int argc, char** argv) {
   char tmpl[] = "/tmp/synthbench.XXXXXX";
@@ -38,7 +35,7 @@ int main(int argc, char** argv) {
       }
       if (!f.commit(err)) return 1;
     }
-    floor_s = std::min(floor_s, seconds_since(t0));
+    floor_s = std::min(floor_s, bench::since(t0));
     std::string cat = dir.string(), out = (dir / "d5534.0045.fits").string();
     std::vector<std::string> args = {"synthsky", "raw",  "--catalog", cat,     "--out",
                                      out,        "--ra", "5.5",       "--dec", "30",
@@ -47,7 +44,7 @@ int main(int argc, char** argv) {
     for (auto& a : args) av.push_back(a.data());
     t0 = std::chrono::steady_clock::now();
     if (synth::run_frame("raw", int(av.size()), av.data()) != 0) return 1;
-    raw_s = std::min(raw_s, seconds_since(t0));
+    raw_s = std::min(raw_s, bench::since(t0));
   }
   std::printf("raw frame (133.5 MB): %.2f s; floor (writing the same bytes): %.2f s; ratio %.1f\n",
               raw_s, floor_s, raw_s / floor_s);
