@@ -11,6 +11,7 @@
 #include "astrofit.h"
 #include "fixture.h"
 #include "pairing.h"
+#include "tmpdir.h"
 
 namespace fs = std::filesystem;
 using astrofit::Astrofit;
@@ -18,23 +19,7 @@ using astrofit::Finish;
 
 namespace {
 
-// A working directory of its own for each test.
-class InTmp : public ::testing::Test {
- protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("astrofit_steps_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(dir_);
-    old_ = fs::current_path();
-    fs::current_path(dir_);
-  }
-  void TearDown() override {
-    fs::current_path(old_);
-    fs::remove_all(dir_);
-  }
-  fs::path dir_, old_;
-};
+using InTmp = InTmpDir;
 
 void set_head(Astrofit& s, const fix::Frame& f) {
   std::string h = f.header();

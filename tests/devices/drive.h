@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "tmpdir.h"
+
 using Driver = void (*)(const int *, float *, int *, char *, int *, size_t);
 
 struct Reply {
@@ -82,20 +84,4 @@ inline std::string child_output(void (*fn)()) {
   return std::string(b.begin(), b.end());
 }
 
-class InTmp : public testing::Test {
- protected:
-  void SetUp() override {
-    const auto *info = testing::UnitTest::GetInstance()->current_test_info();
-    dir_ = std::filesystem::temp_directory_path() /
-           ("devices_" + std::string(info->name()) + "_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-    old_ = std::filesystem::current_path();
-    std::filesystem::current_path(dir_);
-  }
-  void TearDown() override {
-    std::filesystem::current_path(old_);
-    std::filesystem::remove_all(dir_);
-  }
-  std::filesystem::path dir_, old_;
-};
+using InTmp = InTmpDir;

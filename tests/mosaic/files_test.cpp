@@ -8,7 +8,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "../pgc/tmpdir.h"
+#include "tmpdir.h"
 
 namespace fs = std::filesystem;
 using Files = InTmpDir;

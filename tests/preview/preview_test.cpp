@@ -17,6 +17,7 @@
 #include "gifread.h"
 #include "mosaicview.h"
 #include "thumbgif.h"
+#include "tmpdir.h"
 
 namespace fs = std::filesystem;
 
@@ -264,21 +265,11 @@ TEST(Args, RedoAndThumbnailNames) {
 
 // ---- mosaicview steps -------------------------------------------------------------
 
-class InTmp : public testing::Test {
+class InTmp : public InTmpDir {
  protected:
-  void SetUp() override {
-    dir_ =
-        fs::temp_directory_path() /
-        ("preview_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) +
-         "_" + std::to_string(::getpid()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
   void write(const std::string& name, const std::string& text) {
     std::ofstream(dir_ / name, std::ios::binary) << text;
   }
-  fs::path dir_;
 };
 
 using PointFile = InTmp;
