@@ -7,23 +7,15 @@
 #include <cpgplot.h>
 #include <gtest/gtest.h>
 #include <fcntl.h>
-#include <spawn.h>
+#include <mosaic/files.h>
 #include <sys/wait.h>
 
 #include <string>
 
-extern char **environ;
-
 // Runs a program with its arguments; true when it exits with status 0.
-inline bool run(std::vector<std::string> args) {
-  std::vector<char *> argv;
-  for (auto &a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  pid_t pid;
-  if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return false;
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+inline bool run(const std::vector<std::string> &args) {
+  bool ok = false;
+  return mosaic::spawn_wait(args, "test", &ok) && ok;
 }
 
 class PlotTest : public InTmp {
