@@ -5,9 +5,10 @@
 #include <string>
 #include <vector>
 
+#include <mosaic/cards.h>
+
 namespace focstat {
 
-constexpr int kCards = 72;
 constexpr int kCols = 4096, kRows = 4032;
 constexpr int kHalf = 9;         // half width of the centring box
 constexpr int kSteps = 6;        // images after the first one of a sequence
@@ -15,7 +16,7 @@ constexpr float kScale = 0.45f;  // arcseconds per pixel
 
 // The program's state.
 struct Focstat {
-  std::vector<char> head = std::vector<char>(std::size_t(kCards) * 80);   // the frame's cards
+  std::vector<char> head = std::vector<char>(mosaic::kHeadBytes);         // the frame's cards
   std::vector<float> c = std::vector<float>(std::size_t(kRows) * kCols);  // image, host order
   std::string f2;  // the frame: name with ".fit"
   std::string f3;  // the mark list: name with ".dat"

@@ -10,7 +10,6 @@ namespace focmark {
 constexpr int kSlots = 3000;       // source list
 constexpr int kMaxSources = 2999;  // lines of the source list taken at most
 constexpr int kMaxMarks = 1000;
-constexpr int kCards = 72;
 constexpr int kCols = 4096, kRows = 4032;
 
 // The program's state.

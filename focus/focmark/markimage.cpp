@@ -1,4 +1,5 @@
 // Mark image "a.fit": the frame byte for byte, with a cross of zeros at each mark.
+#include <mosaic/cards.h>
 #include <mosaic/files.h>
 
 #include <cstdio>
@@ -23,7 +24,7 @@ void burn_crosses(const Focmark& s, float* b) {
 
 bool mark(const Focmark& s) {
   // No byte reversal: a zero float has the same bytes in either order.
-  std::vector<char> h(std::size_t(kCards) * 80);
+  std::vector<char> h(mosaic::kHeadBytes);
   std::vector<float> b(std::size_t(kRows) * kCols);
   mosaic::InFile in(s.f2);
   if (!in.read_exact(h.data(), h.size()) || !in.read_exact(b.data(), b.size() * sizeof(float))) {
