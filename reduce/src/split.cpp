@@ -13,14 +13,15 @@ void ccd_cards(char* head, int k) {
       "NAXIS2  =                 4096 ", "BZERO   =                32768 ",
       "BSCALE  =                    1 ", "CCD_NO: =                    ? ",
   };
-  for (int i = 0; i < 7; ++i) std::memset(head + i * kCard, ' ', kCard);
+  const std::span<char> h(head, 8 * kCard);
+  for (int c = 1; c <= 7; ++c) mosaic::card_blank(h, c);
   // Card 8 keeps column 33 and columns 61 to 80 of the camera's card.
-  std::memset(head + 7 * kCard + 33, ' ', 27);
-  for (int i = 0; i < 8; ++i) {
-    std::memcpy(head + i * kCard, text[i], std::strlen(text[i]));
-    head[i * kCard + 31] = '/';
+  std::memset(mosaic::card(h, 8) + 33, ' ', 27);
+  for (int c = 1; c <= 8; ++c) {
+    std::memcpy(mosaic::card(h, c), text[c - 1], std::strlen(text[c - 1]));
+    mosaic::card(h, c)[31] = '/';  // column 32
   }
-  head[7 * kCard + 29] = static_cast<char>('0' + k);
+  mosaic::card(h, 8)[29] = static_cast<char>('0' + k);  // column 30
 }
 
 void place_amp(const std::uint16_t* a, int k, int m, std::uint16_t* b) {

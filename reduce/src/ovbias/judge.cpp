@@ -90,7 +90,7 @@ void grade(Ovbias& st) {
     for (int g = 0; g < 4; ++g)
       if (st.selector != g + 1) adjustslope(yd[g], kHalf, g < 2 ? 1 : 0);
   }
-  std::copy(st.osmark.begin(), st.osmark.end(), st.head.begin() + 18 * kCard + 26);
+  std::copy(st.osmark.begin(), st.osmark.end(), mosaic::card(st.head, 19) + 26);  // column 27
   for (char c : st.osmark) std::printf("%c", c);
 }
 
