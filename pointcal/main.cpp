@@ -61,7 +61,7 @@ int run_frame(int argc, char** argv) {
     std::printf("\n\t%s: name too short to have a stem (like d5534.0045.fits)\n", raw.c_str());
     return 0;
   }
-  if (p.f1[b] == 'e') {
+  if (mosaic::is_reduced(p.f1)) {
     // The reduced files would take the CCD files' names, and the clean-up would remove them.
     std::printf("\n\t%s: a raw frame's name must not begin with \"e\"\n", raw.c_str());
     return 0;

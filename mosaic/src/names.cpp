@@ -24,9 +24,14 @@ std::string ccd_name(std::string_view stem, int k) {
   return std::string(stem) + tail;
 }
 
+bool is_reduced(std::string_view path) {
+  const std::size_t b = base_offset(path);
+  return b < path.size() && path[b] == 'e';
+}
+
 std::string reduced_name(std::string_view path) {
   const std::size_t b = base_offset(path);
-  if (b >= path.size() || path[b] == 'e') return {};
+  if (b >= path.size() || is_reduced(path)) return {};
   std::string out(path);
   out[b] = 'e';
   return out;

@@ -7,6 +7,8 @@
 #include <mosaic/cards.h>
 #include <preview/preview.h>
 
+#include <mosaic/names.h>
+
 #include "thumbgif.h"
 
 namespace thumb {
@@ -90,7 +92,7 @@ bool skylevel(thumbgif& t) {
   } else if (!samples(t)) {
     return false;
   }
-  if (!t.f1.empty() && t.f1[0] == 'e' && !level(t, t.sky)) return false;
+  if (mosaic::is_reduced(t.f1) && !level(t, t.sky)) return false;
   if (t.kind == flat) {
     t.sky = 0;
     std::fputs("(sup_plat) ", stdout);

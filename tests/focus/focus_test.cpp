@@ -55,7 +55,10 @@ TEST(Focmark, Names) {
     EXPECT_EQ(s.f2, "e5534.0045_2.fit");
     EXPECT_EQ(s.f3, "e5534.0045_2.dat");
   }
+  ASSERT_TRUE(focmark::names(s, "night/eocus.0067_2"));
+  EXPECT_EQ(s.f2, "night/eocus.0067_2.fit");
   EXPECT_FALSE(focmark::names(s, "focus.0067_2.fit"));
+  EXPECT_FALSE(focmark::names(s, "eve/focus.0067_2.fit"));
   EXPECT_FALSE(focmark::names(s, ""));
 }
 

@@ -28,6 +28,9 @@ TEST(Names, CcdReducedAndNight) {
   EXPECT_EQ(reduced_name("e5534.0045_3.fit"), "");
   EXPECT_EQ(reduced_name("data/e5534.0045_3.fit"), "");
   EXPECT_EQ(reduced_name("data/"), "");
+  EXPECT_TRUE(is_reduced("d9/e5534.0045_2.fit"));
+  EXPECT_FALSE(is_reduced("eve/focus.0067_1.fit"));  // never a folder's letter
+  EXPECT_FALSE(is_reduced("e5534/"));
 
   EXPECT_EQ(night_number("d5534.0045_1.fit"), 5534);
   EXPECT_EQ(night_number("/x/y/d5824_0022_2.fit"), 5824);

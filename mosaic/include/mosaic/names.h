@@ -23,6 +23,9 @@ std::string raw_stem(std::string_view raw);
 // CCD file of CCD k: stem + "_k.fit"; empty for an empty stem.
 std::string ccd_name(std::string_view stem, int k);
 
+// True when the file's own name is a reduced one: it begins with 'e'.
+bool is_reduced(std::string_view path);
+
 // Reduced name: the first character of the file's own name becomes 'e'. Empty
 // when the path has no own name or the name would be the input's own.
 std::string reduced_name(std::string_view path);
