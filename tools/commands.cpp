@@ -26,8 +26,10 @@ const char* const USAGE =
     "  synthsky bias --out FILE [--seed N]\n"
     "  synthsky overscan --out FILE --ccd K [--marks ABCD] [--sky ADU] [--seed N]\n"
     "  synthsky calib --dir DIR [--ccd K]\n"
-    "  synthsky image --out FILE --size N1xN2 [--bitpix 16|-32] [--bzero V] [--sky ADU] [--skyadu]\n"
-    "        [--kind plain|flat|bias] [--cards 36|72|108] [--seed N] [--variant noend|nobzero|truncated]\n"
+    "  synthsky image --out FILE --size N1xN2 [--bitpix 16|-32] [--bzero V] [--sky ADU]"
+    " [--skyadu]\n"
+    "        [--kind plain|flat|bias] [--cards 36|72|108] [--seed N]"
+    " [--variant noend|nobzero|truncated]\n"
     "  synthsky uband --dir DIR --field RA_HOURS,DEC_DEG[,RADIUS_DEG] [--field ...] [--seed N]\n"
     "        [--density OBJECTS_PER_SQ_DEG]\n"
     "  synthsky fonts --dir DIR\n";

@@ -64,7 +64,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     q.catdir = dir;
     q.obs_epoch = 2010;
     for (const auto& f : frames) {
-      for (int z = int(1 + 2 * (90 + f.dn_d)); z <= int(0.9999 + 2 * (90 + f.up_d)) && z <= 360; ++z)
+      for (int z = int(1 + 2 * (90 + f.dn_d)); z <= int(0.9999 + 2 * (90 + f.up_d)) && z <= 360;
+           ++z)
         put(astro::zone_file_name(dir, z), data, size);
       charts::StarList s(64, true);
       charts::read_ucac(f, q, s);
