@@ -23,8 +23,8 @@ void readhead(Astrofit& s, mosaic::InFile& f) {
     throw refuse(s, "image size NAXIS1 x NAXIS2 not within 1 to 4096");
   s.n = static_cast<int>(*n);
   s.n2 = static_cast<int>(*n2);
-  s.data_offset =
-      mosaic::card_find(s.head, "END     ") ? mosaic::kHeadBytes : mosaic::kHeadBytes + 2880;
+  s.data_offset = mosaic::card_find(s.head, "END     ") ? mosaic::kHeadBytes
+                                                        : mosaic::kHeadBytes + mosaic::kBlock;
 }
 
 void readimage(Astrofit& s, mosaic::InFile& f) {

@@ -5,12 +5,14 @@
 #include <string>
 #include <vector>
 
+#include <mosaic/cards.h>
+
 namespace focmark {
 
 constexpr int kSlots = 3000;       // source list
 constexpr int kMaxSources = 2999;  // lines of the source list taken at most
 constexpr int kMaxMarks = 1000;
-constexpr int kCols = 4096, kRows = 4032;
+constexpr int kCols = mosaic::kRedCols, kRows = mosaic::kRedRows;
 
 // The program's state.
 struct Focmark {

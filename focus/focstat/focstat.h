@@ -9,7 +9,7 @@
 
 namespace focstat {
 
-constexpr int kCols = 4096, kRows = 4032;
+constexpr int kCols = mosaic::kRedCols, kRows = mosaic::kRedRows;
 constexpr int kHalf = 9;         // half width of the centring box
 constexpr int kSteps = 6;        // images after the first one of a sequence
 constexpr float kScale = 0.45f;  // arcseconds per pixel

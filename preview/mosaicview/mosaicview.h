@@ -6,10 +6,13 @@
 #include <string>
 #include <vector>
 
+#include <mosaic/cards.h>
+
 namespace mview {
 
-constexpr int kRows = 4032, kCols = 4096;             // reduced CCD image
-constexpr int kHead = 5760;                           // its 72 header cards
+constexpr int kRows = mosaic::kRedRows;  // reduced CCD image
+constexpr int kCols = mosaic::kRedCols;
+constexpr int kHead = mosaic::kHeadBytes;             // its 72 header cards
 constexpr int kPicW = 530, kPicH = 512;               // the picture
 constexpr std::array<int, 4> kX0 = {0, 0, 274, 274};  // tile origin of CCDs 1 to 4:
 constexpr std::array<int, 4> kY0 = {260, 0, 260, 0};  // lower left corner at (x0, y0 + 1)

@@ -6,13 +6,14 @@
 #include <string>
 #include <vector>
 
+#include <mosaic/cards.h>
 #include <mosaic/files.h>
 
 namespace thumb {
 
 constexpr int kMaxSide = 8192;  // largest image side taken
-constexpr int kBlock = 2880;    // one header block: 36 cards of 80 characters
-constexpr int kCards = 36;
+constexpr int kBlock = mosaic::kBlock;  // one header block
+constexpr int kCards = mosaic::kBlockCards;
 
 // Frame kinds told by the header.
 enum Kind { ordinary = 0, flat = 1, bias = 2 };

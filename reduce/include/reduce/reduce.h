@@ -19,15 +19,15 @@ namespace reduce {
 // ---- geometry ---------------------------------------------------------------
 
 constexpr int kCard = mosaic::kCardLen;
-constexpr int kBlock = 2880;
+constexpr int kBlock = mosaic::kBlock;
 constexpr int kAmpRows = 2048;  // one amplifier image of the raw frame
 constexpr int kAmpCols = 2036;  // 2016 data columns + 20 overscan columns
 constexpr int kAmpData = 2016;
 constexpr int kCcdRows = 4096;  // CCD file
 constexpr int kCcdCols = 4072;  // 4032 data columns + 2 x 20 overscan columns
 constexpr int kCcdData = 4032;
-constexpr int kRedRows = 4032;  // reduced CCD file
-constexpr int kRedCols = 4096;
+constexpr int kRedRows = mosaic::kRedRows;  // reduced CCD file
+constexpr int kRedCols = mosaic::kRedCols;
 constexpr int kRedCards = mosaic::kCards;
 constexpr std::size_t kCcdDataBytes = std::size_t(kCcdRows) * kCcdCols * 2;
 constexpr std::size_t kRedDataBytes = std::size_t(kRedRows) * kRedCols * 4;
