@@ -11,7 +11,7 @@
 
 namespace thumb {
 
-constexpr int kMaxSide = 8192;  // largest image side taken
+constexpr int kMaxSide = 8192;          // largest image side taken
 constexpr int kBlock = mosaic::kBlock;  // one header block
 constexpr int kCards = mosaic::kBlockCards;
 

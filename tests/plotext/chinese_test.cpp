@@ -103,12 +103,8 @@ TEST_F(Chinese, DirectionsAndSizesOnHp) {
   const struct {
     int font, j2;
     float x, y;
-  } cases[] = {{24, 0, 100, 3000},
-               {24, 1, 600, 2000},
-               {24, -1, 1000, 3000},
-               {48, 0, 100, 1000},
-               {48, 1, 1800, 1500},
-               {48, -1, 1400, 3000}};
+  } cases[] = {{24, 0, 100, 3000}, {24, 1, 600, 2000},  {24, -1, 1000, 3000},
+               {48, 0, 100, 1000}, {48, 1, 1800, 1500}, {48, -1, 1400, 3000}};
   open("x.hp/HP");
   const int codes[] = {309, 8794};
   for (const auto &c : cases) plotext::chinese(c.font, c.x, c.y, codes, 2, 0, c.j2, fonts);

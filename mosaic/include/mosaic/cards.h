@@ -15,10 +15,10 @@
 
 namespace mosaic {
 
-constexpr int kCardLen = 80;                   // bytes of a card
-constexpr int kCards = 72;                     // cards of a reduced CCD file's header
-constexpr int kHeadBytes = kCards * kCardLen;  // 5760
-constexpr int kBlockCards = 36;                // cards of a FITS header block
+constexpr int kCardLen = 80;                    // bytes of a card
+constexpr int kCards = 72;                      // cards of a reduced CCD file's header
+constexpr int kHeadBytes = kCards * kCardLen;   // 5760
+constexpr int kBlockCards = 36;                 // cards of a FITS header block
 constexpr int kBlock = kBlockCards * kCardLen;  // 2880
 // The image behind a reduced CCD file's header: rows of big-endian floats.
 constexpr int kRedRows = 4032;
