@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # One-time (and idempotent) machine set-up: Debian packages only, run as root.
 # Enables the distribution's non-free component from the machine's own apt configuration,
-# then installs the plotting library, its runtime, the source extractor and the test helpers.
+# then installs the plotting library, its runtime, the source extractor, the outline font (and
+# FreeType) that the build renders the Chinese captions' bitmap fonts from, and the test helpers.
 set -u
 
 step() { printf '== setup: %s\n' "$*"; }
@@ -16,7 +17,7 @@ export DEBIAN_FRONTEND=noninteractive
 
 packages=(pgplot5 gfortran libgfortran5 libx11-dev libpng-dev zlib1g-dev source-extractor
           xvfb xdotool x11-apps ghostscript giflib-tools libgif-dev netpbm fitsverify python3-astropy
-          cmake g++ libgtest-dev libbenchmark-dev clang eog)
+          cmake g++ libgtest-dev libbenchmark-dev clang eog fonts-wqy-zenhei libfreetype-dev python3-pil)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -3,9 +3,9 @@
 // a full top row, the upper half of the left column, the bottom-right pixel,
 // and the glyph's index in binary (13 bits, most significant first, ink = 1)
 // in columns 4 to 16 of the row three quarters down.
-#include <cstring>
+#include <plotext/hanfile.h>
+
 #include <string>
-#include <vector>
 
 #include "synth.h"
 #include "util.h"
@@ -13,9 +13,6 @@
 namespace synth {
 
 namespace {
-
-constexpr int kGlyphs = 8178;                            // 87 rows of 94 cells
-constexpr size_t kBytes24 = 589312, kBytes48 = 2355200;  // the records the routines read
 
 // Ink of font pixel (column i, row r), both from 1, of glyph g in an n x n font.
 bool ink(int g, int n, int i, int r) {
@@ -26,18 +23,13 @@ bool ink(int g, int n, int i, int r) {
   return false;
 }
 
-std::string font(int n, size_t bytes) {
-  std::string f(bytes, '\0');
-  const size_t glyph = size_t(n) * n / 8;
-  for (int g = 1; g <= kGlyphs; ++g)
+std::string font(const plotext::HanFile& file) {
+  std::string f(file.record, '\0');
+  const int n = file.n;
+  for (int g = 1; g <= plotext::kHanGlyphs; ++g)
     for (int r = 1; r <= n; ++r)
-      for (int i = 1; i <= n; ++i) {
-        if (!ink(g, n, i, r)) continue;
-        // 24: three bytes a row; 48: six bands of 48 bytes, one byte a row.
-        const size_t at = (g - 1) * glyph + (n == 24 ? size_t(r - 1) * 3 + (i - 1) / 8
-                                                     : size_t((i - 1) / 8) * 48 + (r - 1));
-        if (at < bytes) f[at] = char(uint8_t(f[at]) | (0x80 >> ((i - 1) % 8)));
-      }
+      for (int i = 1; i <= n; ++i)
+        if (ink(g, n, i, r)) plotext::han_ink(f, file, g, i, r);
   return f;
 }
 
@@ -54,8 +46,8 @@ int run_fonts(int argc, char** argv) {
   }
   if (dir.empty()) return fail("fonts needs --dir DIR");
   std::string err;
-  if (!write_file_atomic(dir + "/han.24", font(24, kBytes24), err) ||
-      !write_file_atomic(dir + "/han.48", font(48, kBytes48), err))
+  if (!write_file_atomic(dir + "/han.24", font(plotext::han24_file), err) ||
+      !write_file_atomic(dir + "/han.48", font(plotext::han48_file), err))
     return fail(err);
   return 0;
 }

@@ -1,5 +1,6 @@
 // Chinese text: GB2312 codes drawn dot by dot from 24 x 24 and 48 x 48 bitmap
 // fonts, sized in 1/300 inch so the characters keep their size on every device.
+#include <plotext/hanfile.h>
 #include <plotext/plotext.h>
 
 #include <devices/drivers.h>
@@ -18,19 +19,13 @@
 namespace plotext {
 namespace {
 
-constexpr int kGlyphs = 8178;
-
-struct Font {
-  int n;                              // glyph size in font pixels
-  std::size_t glyph_bytes;            // bytes of one glyph in the file
-  std::size_t record;                 // bytes read from the file
-  const char *name;                   // file name in the font folder
+struct Font : HanFile {
   std::vector<unsigned char> memory;  // the whole record, once loaded
-  bool loaded = false;
+  bool loaded = false;                // memory holds the file
 };
 
-Font han24{24, 72, 589312, "han.24", {}};
-Font han48{48, 288, 2355200, "han.48", {}};
+Font han24{han24_file, {}};
+Font han48{han48_file, {}};
 
 // Reads the font at its first use; a missing or short file ends the program
 // before anything is drawn with it.
@@ -175,7 +170,7 @@ int n_lib__(const int *code) {
   const int cell = *code % 100, row = *code / 100;
   if (cell > 94) return 0;
   const int index = (row - 1) * 94 + cell;
-  return index < 0 || index > plotext::kGlyphs ? 0 : index;
+  return index < 0 || index > plotext::kHanGlyphs ? 0 : index;
 }
 
 int n_code__(const int *index) { return ((*index - 1) / 94) * 100 + ((*index - 1) % 94) + 101; }
