@@ -8,7 +8,7 @@ int main(int argc, char** argv) {
   static astrofit::Astrofit s;
   s.build = astrofit::second_build();
   s.catdir = settings::CATALOG_DIR;
-  s.confdir = settings::CONFIG_DIR;
+  s.confdir = settings::config_dir();
   s.plot = astrofit::match_plot;
   return astrofit::run(s, argc, argv);
 }

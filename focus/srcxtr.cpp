@@ -52,7 +52,7 @@ int main(int argc, char** argv) {
     return fail(std::string("cannot make a temporary catalogue: ") + std::strerror(errno));
   close(fd);
   const std::string tmp = tmpl;
-  bool ran = extract(frame, settings::CONFIG_DIR, tmp);
+  bool ran = extract(frame, settings::config_dir(), tmp);
   std::ifstream in(tmp);
   std::string text = "# 1 MAG_BEST\n# 2 X_IMAGE\n# 3 Y_IMAGE\n", line;
   char buf[80];

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up the machine (once), builds, and runs every test: the full build's unit and program
-# tests, then all of them again in an AddressSanitizer/UndefinedBehaviorSanitizer build, where any
-# sanitizer report of any program, even one a test expected to fail, fails the run.
+# tests, then the installed suite with the build tree moved away, then the unit and program tests
+# again in an AddressSanitizer/UndefinedBehaviorSanitizer build, where any sanitizer report of any
+# program, even one a test expected to fail, fails the run.
 # Exits non-zero when any step or test fails, or when no test ran.
 set -u
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -22,6 +23,8 @@ status=${PIPESTATUS[0]}
 cd "$here" || exit 1
 grep -qE '^[0-9]+% tests passed, [0-9]+ tests failed out of [1-9]' build/ctest.log || fail "no test ran"
 [ "$status" -eq 0 ] || fail "tests of the full build"
+# The installed suite, with the build tree moved out of the way (put back afterwards).
+bash tests/install/installed.sh build || fail "the installed suite"
 
 cmake -S . -B build-asan -DSANITIZE=ON -DBUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug >build-asan-configure.log 2>&1 \
   || { cat build-asan-configure.log; fail "configure (sanitizers)"; }

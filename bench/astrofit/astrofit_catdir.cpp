@@ -9,7 +9,7 @@ int main(int argc, char** argv) {
   static astrofit::Astrofit s;
   if (argc < 2) return 2;
   s.catdir = argv[1];
-  s.confdir = settings::CONFIG_DIR;
+  s.confdir = settings::config_dir();
   s.plot = astrofit::match_plot;
   argv[1] = argv[0];
   return astrofit::run(s, argc - 1, argv + 1);

@@ -158,12 +158,12 @@ extern "C" {
 
 void pgxchinese_(const float *x, const float *y, const int *codes, const int *n, const int *j1,
                  const int *j2) {
-  plotext::chinese(24, *x, *y, codes, *n, *j1, *j2, settings::PLOTDATA_DIR);
+  plotext::chinese(24, *x, *y, codes, *n, *j1, *j2, settings::plotdata_dir());
 }
 
 void pg4chinese_(const float *x, const float *y, const int *codes, const int *n, const int *j1,
                  const int *j2) {
-  plotext::chinese(48, *x, *y, codes, *n, *j1, *j2, settings::PLOTDATA_DIR);
+  plotext::chinese(48, *x, *y, codes, *n, *j1, *j2, settings::plotdata_dir());
 }
 
 int n_lib__(const int *code) {
