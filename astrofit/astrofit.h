@@ -179,6 +179,9 @@ bool invert(Astrofit& s);
 void predict(Astrofit& s, int nk, double* px, double* py);
 // The match plot on the X-window device (astrofit's MatchPlot).
 void match_plot(const Astrofit& s, int nc, int nk);
+// Sky position (J2000: RA hours, Dec degrees) of pixel (x, y) of the plate, in
+// the plate's own pixels (the turned list for types up to 5).
+void plate_sky(const Astrofit& s, double x, double y, double* ra, double* dec);
 void centre(Astrofit& s);
 void sky_seeing(Astrofit& s);
 void blank_cards(Astrofit& s);

@@ -1,7 +1,9 @@
 // Calibration cards written into the 72 header cards.
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include "astrofit.h"
 
@@ -139,26 +141,100 @@ void put_moon(Astrofit& s) {
   mosaic::card_blank(s.head, k + 14);
 }
 
+namespace {
+
+using Vec = std::array<double, 3>;
+
+Vec unit(double ra_h, double dec_deg) {
+  double a = ra_h * cx, d = dec_deg * cy;
+  return {std::cos(d) * std::cos(a), std::cos(d) * std::sin(a), std::sin(d)};
+}
+
+double dot(const Vec& u, const Vec& v) { return u[0] * v[0] + u[1] * v[1] + u[2] * v[2]; }
+
+// Position at the date epoch (hours, degrees) of a file pixel; the plate of the
+// types up to 5 is that of the turned list.
+std::pair<double, double> date_sky(const Astrofit& s, double x, double y) {
+  if (s.iturn <= 5) {
+    x = s.n + 1 - x;
+    y = s.n + 1 - y;
+  }
+  double r, d;
+  plate_sky(s, x, y, &r, &d);
+  astro::astprs2(r, d, 2000.0, &r, &d, s.epoch);
+  return {r, d};
+}
+
+// CD matrix (degrees per pixel, CD11 CD12 CD21 CD22) of the gnomonic projection
+// about (ra, dec) at the reference pixel (px, py): least squares over a 9 x 9
+// grid of the CCD that reaches its corners.
+std::array<double, 4> plate_cd(const Astrofit& s, double px, double py, double ra, double dec) {
+  const Vec c = unit(ra, dec);
+  const Vec east = {-std::sin(ra * cx), std::cos(ra * cx), 0};
+  const Vec north = {-std::sin(dec * cy) * std::cos(ra * cx),
+                     -std::sin(dec * cy) * std::sin(ra * cx), std::cos(dec * cy)};
+  double sxx = 0, sxy = 0, syy = 0, sx[2] = {0, 0}, sy[2] = {0, 0};
+  constexpr int kGrid = 9;
+  for (int i = 0; i < kGrid; ++i)
+    for (int j = 0; j < kGrid; ++j) {
+      double x = 1 + (s.n - 1) * i / double(kGrid - 1);
+      double y = 1 + (s.n2 - 1) * j / double(kGrid - 1);
+      auto [r, d] = date_sky(s, x, y);
+      const Vec v = unit(r, d);
+      double f = 1 / dot(c, v) / cy, e = dot(east, v) * f, n = dot(north, v) * f;
+      double dx = x - px, dy = y - py;
+      sxx += dx * dx;
+      sxy += dx * dy;
+      syy += dy * dy;
+      sx[0] += e * dx;
+      sx[1] += e * dy;
+      sy[0] += n * dx;
+      sy[1] += n * dy;
+    }
+  double det = sxx * syy - sxy * sxy;
+  return {(sx[0] * syy - sx[1] * sxy) / det, (sx[1] * sxx - sx[0] * sxy) / det,
+          (sy[0] * syy - sy[1] * sxy) / det, (sy[1] * sxx - sy[0] * sxy) / det};
+}
+
+}  // namespace
+
+// The cards describe the plate itself, in the equinox of CRVAL (the date
+// epoch): the equinox turns by up to a degree from 2000 near the pole, far
+// beyond a small-angle rule. CRVAL is the reference pixel's own position.
 void put_ds9(Astrofit& s) {
-  double ra, dec;
-  astro::astprs2(s.a_c, s.d_c, 2000.0, &ra, &dec, s.epoch);
-  const auto& a = s.a8;
-  // A type-8 frame of another size takes the mosaic's rotation.
-  double rot = 0;
-  if (mosaic::is_mosaic(s.n, s.n2) || s.iturn == 8) rot = (a[1] + a[2]) / (a[0] - a[3]) / cy;
-  if (s.iturn <= 5) rot = 180 + 2 * std::fabs(a[1]) / (std::fabs(a[0]) + std::fabs(a[3])) / cy;
-  if (s.iturn == 6) rot = (a[1] - a[2]) / (a[0] + a[3]) / cy;
   double px = s.iturn > 5 ? s.n / 2.0 : (s.n + 1) / 2.0;
   double py = s.iturn > 5 ? s.n2 / 2.0 : (s.n2 + 1) / 2.0;
-  mosaic::card_printf(s.head, 49, 1, "CTYPE1  = 'RA---ARC'           / DS9 parameters");
-  mosaic::card_printf(s.head, 50, 1, "CTYPE2  = 'DEC--ARC'           /");
+  auto [ra, dec] = date_sky(s, px, py);
+  auto [cd11, cd12, cd21, cd22] = plate_cd(s, px, py, ra, dec);
+
+  // CD = R(rot) diag(CDELT1, CDELT2). CDELT1 keeps the sign of A81 and CDELT2
+  // takes the sign the parity gives it; a skew of the plate is shared equally
+  // between the two axes.
+  double s1 = s.a8[0] < 0 ? -1 : 1;
+  double s2 = cd11 * cd22 - cd12 * cd21 < 0 ? -s1 : s1;
+  double r1 = std::atan2(s1 * cd21, s1 * cd11), r2 = std::atan2(-s2 * cd12, s2 * cd22);
+  double rot = r2 + std::remainder(r1 - r2, 2 * astro::pi) / 2;
+  double cdelt1 = cd11 * std::cos(rot) + cd21 * std::sin(rot);
+  double cdelt2 = cd22 * std::cos(rot) - cd12 * std::sin(rot);
+  rot /= cy;
+  if (rot < -90) rot += 360;  // the turned types near 180, as before
+  // The date epoch's year starts at 1 January 0h; readers take EQUINOX as a
+  // Julian epoch.
+  double jd;
+  astro::astjuy(s.epoch, &jd);
+
+  mosaic::card_printf(s.head, 49, 1, "CTYPE1  = 'RA---TAN'           / DS9 parameters");
+  mosaic::card_printf(s.head, 50, 1, "CTYPE2  = 'DEC--TAN'           /");
   mosaic::card_printf(s.head, 51, 1, "CROTA2  =  %16.8le    /", rot);
   mosaic::card_printf(s.head, 52, 1, "CRVAL1  =  %16.8le    /", 15 * ra);
   mosaic::card_printf(s.head, 53, 1, "CRVAL2  =  %16.8le    /", dec);
-  mosaic::card_printf(s.head, 54, 1, "CDELT1  =  %16.8le    /", a[0] / cy);
-  mosaic::card_printf(s.head, 55, 1, "CDELT2  =  %16.8le    /", a[3] / cy);
+  mosaic::card_printf(s.head, 54, 1, "CDELT1  =  %16.8le    /", cdelt1);
+  mosaic::card_printf(s.head, 55, 1, "CDELT2  =  %16.8le    /", cdelt2);
   mosaic::card_printf(s.head, 56, 1, "CRPIX1  =  %16.8le    /", px);
   mosaic::card_printf(s.head, 57, 1, "CRPIX2  =  %16.8le    /", py);
+  mosaic::card_printf(s.head, 58, 1, "EQUINOX = %20.6lf / of CRVAL, Julian epoch",
+                      2000 + (jd - 2451545) / 365.25);
+  mosaic::card_printf(s.head, 59, 1, "RADESYS = 'FK5     '           /");
 }
 
 }  // namespace astrofit

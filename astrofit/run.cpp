@@ -44,16 +44,17 @@ static std::string file_name(const char* arg) {
   return f;
 }
 
-void centre(Astrofit& s) {
+void plate_sky(const Astrofit& s, double x, double y, double* ra, double* dec) {
   const auto& a = s.a8;
-  double x = s.n / 2, y = s.n2 / 2;
   double xi = a[0] * x + a[2] * y + a[4];
   double eta = a[1] * x + a[3] * y + a[5];
-  double ra, de;
-  astro::astand(a[6], a[7], xi, eta, &ra, &de);
-  s.a_c = ra / cx;
-  s.d_c = de / cy;
+  double r, d;
+  astro::astand(a[6], a[7], xi, eta, &r, &d);
+  *ra = r / cx;
+  *dec = d / cy;
 }
+
+void centre(Astrofit& s) { plate_sky(s, s.n / 2, s.n2 / 2, &s.a_c, &s.d_c); }
 
 // Angle difference reduced into (-pi, pi].
 static double wrap(double d) {

@@ -203,9 +203,12 @@ TEST_F(InTmp, CardsAtTheirCardsAndColumns) {
   EXPECT_EQ(cardat(s, 44).substr(0, 10), "AIRMASS = ");
   EXPECT_EQ(cardat(s, 45).substr(0, 10), "MPHASE  = ");
   EXPECT_EQ(cardat(s, 48).substr(0, 10), "MANGLE  = ");
-  EXPECT_EQ(cardat(s, 49).substr(0, 47), "CTYPE1  = 'RA---ARC'           / DS9 parameters");
+  EXPECT_EQ(cardat(s, 49).substr(0, 47), "CTYPE1  = 'RA---TAN'           / DS9 parameters");
   EXPECT_EQ(cardat(s, 57).substr(0, 32), "CRPIX2  =    2.01600000e+03    /");
-  for (int k = 58; k <= 71; ++k) EXPECT_EQ(cardat(s, k), std::string(80, ' ')) << k;
+  // The date epoch 2011.7 starts its year at 1 January 0h: 0.25 day before J2011.0.
+  EXPECT_EQ(cardat(s, 58).substr(0, 32), "EQUINOX =          2011.699316 /");
+  EXPECT_EQ(cardat(s, 59).substr(0, 32), "RADESYS = 'FK5     '           /");
+  for (int k = 60; k <= 71; ++k) EXPECT_EQ(cardat(s, k), std::string(80, ' ')) << k;
   EXPECT_EQ(cardat(s, 72).substr(0, 8), "END     ");
   // The extinction map is all zero here: 0.005 magnitudes, or -0.99 near the plane.
   EXPECT_TRUE(cardat(s, 43).substr(0, 31) == "EXTINCT =                0.005 " ||
@@ -226,6 +229,17 @@ TEST_F(InTmp, VoltCardsFollowTheVolt1Card) {
   EXPECT_EQ(cardat(s, 27).substr(0, 43), "VOLT3   =                 1.23 / SEEING  (a");
 }
 
+// A blank header of a frame of n x n2 pixels and camera type iturn.
+Astrofit sized(int n, int n2, int iturn, double epoch) {
+  Astrofit s;
+  s.head.fill(' ');
+  s.n = n;
+  s.n2 = n2;
+  s.iturn = iturn;
+  s.epoch = epoch;
+  return s;
+}
+
 TEST(Cards, ReferencePixel) {
   struct Case {
     int n, n2, iturn;
@@ -236,18 +250,56 @@ TEST(Cards, ReferencePixel) {
                {4095, 4033, 8, "2.04750000e+03", "2.01650000e+03"},
                {2048, 2048, 6, "1.02400000e+03", "1.02400000e+03"}};
   for (const auto& c : cases) {
-    Astrofit s;
-    s.head.fill(' ');
-    s.n = c.n;
-    s.n2 = c.n2;
-    s.iturn = c.iturn;
+    Astrofit s = sized(c.n, c.n2, c.iturn, 2000);
     s.a8 = fix::mosaic_plate(5.5, 30);
-    s.a_c = 5.5;
-    s.d_c = 30;
-    s.epoch = 2000;
     astrofit::put_ds9(s);
     EXPECT_EQ(cardat(s, 56).substr(0, 32), std::string("CRPIX1  =    ") + c.x + "    /") << c.n;
     EXPECT_EQ(cardat(s, 57).substr(0, 32), std::string("CRPIX2  =    ") + c.y + "    /") << c.n2;
+  }
+}
+
+// The world-coordinate cards read back as a gnomonic projection (with CROTA2
+// and the CDELTs as a reader takes them) give the plate's own positions at the
+// date epoch, for every camera type: the turned types included, large
+// rotations, near the pole.
+TEST(Cards, WorldCoordinatesAreThePlate) {
+  struct Case {
+    int n, n2, iturn;
+    double rot_deg, ra_h, dec_d, epoch;
+  } cases[] = {{4096, 4032, 8, 0.6, 5.5, 30, 2000},
+               {4096, 4032, 8, -35, 3, 85, 2011.7},
+               {2048, 2048, 4, 1.5, 21, -60, 2011.7},
+               {4096, 4096, 6, 3, 23.99, 10, 2019.5},
+               {2047, 2047, 0, 120, 12, 45, 2011.7}};
+  for (const auto& c : cases) {
+    Astrofit s = sized(c.n, c.n2, c.iturn, c.epoch);
+    // A flipped plate of 0.45 arcsec a pixel (1.7 for the turned types), its
+    // tangent point a few pixels off the middle.
+    double k = (c.iturn <= 5 ? 1.7 : 0.45) / 206264.8, r = c.rot_deg * astro::cy;
+    auto& a = s.a8;
+    a = {-k * std::cos(r),   k * std::sin(r),    k * std::sin(r), k * std::cos(r), 0, 0,
+         c.ra_h * astro::cx, c.dec_d * astro::cy};
+    a[4] = -(a[0] * (c.n / 2 + 7) + a[2] * (c.n2 / 2 - 5));
+    a[5] = -(a[1] * (c.n / 2 + 7) + a[3] * (c.n2 / 2 - 5));
+    astrofit::put_ds9(s);
+    auto value = [&](int card) { return std::stod(cardat(s, card).substr(10, 20)); };
+    double rot = value(51) * astro::cy, ra0 = value(52) * astro::cy, de0 = value(53) * astro::cy;
+    double d1 = value(54), d2 = value(55), p1 = value(56), p2 = value(57);
+    for (double x : {1.0, p1, double(c.n)})
+      for (double y : {1.0, p2, double(c.n2)}) {
+        double X = (d1 * std::cos(rot) * (x - p1) - d2 * std::sin(rot) * (y - p2)) * astro::cy;
+        double Y = (d1 * std::sin(rot) * (x - p1) + d2 * std::cos(rot) * (y - p2)) * astro::cy;
+        double ra, de;
+        astro::astand(ra0, de0, X, Y, &ra, &de);
+        double u = c.iturn <= 5 ? c.n + 1 - x : x, v = c.iturn <= 5 ? c.n + 1 - y : y;
+        double rt, dt;
+        fix::sky_of(a, u, v, rt, dt);
+        astro::astprs2(rt, dt, 2000, &rt, &dt, c.epoch);
+        double miss = std::hypot(std::remainder(ra / astro::cx - rt, 24) * 15 * std::cos(de),
+                                 de / astro::cy - dt) *
+                      3600;
+        EXPECT_LT(miss, 0.005) << c.iturn << " " << c.dec_d << " at " << x << ", " << y;
+      }
   }
 }
 
