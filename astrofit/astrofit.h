@@ -77,12 +77,15 @@ struct Finish {
 struct Astrofit;
 // Draws the match plot of nc CCD stars and nk predicted catalogue stars.
 using MatchPlot = void (*)(const Astrofit& s, int nc, int nk);
+// Why the match plot's window cannot open, or "" when it can.
+using PlotDisplay = std::string (*)();
 
 struct Astrofit {
-  Build build;               // where this build differs from the second one
-  std::string catdir;        // catalogue folder
-  std::string confdir;       // extractor configuration folder
-  MatchPlot plot = nullptr;  // the match plot; the programs set it, tests run without one
+  Build build;                    // where this build differs from the second one
+  std::string catdir;             // catalogue folder
+  std::string confdir;            // extractor configuration folder
+  MatchPlot plot = nullptr;       // the match plot; the programs set it, tests run without one
+  PlotDisplay display = nullptr;  // asked once before a run that plots; the programs set it
 
   // run and frame values
   std::string f1;  // file name from the command line, ".fit" appended when it has no extension
@@ -182,6 +185,14 @@ void match_plot(const Astrofit& s, int nc, int nk);
 // Sky position (J2000: RA hours, Dec degrees) of pixel (x, y) of the plate, in
 // the plate's own pixels (the turned list for types up to 5).
 void plate_sky(const Astrofit& s, double x, double y, double* ra, double* dec);
+// Why the X display of the match plot does not open, "" when it does
+// (astrofit's PlotDisplay).
+std::string match_plot_display();
+// Whether the run draws the match plot at every match: outside the '!' and
+// '%' modes, or forced in '%' mode.
+inline bool plots(const Astrofit& s) {
+  return s.plot && ((s.pgmark != '!' && s.pgmark != '%') || s.ipic == 1);
+}
 void centre(Astrofit& s);
 void sky_seeing(Astrofit& s);
 void blank_cards(Astrofit& s);

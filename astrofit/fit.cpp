@@ -65,7 +65,7 @@ int kgsc(Astrofit& s, int nmax) {
   if (!invert(s)) return 0;
   predict(s, nk, s.wa.data(), s.wd.data());
 
-  if (s.plot && ((s.pgmark != '!' && s.pgmark != '%') || s.ipic == 1)) s.plot(s, nc, nk);
+  if (plots(s)) s.plot(s, nc, nk);
 
   std::vector<int> pick;
   pair_grid(s.xx.data(), s.yy.data(), nc, s.wa.data(), s.wd.data(), nk, s.rms, pick);

@@ -10,5 +10,6 @@ int main(int argc, char** argv) {
   s.catdir = settings::CATALOG_DIR;
   s.confdir = settings::config_dir();
   s.plot = astrofit::match_plot;
+  s.display = astrofit::match_plot_display;
   return astrofit::run(s, argc, argv);
 }

@@ -1,4 +1,5 @@
 // The match plot: predicted catalogue stars and CCD stars on the X-window device.
+#include <X11/Xlib.h>
 #include <cpgplot.h>
 
 #include <algorithm>
@@ -36,6 +37,17 @@ void match_plot(const Astrofit& s, int nc, int nk) {
     cpgpt(kc, qx.data(), qy.data(), 1);
   }
   cpgend();
+}
+
+std::string match_plot_display() {
+  // Xlib takes the display from DISPLAY, as the plotting library's window does.
+  Display* d = XOpenDisplay(nullptr);
+  if (d) {
+    XCloseDisplay(d);
+    return "";
+  }
+  const std::string name = XDisplayName(nullptr);
+  return name.empty() ? "no display is set" : "display \"" + name + "\" cannot be opened";
 }
 
 }  // namespace astrofit

@@ -89,6 +89,16 @@ static int calibrate(Astrofit& s, int argc, char** argv) {
     std::printf("\tcoordinating already done !\n");
     return 0;
   }
+  // Without a display the plotting library would complain at every match of
+  // the search; one line now, before the extractor runs.
+  if (plots(s) && s.display) {
+    const std::string why = s.display();
+    if (!why.empty())
+      throw Finish{"astrofit: the match plot needs an X display: " + why +
+                       " (give \"!\" for no plot, or \"%\" for a mosaic CCD file); " + s.f1 +
+                       " left untouched\n",
+                   1};
+  }
   // The extractor splits its argument at blanks, commas, semicolons, equals
   // signs and quotes, reads "[" as an extension and a leading "-" as an
   // option: it would look for other files.

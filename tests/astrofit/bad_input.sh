@@ -1,6 +1,6 @@
 # Command-line and input faults of the real program: usage banner, missing
-# file, a truncated image, and an extractor that leaves no source list while a
-# stale one lies about.
+# file, a truncated image, an extractor that leaves no source list while a
+# stale one lies about, and the match plot without an X display.
 set -eu
 "$BIN/astrofit" >usage.txt
 printf '%s' $'\n\tusage: astrofit filename [!,%] [+Dra +Dde 1]\n\n\n\t get coord of real center\n\n\t mark % ,for tav_data. read key of RA-OBS..\n\t Dra.Dde in arcmin, for TAV adjusted\n\t if err large, you can edit shift.tav\n\t sample:  -12.7 0.4\n\n\t after %, astrofit p*_? !   then work\n\t astrofit p*_? % +n -n      n in arcmin\n\t astrofit p*_? % +n -n 1    force display\n\t astrofit p*_? % +n -n ! !  force write_down\n\n' >want.txt
@@ -33,3 +33,29 @@ test $rc -eq 1
 grep -q 'left no test.cat' err.txt
 test ! -e test.cat
 cmp e5534.0045_3.fit before.fit
+
+# The plot mode (no mode, any mode but "!" and "%", or "%" with the display flag)
+# without an X display: one line, status 1, before the extractor runs; the file
+# untouched. astrofit0 takes "%" when no mode is given.
+rm -f test.cat
+while read -r prog display args; do
+  set +e
+  if [ "$display" = unset ]; then
+    env -u DISPLAY "$BIN/$prog" e5534.0045_3 $args >out.txt 2>err.txt
+  else
+    DISPLAY=$display "$BIN/$prog" e5534.0045_3 $args >out.txt 2>err.txt
+  fi
+  rc=$?
+  set -e
+  test $rc -eq 1
+  test ! -s out.txt
+  test "$(wc -l <err.txt)" -eq 1
+  grep -q '^astrofit: the match plot needs an X display: .*e5534.0045_3.fit left untouched$' err.txt
+  test ! -e test.cat
+  cmp e5534.0045_3.fit before.fit
+done <<'CASES'
+astrofit unset
+astrofit unset % 0 0 1
+astrofit0 :97 x
+astrofit0 :97 % 0 0 1
+CASES
