@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <string_view>
 #include <vector>
 
@@ -68,11 +69,16 @@ inline Build second_build() {
   return b;
 }
 
-// Ends the run with a message on standard output (status 0 unless failed).
+// Ends the run with a message: on standard error, or on standard output where
+// it belongs to the run's printed report ("fail coording *****").
 struct Finish {
   std::string text;
-  int status = 0;
+  int status = 1;          // the program's exit status
+  bool on_stdout = false;  // the message goes to standard output
 };
+
+// A failure that the run's report on standard output tells.
+inline Finish report_end(std::string text) { return Finish{std::move(text), 1, true}; }
 
 struct Astrofit;
 // Draws the match plot of nc CCD stars and nk predicted catalogue stars.

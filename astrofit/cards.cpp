@@ -73,7 +73,7 @@ void put_a8(Astrofit& s) {
   mosaic::card_printf(s.head, 36, 57, "b_gal = %9.2lf", b);
 
   auto ext = astro::redden(l, b, s.catdir);
-  if (!ext) throw Finish{"", 0};  // the map reader has said why
+  if (!ext) throw report_end("");  // the map reader has said why
   fits(s, "EXTINCT", "%20.3lf", 20, *ext);
   mosaic::card_printf(s.head, 43, 1, "EXTINCT = %20.3lf / BH Bmag, EXTINCTION = 4*E(B-V)", *ext);
 

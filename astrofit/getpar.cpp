@@ -36,12 +36,15 @@ static double hours(const Astrofit& s, int k) {
   return h + m / 60.0 + sec / 3600.0;
 }
 
-// Hours of an "h m s" time of day: h 0 to 24, m 0 to 59, s from 0 to below 61.
-static bool time_of_day(const std::string& t, double& h) {
+// Hours of an "h m s" time of day, from 00:00:00 to before 24:00:00 (h 0 to 23,
+// m 0 to 59, s from 0 to below 61). The digits are read from the card's text with
+// all else blanked, so a sign is looked for first: "-01:00:00" is no time of day.
+static bool time_of_day(const Astrofit& s, int k, double& h) {
+  if (mosaic::card_text(s.head, k, 11, 20).find_first_of("+-") != std::string::npos) return false;
   int hh = -1, mm = 0;
   double ss = 0;
-  if (std::sscanf(t.c_str(), "%3d %3d %lf", &hh, &mm, &ss) < 1) return false;
-  if (hh < 0 || hh > 24 || mm < 0 || mm > 59 || !(ss >= 0 && ss < 61)) return false;
+  if (std::sscanf(numbers(s, k).c_str(), "%3d %3d %lf", &hh, &mm, &ss) < 1) return false;
+  if (hh < 0 || hh > 23 || mm < 0 || mm > 59 || !(ss >= 0 && ss < 61)) return false;
   h = hh + mm / 60.0 + ss / 3600.0;
   return true;
 }
@@ -92,7 +95,7 @@ void getpar(Astrofit& s) {
   s.id = date->d;
 
   double start = 0;
-  if (!time_of_day(numbers(s, ktime), start))
+  if (!time_of_day(s, ktime, start))
     throw Finish{"astrofit: " + s.f1 + ": " + mosaic::card_text(s.head, ktime, 1, 8) + " " +
                      mosaic::card_text(s.head, ktime, 11, 20) +
                      " is not a time of day; file left untouched\n",
@@ -110,7 +113,7 @@ void getpar(Astrofit& s) {
   double dec = degrees(s, kdec);
 
   k = mosaic::card_find(s.head, "EPOCH   ");
-  if (!k) throw Finish{"I cannot found EPOCH !!!\n", 0};
+  if (!k) throw report_end("I cannot found EPOCH !!!\n");
   s.epoch = mosaic::card_real(s.head, k, 13, 68).value_or(0);
   astro::astprs2(r, dec, s.epoch, &s.a_c, &s.d_c, 2000.0);
 

@@ -68,7 +68,7 @@ static int calibrate(Astrofit& s, int argc, char** argv) {
   auto f = std::make_unique<mosaic::InFile>(s.f1);
   if (!f->ok()) {
     std::printf("\t%s file not found!\n", s.f1.c_str());
-    return 0;
+    return 1;
   }
   s.idate = mosaic::later_night(mosaic::night_number(s.f1)) ? 1 : 0;
 
@@ -152,7 +152,7 @@ int run(Astrofit& s, int argc, char** argv) {
     return calibrate(s, argc, argv);
   } catch (const Finish& e) {
     std::fflush(stdout);
-    std::fputs(e.text.c_str(), e.status ? stderr : stdout);
+    std::fputs(e.text.c_str(), e.on_stdout ? stdout : stderr);
     return e.status;
   }
 }

@@ -243,7 +243,7 @@ static bool search(Astrofit& s) {
         a[7] = s.olddc + s.b35 / 60.0 * cy;
         load_catalog(s, a[6] / cx, a[7] / cy, 1.1 * s.w_de);
       } else if (t == 37) {
-        throw Finish{"fail coording *****\n", 0};
+        throw report_end("fail coording *****\n");
       }
     }
     if (found) break;
@@ -274,7 +274,7 @@ static void short_search(Astrofit& s) {
     a = entry;
     shift_c(s);
     if (t == 2) offset_file(s);
-    if (t == 3) throw Finish{"fail coording *****\n", 0};
+    if (t == 3) throw report_end("fail coording *****\n");
   }
   s.a_c = a[6] / cx;
   s.d_c = a[7] / cy;
@@ -292,7 +292,7 @@ void main_job(Astrofit& s) {
   if (final_fit) {
     s.rms = 5;
     s.match = kgsc(s, 0);
-    if (s.match == 0) throw Finish{"match fail (star too faint) !\n", 0};
+    if (s.match == 0) throw report_end("match fail (star too faint) !\n");
     if (s.build.star_list && !write_starlist(s))
       throw Finish{"astrofit: wcs.coo could not be written; " + s.f1 + " left untouched\n", 1};
   }

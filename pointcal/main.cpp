@@ -1,9 +1,8 @@
 // pointcal: split, reduce and calibrate one raw mosaic frame; report the pointing error.
 #include <array>
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <string>
+#include <vector>
 
 #include <mosaic/files.h>
 #include <mosaic/names.h>
@@ -28,15 +27,10 @@ void banner() {
   for (const char* l : lines) std::fputs(l, stdout);
 }
 
-// The report is the program's result: one that cannot be written is a failure.
-int finish(int status) {
-  errno = 0;
-  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-    std::fprintf(stderr, "pointcal: cannot write the report to standard output%s%s\n",
-                 errno ? ": " : "", errno ? std::strerror(errno) : "");
-    return 1;
-  }
-  return status;
+// Runs one step's program; true when it ended with status 0.
+bool step(const std::vector<std::string>& argv) {
+  bool ok = false;
+  return mosaic::spawn_wait(argv, "pointcal", &ok) && ok;
 }
 
 int run_frame(int argc, char** argv) {
@@ -52,23 +46,24 @@ int run_frame(int argc, char** argv) {
   const std::string raw = argv[1];
   if (!mosaic::InFile(raw).ok()) {
     std::printf("\n\tinput file not found!\n");
-    return 0;
+    return 1;
   }
 
   p.f1 = mosaic::raw_stem(raw);
   const std::size_t b = mosaic::base_offset(p.f1);
   if (b >= p.f1.size()) {
     std::printf("\n\t%s: name too short to have a stem (like d5534.0045.fits)\n", raw.c_str());
-    return 0;
+    return 1;
   }
   if (mosaic::is_reduced(p.f1)) {
     // The reduced files would take the CCD files' names, and the clean-up would remove them.
     std::printf("\n\t%s: a raw frame's name must not begin with \"e\"\n", raw.c_str());
-    return 0;
+    return 1;
   }
 
   // A CCD whose split or reduction fails in this run is never taken from an
   // older file of the same name: that would report another exposure's result.
+  // A step counts when its program ended with status 0 and left a new file.
   p.e1 = mosaic::reduced_name(p.f1);
   std::array<pcal::FileId, 4> ccd_before, red_before;
   std::array<bool, 4> made{};
@@ -76,28 +71,30 @@ int run_frame(int argc, char** argv) {
     ccd_before[k] = pcal::file_id(mosaic::ccd_name(p.f1, k + 1));
     red_before[k] = pcal::file_id(mosaic::ccd_name(p.e1, k + 1));
   }
-  mosaic::spawn_wait({"ccdsplit", raw}, "pointcal");
-  for (int k = 0; k < 4; ++k) {
+  // A frame the splitter refused, even in part, is not calibrated from what it left.
+  const bool split = step({"ccdsplit", raw});
+  for (int k = 0; split && k < 4; ++k) {
     if (!pcal::made_since(ccd_before[k], mosaic::ccd_name(p.f1, k + 1))) continue;
-    mosaic::spawn_wait({"ovred", mosaic::ccd_name(p.f1, k + 1)}, "pointcal");
-    made[k] = pcal::made_since(red_before[k], mosaic::ccd_name(p.e1, k + 1));
+    made[k] = step({"ovred", mosaic::ccd_name(p.f1, k + 1)}) &&
+              pcal::made_since(red_before[k], mosaic::ccd_name(p.e1, k + 1));
   }
 
+  // A calibration that failed is not read back, whatever cards the file holds.
+  std::array<bool, 4> calibrated{};
   for (int k = p.m1; k < p.m2; ++k)
     if (made[k])
-      mosaic::spawn_wait({"astrofit", p.e1 + "_" + std::to_string(k + 1), std::string(1, p.c)},
-                         "pointcal");
+      calibrated[k] = step({"astrofit", p.e1 + "_" + std::to_string(k + 1), std::string(1, p.c)});
 
   for (int k = p.m1; k < p.m2; ++k) {
     const std::string name = mosaic::ccd_name(p.e1, k + 1);
     if (!made[k] || !pcal::read_head(p, name)) continue;
     if (k == p.m1) pcal::write_par(p, name);
-    pcal::take_centre(p, k);
+    if (calibrated[k]) pcal::take_centre(p, k);
   }
 
   if (!pcal::mean_pointing(p)) {
     std::printf("Sorry, I cannot work out!!\n\n");
-    return 0;
+    return 1;
   }
   std::printf("%s\n", std::string(60, '-').c_str());
   if (!pcal::report(p)) return 1;
@@ -107,4 +104,5 @@ int run_frame(int argc, char** argv) {
 
 }  // namespace
 
-int main(int argc, char** argv) { return finish(run_frame(argc, argv)); }
+// The report is the program's result: one that cannot be written is a failure.
+int main(int argc, char** argv) { return mosaic::finish_report(run_frame(argc, argv), "pointcal"); }

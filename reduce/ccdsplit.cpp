@@ -10,7 +10,11 @@ int main(int argc, char** argv) {
     return 0;
   }
   reduce::Ccdsplit st;
-  for (int i = 1; i < argc; ++i)
-    if (reduce::split_frame(st, argv[i]) == reduce::SplitEnd::stop_run) break;
-  return 0;
+  int status = 0;
+  for (int i = 1; i < argc; ++i) {
+    const reduce::SplitEnd end = reduce::split_frame(st, argv[i]);
+    if (end != reduce::SplitEnd::next) status = 1;
+    if (end == reduce::SplitEnd::stop_run) break;
+  }
+  return status;
 }

@@ -4,6 +4,8 @@
 
 #include <cstdio>
 
+#include <mosaic/files.h>
+
 int main(int argc, char** argv) {
   using namespace reduce::ovbias;
   if (argc < 3) {
@@ -17,12 +19,12 @@ int main(int argc, char** argv) {
   st.argc = argc;
   st.name = argv[1];
   st.bias = argv[2];
-  if (!read_input(st)) return 0;
+  if (!read_input(st)) return mosaic::finish_report(1, "ovbias");
   make_profiles(st);
   fix_stage1(st);
   grade(st);
   if (argc > 3) plot_overscan(st);
   fix_stages(st);
-  write_output(st);
-  return 0;
+  // The marks and the fix lines are the run's report: one that is lost is a failure.
+  return mosaic::finish_report(write_output(st) ? 0 : 1, "ovbias");
 }

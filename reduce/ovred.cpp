@@ -46,12 +46,12 @@ int run(const std::string& name) {
   mosaic::InFile in(name);
   if (!in.ok()) {
     std::printf("\n\tinput file not found ! %s\n\n", name.c_str());
-    return 0;
+    return 1;
   }
   std::string out = mosaic::reduced_name(name);
   if (out.empty() || in.same_file(out)) {
     std::printf("\n\toutput would replace the input ! %s\n\n", name.c_str());
-    return 0;
+    return 1;
   }
   Ovred st;
   int night = mosaic::night_number(name);
@@ -60,16 +60,16 @@ int run(const std::string& name) {
   CcdRead r = read_ccd_header(in, st.h.data(), &st.kh);
   if (r != CcdRead::ok) {
     ccd_read_message(r, name);
-    return 0;
+    return 1;
   }
   long k = 0;
   if (!rebuild_header(st.head.data(), st.h.data(), night, &k)) {
     std::printf("\n\tno CCD number in card 8 ! %s\n\n", name.c_str());
-    return 0;
+    return 1;
   }
   if (!read_ccd_data(in, st.b.data())) {
     ccd_read_message(CcdRead::too_short, name);
-    return 0;
+    return 1;
   }
 
   // Byte order is reversed as the values are taken.
@@ -81,7 +81,7 @@ int run(const std::string& name) {
 
   if (!write_turned(out, st)) {
     std::printf("\n\tcannot write %s\n\n", out.c_str());
-    return 0;
+    return 1;
   }
   std::printf("%s  produced !\n", out.c_str());
   return 0;

@@ -22,8 +22,8 @@ void banner() {
   std::printf("\n\t    Here using shrink_data, Max_err differ from origion < 0.02 arcsec\n\n");
 }
 
-void overview(const std::string& catdir) {
-  mosaic::spawn_background({"eog", catdir + "/nuvmapall.gif"}, "nuvmap");
+bool overview(const std::string& catdir) {
+  return mosaic::spawn_background({"eog", catdir + "/nuvmapall.gif"}, "nuvmap");
 }
 
 namespace {

@@ -64,8 +64,9 @@ void g88(charts::Page& page, int x, int y, int b, char cls, double m, double w);
 // ---- the program ----
 
 void banner();
-// Overview mode: the image viewer on the survey picture, not waited for.
-void overview(const std::string& catdir);
+// Overview mode: the image viewer on the survey picture, not waited for; false
+// when it could not be started.
+bool overview(const std::string& catdir);
 // Command line or prompts; false when the program is to end.
 bool getpar(nuvmap& p, int argc, char** argv);
 bool chart_pass(nuvmap& p);

@@ -90,7 +90,8 @@ bool chart_pass(nuvmap& p) {
   charts::pass_start(p, " keyborad type(C,c) --  save catalog (nuvmap.cat, C more color)\n",
                      " keyborad type(G,g) --  save as GIF  (nuvmap01.gif...)\n", -25.25, 85, 4,
                      120);
-  if (!read_uband(f, p.xlimag, p.epoch, p.starmapindex, p.catdir, p.s)) return false;
+  if (!read_uband(f, p.xlimag, p.epoch, p.starmapindex, p.catdir, p.s))
+    return charts::pass_failed(p);
   charts::no_objects(p, "UBAND_RX", 20);
   p.range = charts::MagRange();
   p.map.fill(3);
@@ -111,15 +112,17 @@ bool chart_pass(nuvmap& p) {
       h.replace(48, 5, "Field");
       h[53] = ':';
     }
-    if (write_extract(p, p.f1, h, 2)) std::printf("\n\t%s catalog produced!\n\n", p.f1.c_str());
+    if (!write_extract(p, p.f1, h, 2)) return charts::pass_failed(p);
+    std::printf("\n\t%s catalog produced!\n\n", p.f1.c_str());
     return false;
   }
-  if (!charts::pass_show(p, "nuvmap.tmp")) return false;
+  if (!charts::pass_show(p, "nuvmap.tmp")) return charts::pass_failed(p);
   p.lab = charts::chart_title(p, p.range.xm_min + 1.8, p.range.xm_max + 1.8);
   if (p.igif == 0) {
-    if (togif(p)) std::printf("GIF file: %s produced!\n", p.f1.c_str());
+    const bool written = togif(p);
+    if (written) std::printf("GIF file: %s produced!\n", p.f1.c_str());
     p.picks.close();
-    return false;
+    return written ? false : charts::pass_failed(p);
   }
   Host host(p);
   return charts::pass_wait(p, host, "(UBAND_RX)   Decl. East", false);
@@ -130,19 +133,19 @@ int run(int argc, char** argv) {
   p->catdir = settings::CATALOG_DIR;
   if (argc - 1 <= 1) banner();
   if (argc - 1 == 1) {
-    overview(p->catdir);
+    const bool shown = overview(p->catdir);
     std::fflush(stdout);
-    return 0;
+    return shown ? 0 : 1;
   }
   if (!charts::read_index(p->catdir + "/Uband_rx.225", p->starmapindex)) {
     std::printf("\n\tnot found nuvmap data_base\n");
-    return 0;
+    return 1;
   }
-  if (!getpar(*p, argc, argv)) return 0;
+  if (!getpar(*p, argc, argv)) return 1;
   while (chart_pass(*p)) {
   }
   std::fflush(stdout);
-  return 0;
+  return p->status;
 }
 
 }  // namespace nuv

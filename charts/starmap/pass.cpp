@@ -93,7 +93,7 @@ bool chart_pass(starmap& p) {
   q.obs_epoch = p.obs_epoch;
   q.index = p.starmapindex;
   q.catdir = p.catdir;
-  if (!charts::read_ucac(f, q, p.s)) return false;
+  if (!charts::read_ucac(f, q, p.s)) return charts::pass_failed(p);
   charts::no_objects(p, "UCAC3", 18);
 
   p.range = charts::MagRange();
@@ -110,17 +110,21 @@ bool chart_pass(starmap& p) {
     char header[160];
     std::snprintf(header, sizeof header, "%s %s (%6.1lf) Field:%4d' obs_epoch:%7.1lf", ra, de,
                   p.epoch, static_cast<int>(f.w_de), p.obs_epoch);
-    if (write_extract(p, p.f1, header)) std::printf("\n\t%s catalog produced!\n\n", p.f1.c_str());
+    if (!write_extract(p, p.f1, header)) return charts::pass_failed(p);
+    std::printf("\n\t%s catalog produced!\n\n", p.f1.c_str());
     return false;
   }
-  if (p.tav && !mosaic::write_file("shift.tav", shift_line(f.rc, f.dc, p.ra_p, p.dec_p)))
+  if (p.tav && !mosaic::write_file("shift.tav", shift_line(f.rc, f.dc, p.ra_p, p.dec_p))) {
     std::printf("cannot write shift.tav\n");
-  if (!charts::pass_show(p, "starmap.tmp")) return false;
+    p.status = 1;
+  }
+  if (!charts::pass_show(p, "starmap.tmp")) return charts::pass_failed(p);
   p.lab = charts::chart_title(p, p.range.xm_min, p.range.xm_max);
   if (p.igif == 0) {
-    if (togif(p)) std::printf("GIF file: %s produced!\n", p.f1.c_str());
+    const bool written = togif(p);
+    if (written) std::printf("GIF file: %s produced!\n", p.f1.c_str());
     p.picks.close();
-    return false;
+    return written ? false : charts::pass_failed(p);
   }
   Host host(p);
   return charts::pass_wait(p, host, "(UCAC3)   Decl. East", true);
@@ -131,11 +135,11 @@ int run(int argc, char** argv, bool tav) {
   p->tav = tav;
   p->catdir = settings::CATALOG_DIR;
   if (argc - 1 <= 1) banner();
-  if (!startup(*p) || !getpar(*p, argc, argv)) return 0;
+  if (!startup(*p) || !getpar(*p, argc, argv)) return 1;
   while (chart_pass(*p)) {
   }
   std::fflush(stdout);
-  return 0;
+  return p->status;
 }
 
 }  // namespace smap

@@ -29,11 +29,11 @@ int main(int argc, char** argv) {
   static focmark::Focmark s;
   if (!focmark::names(s, argv[1])) {
     std::printf("\n\tfits_file_name should be e*_?\n\n");
-    return 0;
+    return 1;
   }
   if (!mosaic::InFile(s.f2).ok()) {
     std::printf("%s not found!\n", s.f2.c_str());
-    return 0;
+    return 1;
   }
   if (!focmark::sources(s)) return 1;
   focmark::find_marks(s);

@@ -1,5 +1,6 @@
 // Source list: srcxtr leaves "test.cat" for the frame.
 #include <mosaic/files.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -35,6 +36,13 @@ bool sources(Focmark& s) {
   // Its status is not looked at: the list it leaves is what counts.
   mosaic::spawn_wait({"srcxtr", s.f2}, "focmark");
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen("test.cat", "r"), std::fclose);
+  // A folder opens for reading too, and would read as a list without sources.
+  struct stat st;
+  if (f && fstat(fileno(f.get()), &st) == 0 && S_ISDIR(st.st_mode)) {
+    std::fprintf(stderr,
+                 "focmark: test.cat is a folder, not a source list; no mark list written\n");
+    return false;
+  }
   if (!f) {
     std::fprintf(stderr, "focmark: srcxtr left no test.cat for %s; no mark list written\n",
                  s.f2.c_str());

@@ -32,18 +32,18 @@ int main(int argc, char** argv) {
   s.f3 = std::string(argv[1]) + ".dat";
   if (!mosaic::InFile(s.f2).ok()) {
     std::printf("%s not found!\n", s.f2.c_str());
-    return 0;
+    return 1;
   }
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> list(std::fopen(s.f3.c_str(), "r"), std::fclose);
   if (!list) {
     std::printf("%s not found!\n", s.f3.c_str());
-    return 0;
+    return 1;
   }
   switch (focstat::readframe(s)) {
     case focstat::Frame::ok: break;
-    case focstat::Frame::not_found: std::printf("%s not found!\n", s.f2.c_str()); return 0;
-    case focstat::Frame::bitpix16: return 0;  // a CCD file that was never reduced
-    case focstat::Frame::naxis: std::printf("NAXIS err!\n"); return 0;
+    case focstat::Frame::not_found: std::printf("%s not found!\n", s.f2.c_str()); return 1;
+    case focstat::Frame::bitpix16: return 1;  // a CCD file that was never reduced
+    case focstat::Frame::naxis: std::printf("NAXIS err!\n"); return 1;
     case focstat::Frame::short_data:
       std::fprintf(stderr, "focstat: %s is shorter than 72 cards and 4032 x 4096 floats\n",
                    s.f2.c_str());

@@ -235,4 +235,14 @@ FileLock::~FileLock() {
   if (fd_ >= 0) ::close(fd_);
 }
 
+int finish_report(int status, const char* who) {
+  errno = 0;
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    std::fprintf(stderr, "%s: cannot write the report to standard output%s%s\n", who,
+                 errno ? ": " : "", errno ? std::strerror(errno) : "");
+    return 1;
+  }
+  return status;
+}
+
 }  // namespace mosaic

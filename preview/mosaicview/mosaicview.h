@@ -55,6 +55,7 @@ bool writepic(const mosaicview& m);
 
 // Starts the image viewer on the picture (not waited for), then the finding
 // chart on the pointing with a 63 arcminute field, and waits for the chart.
-void startviewers(const mosaicview& m);
+// False when either could not be started or the chart ended with a failure.
+bool startviewers(const mosaicview& m);
 
 }  // namespace mview

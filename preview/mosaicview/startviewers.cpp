@@ -5,12 +5,13 @@
 
 namespace mview {
 
-void startviewers(const mosaicview& m) {
-  mosaic::spawn_background({"eog", "pointcal.gif"}, "mosaicview");
+bool startviewers(const mosaicview& m) {
+  const bool shown = mosaic::spawn_background({"eog", "pointcal.gif"}, "mosaicview");
   std::vector<std::string> chart = {"starmaptav"};
   chart.insert(chart.end(), m.pointing.begin(), m.pointing.end());
   chart.push_back("63");
-  mosaic::spawn_wait(chart, "mosaicview");
+  bool charted = false;
+  return mosaic::spawn_wait(chart, "mosaicview", &charted) && charted && shown;
 }
 
 }  // namespace mview

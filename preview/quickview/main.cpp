@@ -17,8 +17,9 @@ int main(int argc, char** argv) {
   const std::string stem = argv[1];
   std::vector<std::string> thumbs = {"thumbgif"}, viewer = {"eog"};
   for (auto& n : qview::expand(stem, "*.fit")) thumbs.push_back(n);
-  mosaic::spawn_wait(thumbs, "quickview");
+  bool made = false;
+  const bool started = mosaic::spawn_wait(thumbs, "quickview", &made);
   for (auto& n : qview::expand(stem, "*.gif")) viewer.push_back(n);
-  mosaic::spawn_background(viewer, "quickview");
-  return 0;
+  const bool shown = mosaic::spawn_background(viewer, "quickview");
+  return started && made && shown ? 0 : 1;
 }

@@ -12,7 +12,7 @@ int main(int argc, char** argv) {
   }
   thumb::thumbgif t;
   thumb::getargs(t, argc, argv);
-  int number = 0;
+  int number = 0, status = 0;
   for (const auto& name : t.files) {
     ++number;
     t.f1 = name;
@@ -26,18 +26,21 @@ int main(int argc, char** argv) {
     std::printf("%3d: %s --> ", number, t.f1.c_str());
     if (!named) {
       std::fputs(" no thumbnail name for this file name !\n", stdout);
+      status = 1;
       continue;
     }
     if (auto r = thumb::readhead(t); r != thumb::Read::ok) {
       std::fputs(thumb::message(r), stdout);
+      status = 1;
       continue;
     }
     thumb::framekind(t);
     if (!thumb::skylevel(t) || !thumb::shrink(t)) {
       std::fputs(thumb::message(thumb::Read::short_data), stdout);
+      status = 1;
       continue;
     }
-    thumb::writegif(t);
+    if (!thumb::writegif(t)) status = 1;
   }
-  return 0;
+  return status;
 }

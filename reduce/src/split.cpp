@@ -61,24 +61,24 @@ void too_short(const std::string& name) {
 SplitEnd split_frame(Ccdsplit& st, const std::string& name) {
   if (name.size() <= 5) {
     std::printf("\n\tinput file name too short ! %s\n\n", name.c_str());
-    return SplitEnd::next;
+    return SplitEnd::failed;
   }
   mosaic::InFile in(name);
   if (!in.ok()) {
     std::printf("\n\tinput file not found ! %s\n\n", name.c_str());
-    return SplitEnd::next;
+    return SplitEnd::failed;
   }
   char* head = st.head.data();
   std::memset(head, 0, st.head.size());
   if (!in.read_exact(head, 108 * kCard)) {
     too_short(name);
-    return SplitEnd::next;
+    return SplitEnd::failed;
   }
   const std::span<const char> h108(head, 108 * kCard), h144(head, 144 * kCard);
   auto naxis = mosaic::card_int(h108, 3, 29);
   if (!naxis || *naxis != 0) {
     std::printf("\n\tinput_file not a raw_data\n\n");
-    return SplitEnd::next;
+    return SplitEnd::failed;
   }
   if (int ib = mosaic::card_find(h108, "CCDBIN1")) {
     auto bin = mosaic::card_int(h108, ib, 21);
@@ -91,20 +91,20 @@ SplitEnd split_frame(Ccdsplit& st, const std::string& name) {
   if (!mosaic::card_find(h108, "END")) {
     if (!in.read_exact(head + 108 * kCard, 36 * kCard)) {
       too_short(name);
-      return SplitEnd::next;
+      return SplitEnd::failed;
     }
     st.kh = 144;
     // Beyond 144 cards the amplifier images would be taken from the wrong place.
     if (!mosaic::card_find(h144, "END")) {
       std::printf("\n\tno END card in the first 144 ! %s\n\n", name.c_str());
-      return SplitEnd::next;
+      return SplitEnd::failed;
     }
   }
   // A short frame is refused before any CCD file of it is written.
   long long size = in.regular_size();
   if (size >= 0 && size < st.kh * kCard + 16 * kExtBytes) {
     too_short(name);
-    return SplitEnd::next;
+    return SplitEnd::failed;
   }
 
   for (int k = 1; k <= 4; ++k) {
@@ -112,19 +112,19 @@ SplitEnd split_frame(Ccdsplit& st, const std::string& name) {
     for (int m = 1; m <= 4; ++m) {
       if (!in.read_exact(st.h.data(), st.h.size())) {
         too_short(name);
-        return SplitEnd::next;
+        return SplitEnd::failed;
       }
       std::printf("%.78s\n", st.h.data() + 24 * kCard);
       for (int r0 = 0; r0 < kAmpRows; r0 += kAmpChunk) {
         if (!in.read_exact(st.a.data(), st.a.size() * 2)) {
           too_short(name);
-          return SplitEnd::next;
+          return SplitEnd::failed;
         }
         place_rows(st.a.data(), k, m, r0, kAmpChunk, st.b.data());
       }
       if (!in.read_exact(st.dd.data(), sizeof st.dd)) {
         too_short(name);
-        return SplitEnd::next;
+        return SplitEnd::failed;
       }
     }
     st.f1 = mosaic::ccd_name(mosaic::raw_stem(name), k);
@@ -132,7 +132,7 @@ SplitEnd split_frame(Ccdsplit& st, const std::string& name) {
     if (!(out.open(st.f1, true) && out.write_all(head, static_cast<std::size_t>(st.kh) * kCard) &&
           out.write_all(st.b.data(), kCcdDataBytes) && out.commit())) {
       std::printf("\n\tcannot write %s\n\n", st.f1.c_str());
-      return SplitEnd::next;
+      return SplitEnd::failed;
     }
     std::printf("%s produced!\n", st.f1.c_str());
   }

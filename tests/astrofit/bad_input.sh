@@ -2,11 +2,13 @@
 # file, a truncated image, an extractor that leaves no source list while a
 # stale one lies about, and the match plot without an X display.
 set -eu
+. "$SRC/tests/common/ends.sh"
 "$BIN/astrofit" >usage.txt
 printf '%s' $'\n\tusage: astrofit filename [!,%] [+Dra +Dde 1]\n\n\n\t get coord of real center\n\n\t mark % ,for tav_data. read key of RA-OBS..\n\t Dra.Dde in arcmin, for TAV adjusted\n\t if err large, you can edit shift.tav\n\t sample:  -12.7 0.4\n\n\t after %, astrofit p*_? !   then work\n\t astrofit p*_? % +n -n      n in arcmin\n\t astrofit p*_? % +n -n 1    force display\n\t astrofit p*_? % +n -n ! !  force write_down\n\n' >want.txt
 cmp usage.txt want.txt
 
-test "$("$BIN/astrofit" e9999.0001_2 %)" = "$(printf '\te9999.0001_2.fit file not found!')"
+ends 1 "$BIN/astrofit" e9999.0001_2 % >out.txt
+test "$(cat out.txt)" = "$(printf '\te9999.0001_2.fit file not found!')"
 
 "$BIN/synthsky" reduced --catalog "$CATDIR" --out e5534.0045_2.fit --ra 5.5 --dec 30 --ccd 2 \
   --variant truncated >/dev/null

@@ -104,6 +104,8 @@ DATE-OBS '2010-02-30'
 TIME-OBS '9999999999:00:00'
 TIME-OBS '08:75:00'
 TIME-OBS 'tonight'
+TIME-OBS '-01:00:00'
+TIME-OBS '24:00:00'
 CASES
 
 # Names the real extractor would not take as one file (it splits at blanks,

@@ -184,7 +184,7 @@ TEST(Search, AttemptOneMatchesWithoutAutoShift) {
   std::vector<char*> argv{const_cast<char*>("astrofit"), sc.name.data()};
   astrofit::Astrofit s2;
   testing::internal::CaptureStdout();
-  astrofit::run(s2, 2, argv.data());
+  EXPECT_EQ(astrofit::run(s2, 2, argv.data()), 0);  // nothing to do is no failure
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "\tcoordinating already done !\n");
   EXPECT_EQ(fix::read_file(sc.name), first);
 }
@@ -240,7 +240,7 @@ TEST(Search, GridFindsAFarOffset) {
 TEST(Search, NoMatchAfterAllAttemptsLeavesTheFileAlone) {
   Scene sc(25, 0);
   Result r = sc.run({sc.name, "!"});
-  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.status, 1);
   EXPECT_EQ(Scene::count(r.out, "ccd_star:30  starmap_star:"), 2 * 37) << r.out;
   EXPECT_EQ(r.out.substr(r.out.size() - 20), "fail coording *****\n");
   EXPECT_EQ(r.out.find("re_write"), std::string::npos);
@@ -381,7 +381,7 @@ TEST(SecondBuild, NoMatchInThreeAttemptsWritesNothing) {
   Scene sc(25, 0, Opts{.mosaic = true});
   sc.build = astrofit::second_build();
   Result r = sc.run({sc.name});
-  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.status, 1);
   EXPECT_EQ(Scene::count(r.out, "ccd_star:99  starmap_star:"), 3) << r.out;
   EXPECT_EQ(Scene::count(r.out, "Auto shift"), 3) << r.out;
   EXPECT_EQ(r.out.substr(r.out.size() - 20), "fail coording *****\n");

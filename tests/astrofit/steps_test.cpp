@@ -98,7 +98,7 @@ TEST(Getpar, MissingCardsAreRefused) {
       {"RA-OBS", '%', 1, "\"RA-OBS  \""},
       {"DEC-OBS", '%', 1, "\"DEC-OBS \""},
       {"CCD_NO:", '%', 1, "\"CCD_NO: \""},
-      {"EPOCH", '!', 0, "I cannot found EPOCH !!!\n"},
+      {"EPOCH", '!', 1, "I cannot found EPOCH !!!\n"},
   };
   for (auto& c : cases) {
     Astrofit s;

@@ -1,7 +1,8 @@
 # Catalogue mode of the star chart against the generated sky: rows, order,
 # numbers and formats, the header, the field rules and the two centre forms.
 set -eu
-"$BIN/starmap" 5.5 30 30 a.cat 2000 >out.txt
+. "$SRC/tests/common/ends.sh"
+ends 0 "$BIN/starmap" 5.5 30 30 a.cat 2000 >out.txt
 grep -q 'a.cat catalog produced!' out.txt
 head -1 a.cat | cmp - <(printf '#center: 05:30:00.000  30:00:00.00 (2000.0) Field:  30'"'"' obs_epoch: 2000.0\n')
 python3 "$SRC/tests/charts/check_extract.py" a.cat "$CATDIR" 5.5 30 30
@@ -20,7 +21,7 @@ done
 # a field or epoch that is not a finite number is refused; nothing is written
 for a in "nan 2000 2000" "30 nan 2000" "30 2000 inf"; do
   set -- $a
-  "$BIN/starmap" 5.5 30 "$1" n.cat "$2" "$3" >out.txt
+  ends 1 "$BIN/starmap" 5.5 30 "$1" n.cat "$2" "$3" >out.txt
   grep -q 'refused' out.txt
   test ! -e n.cat
 done

@@ -1,7 +1,8 @@
 # GIF mode of the star chart decoded by an independent reader; the pointing
 # offset file of starmaptav, also across 0 h; refused and failed outputs.
 set -eu
-"$BIN/starmap" 5.5 30 30 chart.gif >out.txt
+. "$SRC/tests/common/ends.sh"
+ends 0 "$BIN/starmap" 5.5 30 30 chart.gif >out.txt
 grep -q '^GIF file: chart.gif produced!$' out.txt
 test "$(head -c 13 chart.gif | od -An -tx1 | tr -d ' \n')" = 4749463837614c025402f70000
 giftopnm chart.gif >chart.ppm
@@ -23,38 +24,38 @@ PY
 
 # the pointing check: centre on the header pointing, 1' north of it, across 0 h
 printf 'e5534.0045_2.fit\n'"'"'05:30:00.00'"'"' '"'"'+30:00:00.0'"'"'\n' >pointcal.par
-"$BIN/starmaptav" 5.5 30 30 t.gif >/dev/null
+ends 0 "$BIN/starmaptav" 5.5 30 30 t.gif >/dev/null
 printf '  0.0   0.0\n' | cmp - shift.tav
-"$BIN/starmaptav" 5.5 30.0166666667 30 t.gif >/dev/null
+ends 0 "$BIN/starmaptav" 5.5 30.0166666667 30 t.gif >/dev/null
 printf '  0.0   1.0\n' | cmp - shift.tav
 printf 'e5534.0045_2.fit\n'"'"'23:59:00.00'"'"' '"'"'+20:00:00.0'"'"'\n' >pointcal.par
-"$BIN/starmaptav" 0.01 20 30 t.gif >/dev/null
+ends 0 "$BIN/starmaptav" 0.01 20 30 t.gif >/dev/null
 printf ' 24.0   0.0\n' | cmp - shift.tav
 test -z "$(ls -A | grep tmp\. || true)"
 
 # a pointing file whose second line is not a finite position is refused
 printf 'e5534.0045_2.fit\n'"'"'05:30:inf'"'"' '"'"'+30:00:00.0'"'"'\n' >pointcal.par
-timeout 20 "$BIN/starmaptav" 5.5 30 30 t2.gif >out.txt
+ends 1 timeout 20 "$BIN/starmaptav" 5.5 30 30 t2.gif >out.txt
 grep -q 'pointcal.par' out.txt
 test ! -e t2.gif
 
 # starmaptav needs the pointing file; starmap does not
 rm pointcal.par
-"$BIN/starmaptav" 5.5 30 30 t.gif >out.txt
+ends 1 "$BIN/starmaptav" 5.5 30 30 t.gif >out.txt
 printf '\npointcal.par not found!\n' | cmp - out.txt
 
 # names and centres longer than their fields are refused; nothing is written
-"$BIN/starmap" 5.5 30 30 a_name_of_thirty_characters.gif >out.txt
+ends 1 "$BIN/starmap" 5.5 30 30 a_name_of_thirty_characters.gif >out.txt
 grep -q 'refused' out.txt
 test ! -e a_name_of_thirty_characters.gif
-"$BIN/starmap" "5:30:00$(printf '%080d' 0)" 30 30 x.gif >out.txt
+ends 1 "$BIN/starmap" "5:30:00$(printf '%080d' 0)" 30 30 x.gif >out.txt
 grep -q 'refused' out.txt
 test ! -e x.gif
 
 # a centre that is not a finite number is refused; a huge one is a chart
 for c in "inf 30" "5.5 nan" "5:00:inf 30:00:00"; do
   set -- $c
-  "$BIN/starmap" "$1" "$2" 30 x.gif >out.txt
+  ends 1 "$BIN/starmap" "$1" "$2" 30 x.gif >out.txt
   grep -q 'refused' out.txt
   test ! -e x.gif
 done
@@ -62,16 +63,16 @@ timeout 20 "$BIN/starmap" 1e20 30 30 x.gif | grep -q 'GIF file: x.gif produced!'
 
 # an output that cannot be created is reported, and an old one is kept
 mkdir old.gif
-"$BIN/starmap" 5.5 30 30 old.gif >out.txt
+ends 1 "$BIN/starmap" 5.5 30 30 old.gif >out.txt
 grep -q 'cannot write old.gif' out.txt
 ! grep -q 'produced' out.txt
 test -d old.gif
-"$BIN/starmap" 5.5 30 30 nodir/x.cat 2000 >out.txt
+ends 1 "$BIN/starmap" 5.5 30 30 nodir/x.cat 2000 >out.txt
 grep -q 'cannot write nodir/x.cat' out.txt
 ! grep -q 'produced' out.txt
 
 # without an X display the program says so and ends
-env -u DISPLAY timeout 20 "$BIN/starmap" 5.5 30 >out.txt 2>/dev/null
+ends 1 env -u DISPLAY timeout 20 "$BIN/starmap" 5.5 30 >out.txt 2>/dev/null
 grep -q 'cannot open the X window' out.txt
 
 # a pick list or pointing offset file that cannot be created is reported; the
@@ -79,7 +80,7 @@ grep -q 'cannot open the X window' out.txt
 printf 'e5534.0045_2.fit\n'"'"'05:30:00.00'"'"' '"'"'+30:00:00.0'"'"'\n' >pointcal.par
 rm -f starmap.tmp shift.tav
 mkdir starmap.tmp shift.tav
-"$BIN/starmaptav" 5.5 30 30 k.gif >out.txt
+ends 1 "$BIN/starmaptav" 5.5 30 30 k.gif >out.txt
 grep -q 'cannot create the pick list starmap.tmp' out.txt
 grep -q 'cannot write shift.tav' out.txt
 grep -q 'GIF file: k.gif produced!' out.txt

@@ -2,7 +2,8 @@
 # mode decoded, the field and centre rules, the overview picture in the viewer,
 # refused input.
 set -eu
-"$BIN/nuvmap" 5.5 30 30 u.cat 20 >out.txt
+. "$SRC/tests/common/ends.sh"
+ends 0 "$BIN/nuvmap" 5.5 30 30 u.cat 20 >out.txt
 grep -q 'u.cat catalog produced!' out.txt
 head -1 u.cat | grep -q "^#center: 05:30:00.000  30:00:00.00 (2000.0) [0-9 ][0-9.]*~~[0-9 ][0-9.]*m Field: 30'\$"
 python3 "$SRC/tests/charts/check_uband.py" u.cat "$CATDIR" 5.5 30 30 20 2
@@ -28,8 +29,14 @@ head -1 f.cat | grep -q '^#center: 02:00:00.000  85:00:00.00 (2000.0)'
 "$BIN/nuvmap" 5:30:00 30:00:00 30 s.cat 20 >/dev/null
 cmp u.cat s.cat
 
+# an extract that cannot be written is a failure; what stands under the name is kept
+mkdir dir.cat
+ends 1 "$BIN/nuvmap" 5.5 30 30 dir.cat 20 >out.txt
+grep -q 'cannot write dir.cat' out.txt
+test -d dir.cat
+
 # GIF mode, decoded
-"$BIN/nuvmap" 5.5 30 30 n.gif >out.txt
+ends 0 "$BIN/nuvmap" 5.5 30 30 n.gif >out.txt
 grep -q '^GIF file: n.gif produced!$' out.txt
 giftopnm n.gif >n.ppm
 python3 - <<'PY'
@@ -50,21 +57,21 @@ mkdir bin
 printf '#!/bin/sh\necho "$@" >>"%s/viewer.txt"\n' "$PWD" >bin/eog
 chmod +x bin/eog
 for a in 5 '!'; do
-  PATH="$PWD/bin:$PATH" "$BIN/nuvmap" "$a" >out.txt
+  ends 0 env PATH="$PWD/bin:$PATH" "$BIN/nuvmap" "$a" >out.txt
   grep -q 'UBAND_RX(shrink) finding chart' out.txt
 done
 for i in $(seq 50); do [ "$(wc -l <viewer.txt 2>/dev/null || echo 0)" -ge 2 ] && break; sleep 0.1; done
 printf '%s\n%s\n' "$CATDIR/nuvmapall.gif" "$CATDIR/nuvmapall.gif" | cmp - viewer.txt
 
 # input longer than its field is refused
-"$BIN/nuvmap" 5.5 30 30 a_name_of_thirty_characters.gif >out.txt
+ends 1 "$BIN/nuvmap" 5.5 30 30 a_name_of_thirty_characters.gif >out.txt
 grep -q refused out.txt
 test ! -e a_name_of_thirty_characters.gif
 
 # a field or limit that is not a finite number is refused, as the star chart does
 rm -f g.cat
 for a in "5.5 30 nan g.cat 20" "5.5 30 30 g.cat inf"; do
-  "$BIN/nuvmap" $a >out.txt
+  ends 1 "$BIN/nuvmap" $a >out.txt
   grep -q 'refused: not a finite number' out.txt
 done
 test ! -e g.cat

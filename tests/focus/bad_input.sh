@@ -2,16 +2,20 @@
 # are no reduced focus frame.
 set -eu
 export PATH="$BIN:$PATH"
-focmark >out.txt
+. "$SRC/tests/common/ends.sh"
+ends 0 focmark >out.txt
 printf '\n\t ***** auto produce Coordination_file for get seeing...***\n\n\t before run: ccdsplit focus.0067.fits  (divide to 4 file)\n\t before run: ovred focus.0067.fit_? (-overscan,addftis,x-y)\n\t after  run: focstat eocus.0067_?\n\n\t Ex: focmark eocus.0067_?  [!] (need srcxtr support)\n\t                [!] (produce match file, named a.fit)\n\n' >want.txt
 cmp out.txt want.txt
-focstat >out.txt
+ends 0 focstat >out.txt
 printf '\n\t ********get center_ADU sky seeing ring_R *******\n\n\t before run: ccdsplit focus.0067.fits  (divide to 4 file)\n\t before run: ovred focus.0067_?  (-overscan,addfit,x-y)\n\t before run: focmark eocus.0067_?  (produce *_?.dat)\n\n\t Ex: focstat eocus.0067_?\n\n' >want.txt
 cmp out.txt want.txt
 
-test "$(focmark focus.0067_2.fit)" = "$(printf '\n\tfits_file_name should be e*_?\n')"
-test "$(focmark eocus.0067_2)" = "eocus.0067_2.fit not found!"
-test "$(focstat eocus.0067_2)" = "eocus.0067_2.fit not found!"
+ends 1 focmark focus.0067_2.fit >out.txt
+test "$(cat out.txt)" = "$(printf '\n\tfits_file_name should be e*_?\n')"
+ends 1 focmark eocus.0067_2 >out.txt
+test "$(cat out.txt)" = "eocus.0067_2.fit not found!"
+ends 1 focstat eocus.0067_2 >out.txt
+test "$(cat out.txt)" = "eocus.0067_2.fit not found!"
 
 # A wrapper that leaves nothing: the stale list goes, no mark list is written.
 synthsky focus --ccd 2 --out eocus.0067_2.fit --sequences 2 >/dev/null
@@ -19,13 +23,17 @@ mkdir stand
 printf '#!/bin/sh\nexit 0\n' >stand/srcxtr
 chmod +x stand/srcxtr
 echo "12.0 1000 500" >test.cat
-set +e
-PATH="$PWD/stand:$PATH" focmark eocus.0067_2 >out.txt 2>err.txt
-rc=$?
-set -e
-test $rc -ne 0
+ends 1 env PATH="$PWD/stand:$PATH" focmark eocus.0067_2 >out.txt 2>err.txt
 grep -q 'srcxtr left no test.cat for eocus.0067_2.fit; no mark list written' err.txt
 test ! -e test.cat && test ! -e eocus.0067_2.dat
+# ... or leaves a folder under the list's name: no list of no sources.
+printf '#!/bin/sh
+mkdir test.cat
+' >stand/srcxtr
+ends 1 env PATH="$PWD/stand:$PATH" focmark eocus.0067_2 >out.txt 2>err.txt
+grep -q 'test.cat is a folder' err.txt && ! grep -q total out.txt
+test ! -e eocus.0067_2.dat
+rmdir test.cat
 
 # More sequences than the mark list holds: the first 1000 are kept and the rest reported.
 awk 'BEGIN { print "#\n#\n#"; for (j = 0; j < 1001; j++) { y = 20 + 3.9 * j; x = 1000 + (j % 2) * 300
@@ -37,7 +45,8 @@ test "$(wc -l <eocus.0067_2.dat)" = 1000
 test "$(head -1 eocus.0067_2.dat)" = "1000   20   12.0mag"
 rm eocus.0067_2.dat
 
-test "$(focstat eocus.0067_2)" = "eocus.0067_2.dat not found!"
+ends 1 focstat eocus.0067_2 >out.txt
+test "$(cat out.txt)" = "eocus.0067_2.dat not found!"
 echo "1000 500 12.0mag" >eocus.0067_2.dat
 
 # A CCD file that was never reduced is not measured; a frame of another size is refused.
@@ -54,8 +63,10 @@ open("eocus.0067_4.fit", "wb").write(head)
 PY
 cp eocus.0067_2.dat eocus.0067_1.dat
 cp eocus.0067_2.dat eocus.0067_4.dat
-test -z "$(focstat eocus.0067_1)"
-test "$(focstat eocus.0067_4)" = "NAXIS err!"
+ends 1 focstat eocus.0067_1 >out.txt
+test ! -s out.txt
+ends 1 focstat eocus.0067_4 >out.txt
+test "$(cat out.txt)" = "NAXIS err!"
 
 # A truncated frame: no measurement from bytes that are not there.
 synthsky focus --ccd 2 --out eocus.0067_5.fit --sequences 2 >/dev/null

@@ -6,6 +6,7 @@ set -u
 PATH="$SRC/tests/pointcal/standin:$BIN:$PATH"
 fails=0
 fail() { echo "FAIL: $*"; fails=$((fails + 1)); }
+. "$SRC/tests/common/ends.sh"
 same() {  # same NAME EXPECTED-FILE ACTUAL-FILE
   cmp -s "$2" "$3" || { fail "$1"; diff "$2" "$3" | head -20; }
 }
@@ -28,7 +29,7 @@ CENTRE_2=" 05:29:00.000| 29:50:00.00|1.23"
 CENTRE_3=" 05:31:00.000| 30:10:00.00|1.5"
 CFG
 touch d5534.0045_5.fit d5534.0046_1.fit other.cat
-pointcal d5534.0045.fits >out.txt
+ends 0 pointcal d5534.0045.fits >out.txt
 printf '%s|\n' "ccdsplit|d5534.0045.fits" "ovred|d5534.0045_1.fit" "ovred|d5534.0045_2.fit" \
   "ovred|d5534.0045_3.fit" "ovred|d5534.0045_4.fit" "astrofit|e5534.0045_2|%" \
   "astrofit|e5534.0045_3|%" >calls.want
@@ -62,7 +63,7 @@ DECOBS="+30:00:05.0'"
 DATEOBS="'2011-09-20'"
 CENTRE_3=" 05:31:00.000| 30:10:00.00|1.5"
 CFG
-pointcal d5534.0045.fits >out.txt
+ends 1 pointcal d5534.0045.fits >out.txt
 { ccdline 3 " 05:31:00.000" " 30:10:00.00" 1.5; printf 'Sorry, I cannot work out!!\n\n'; } >out.want
 same "fail2: output" out.want out.txt
 for f in d5534.0045_{1,2,3,4}.fit test.cat; do [ -e "$f" ] || fail "fail2: $f removed"; done
@@ -80,7 +81,7 @@ CENTRE_2=" 00:00:36.000|-00:31:00.00|1.0"
 CENTRE_3=" 23:59:24.000|-00:29:00.00|1.1"
 CENTRE_4=" 06:00:00.000| 45:00:00.00|1.2"
 CFG
-pointcal d5534.0045.fits '!' >out.txt
+ends 0 pointcal d5534.0045.fits '!' >out.txt
 grep -c '^astrofit|' calls.log | grep -qx 4 || fail "all: astrofit not started 4 times"
 { ccdline 2 " 00:00:36.000" "-00:31:00.00" 1.0; ccdline 3 " 23:59:24.000" "-00:29:00.00" 1.1
   ccdline 4 " 06:00:00.000" " 45:00:00.00" 1.2; echo "$dashes"; } >head.want
@@ -106,7 +107,7 @@ DATEOBS="'2011-09-20'"
 CENTRE_2=" 05:29:00.000| 29:50:00.00|1.23"
 CENTRE_3=" 05:31:00.000| 30:10:00.00|1.5"
 CFG
-pointcal "$odd" >out.txt
+ends 0 pointcal "$odd" >out.txt
 head -1 calls.log | grep -qxF "ccdsplit|$odd|" || fail "odd: ccdsplit got $(head -1 calls.log)"
 grep -qxF 'astrofit|e 55;34 $(touch x) *_3|%|' calls.log || fail "odd: astrofit arguments"
 [ -e x ] && fail "odd: a shell ran"
@@ -119,29 +120,31 @@ cd ..
 
 # 5. Usage, missing frame, names refused: nothing is started.
 mkdir refuse && cd refuse || exit 1
-pointcal >out.txt
+ends 0 pointcal >out.txt
 printf '%b' "\n\t******* get real coordination ********\n" "\n\tUsage: pointcal d5534.0045.fits [!]\n" \
   "\n\t! means do 4_ccds coord. else do 2,3 only(save time)" "\n\t(need program: sex  support)\n" \
   "\n\tnext may: quickview e5534.0045" "\n\tnext may: tilecut e5534.0045*.fit [!]" \
   "\n\t------------\n\tif pointer error ~20m" "\n\tmosaicview, another window run starmaptav" \
   "\n\tmove cursor in starmaptav, center fit" "\n\trun pointcal again\n\n" >banner.want
 same "usage banner" banner.want out.txt
-pointcal nothere.fits >out.txt
+ends 1 pointcal nothere.fits >out.txt
 printf '\n\tinput file not found!\n' >out.want
 same "missing frame" out.want out.txt
 echo raw >.fits
-pointcal .fits >out.txt
+ends 1 pointcal .fits >out.txt
 grep -q 'too short' out.txt || fail "short name: $(cat out.txt)"
 echo raw >e5534.0045.fits
-pointcal e5534.0045.fits >out.txt
+ends 1 pointcal e5534.0045.fits >out.txt
 grep -q 'must not begin with "e"' out.txt || fail "e name: $(cat out.txt)"
 [ -e calls.log ] && fail "a program was started: $(cat calls.log)"
 cd ..
 
 # 6. Files of an earlier exposure under the same names are never taken for this one's: a
 #    split that writes nothing starts no reduction or calibration; a reduction that fails
-#    leaves its CCD out. Either way the old files stay as they were.
-for how in SPLIT_FAILS=1 REDUCE_FAILS=3; do
+#    leaves its CCD out. Either way the old files stay as they were. A step whose program
+#    ends with status 1 has failed too, whatever it wrote: a split of every CCD file, a
+#    reduction or a calibration of CCD 3.
+for how in SPLIT_FAILS=1 REDUCE_FAILS=3 SPLIT_STATUS=1 REDUCE_STATUS=3 CALIB_STATUS=3; do
   newcase "stale-$how" d5534.0045.fits <<'CFG'
 RAOBS="05:30:10.00'"
 DECOBS="+30:00:05.0'"
@@ -156,17 +159,21 @@ CFG
   rm calls.log
   echo "$how" >>standin.cfg
   md5sum d5534.0045_?.fit e5534.0045_?.fit >old.md5
-  pointcal d5534.0045.fits >out.txt
+  ends 1 pointcal d5534.0045.fits >out.txt
   grep -q 'Sorry, I cannot work out' out.txt || fail "$how: $(cat out.txt)"
   grep -q '05:0[01]:00' out.txt && fail "$how: the old exposure reported"
-  if [ "$how" = SPLIT_FAILS=1 ]; then
-    printf '%s|\n' "ccdsplit|d5534.0045.fits" >calls.want
-    same "$how: nothing started after the split" calls.want calls.log
-    md5sum -c --quiet old.md5 || fail "$how: old files changed"
-  else
-    grep -qx 'astrofit|e5534.0045_3|%|' calls.log && fail "$how: stale CCD 3 calibrated"
-    md5sum -c --quiet <(grep e5534.0045_3 old.md5) || fail "$how: old reduced file 3 changed"
-  fi
+  case $how in
+    SPLIT_FAILS=1)
+      printf '%s|\n' "ccdsplit|d5534.0045.fits" >calls.want
+      same "$how: nothing started after the split" calls.want calls.log
+      md5sum -c --quiet old.md5 || fail "$how: old files changed" ;;
+    REDUCE_FAILS=3)
+      grep -qx 'astrofit|e5534.0045_3|%|' calls.log && fail "$how: stale CCD 3 calibrated"
+      md5sum -c --quiet <(grep e5534.0045_3 old.md5) || fail "$how: old reduced file 3 changed" ;;
+    SPLIT_STATUS=1) grep -q '^ovred' calls.log && fail "$how: a reduction started" ;;
+    REDUCE_STATUS=3) grep -qx 'astrofit|e5534.0045_3|%|' calls.log && fail "$how: CCD 3 calibrated" ;;
+    CALIB_STATUS=3) grep -q '^3: ' out.txt && fail "$how: CCD 3 taken" ;;
+  esac
   cd ..
 done
 

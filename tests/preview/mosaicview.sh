@@ -10,6 +10,7 @@ calib=$1
 PATH="$SRC/tests/preview/standin:$BIN:$PATH"
 fails=0
 fail() { echo "FAIL: $*"; fails=$((fails + 1)); }
+. "$SRC/tests/common/ends.sh"
 same() { cmp -s "$2" "$3" || { fail "$1"; diff "$2" "$3" | head -20; }; }
 started() {  # started CASE: the stand-ins' logs, after the viewer (not waited for) has had its time
   for _ in $(seq 50); do [ -e eog.log ] && break; sleep 0.1; done
@@ -27,13 +28,13 @@ done
 ccds=("$d"/e5534.0045_{1,2,3,4}.fit)
 
 # No pointing file: the usage, nothing else.
-mosaicview >out.txt
+ends 1 mosaicview >out.txt
 printf '\n\t ****** look whole 4 CCD image ********\n\n\t must after pointcal\n\n' >want.txt
 same "usage" want.txt out.txt
 
 # Normal mode.
 printf '%s\n%s\n' "$d/e5534.0045_2.fit" "05:30:10.00' +29:59:40.0'" >pointcal.par
-mosaicview >out.txt
+ends 0 mosaicview >out.txt
 [ -s out.txt ] && fail "normal mode printed: $(cat out.txt)"
 /usr/bin/python3 "$SRC/tests/preview/mosaic.py" pointcal.gif "${ccds[@]}" || fail "normal picture"
 started normal
@@ -46,7 +47,7 @@ if [ ! -e "$calib/bias_1.fit" ] && [ ! -e "$calib/f5822_1.fit" ]; then
   mkdir -p "$calib" && "$BIN/synthsky" calib --dir "$calib" --ccd 1 >/dev/null
 fi
 rm pointcal.gif
-mosaicview calib >out.txt
+ends 0 mosaicview calib >out.txt
 [ -s out.txt ] && fail "calibration mode printed: $(cat out.txt)"
 got=$(/usr/bin/python3 "$SRC/tests/preview/mosaic.py" pointcal.gif "${ccds[@]}" "$calib") || fail "calibration picture"
 if [ -e "$calib/bias_1.fit" ] && [ -e "$calib/f5822_1.fit" ]; then
@@ -58,18 +59,18 @@ started calib
 # no picture, nothing started.
 rm pointcal.gif
 mv "$d/e5534.0045_3.fit" hidden.fit
-mosaicview >out.txt
+ends 1 mosaicview >out.txt
 printf '\n%s not found!\n' "$d/e5534.0045_3.fit" >want.txt
 same "missing CCD 3" want.txt out.txt
 mv hidden.fit "$d/e5534.0045_3.fit"
 printf '%s\n%s\n' "$d/e5534.0045_2.fits" "05:30:10.00' +29:59:40.0'" >pointcal.par
-mosaicview >out.txt
+ends 1 mosaicview >out.txt
 printf '\npointcal.par: line 1 is not a reduced CCD file name like e5534.0045_2.fit\n' >want.txt
 same "bad first line" want.txt out.txt
 [ -e pointcal.gif ] && fail "a picture was written"
 printf '%s\n%s\n' "$d/e5534.0045_2.fit" "05:30:10.00' +29:59:40.0'" >pointcal.par
 mkdir pointcal.gif
-mosaicview >out.txt
+ends 1 mosaicview >out.txt
 printf '\ncannot write pointcal.gif!\n' >want.txt
 same "picture not writable" want.txt out.txt
 [ -z "$(ls -A pointcal.gif)" ] || fail "pointcal.gif changed"

@@ -6,6 +6,7 @@
 set -u
 fails=0
 fail() { echo "FAIL: $*"; fails=$((fails + 1)); }
+. "$SRC/tests/common/ends.sh"
 same() { cmp -s "$2" "$3" || { fail "$1"; diff "$2" "$3" | head -20; }; }
 synth() { "$BIN/synthsky" "$@" >/dev/null || fail "synthsky $*"; }
 check() { /usr/bin/python3 "$SRC/tests/preview/thumbs.py" "$@" || fail "thumbnail of $1"; }
@@ -31,7 +32,7 @@ mkdir y.gif                                               # the thumbnail cannot
 good=(e5534.0045_2.fit x5534.0045_2.fit d5534.0045_3.fit s2048.fit s512.fit s513.fit odd.fit flat.fit
       bias.fit nobz.fit)
 bad=(big.fit thin.fit noend.fit short.fit missing.fit ab y.fit)
-"$BIN/thumbgif" "${good[@]}" "${bad[@]}" ! >out.txt
+ends 1 "$BIN/thumbgif" "${good[@]}" "${bad[@]}" ! >out.txt
 {
   printf '  1: e5534.0045_2.fit --> e5534.0045_2.gif\n'
   printf '  2: x5534.0045_2.fit --> x5534.0045_2.gif\n'
@@ -68,10 +69,10 @@ done
 
 # Existing thumbnails: skipped with two files or more, redone with "!" or a single file.
 touch -d '2001-01-01' s512.gif s513.gif
-"$BIN/thumbgif" s512.fit s513.fit >skip.txt
+ends 0 "$BIN/thumbgif" s512.fit s513.fit >skip.txt
 [ -s skip.txt ] && fail "two files without !: $(cat skip.txt)"
 [ "$(stat -c %Y s512.gif)" = "$(date -d 2001-01-01 +%s)" ] || fail "existing s512.gif was redone"
-"$BIN/thumbgif" s513.fit >one.txt
+ends 0 "$BIN/thumbgif" s513.fit >one.txt
 printf '  1: s513.fit --> s513.gif\n' >one.want
 same "a single file is redone" one.want one.txt
 "$BIN/thumbgif" s512.fit s513.fit !now >redo.txt
@@ -94,7 +95,7 @@ printf '  1: pipe.fit --> pipe.gif\n' >pipe.want
 same "a pipe" pipe.want pipe.txt
 cmp -s s2048.gif pipe.gif || fail "the thumbnail of a pipe differs from the file's"
 
-"$BIN/thumbgif" >usage.txt
+ends 0 "$BIN/thumbgif" >usage.txt
 printf '\n\t ****** shrink 1k~8k_fit to GIF, ratio 1/566 ********\n\n\tUsage: thumbgif e*.fit ! (for all sort fitsfile of TAV & mirn)\n\n\t                 if existed, not do; if !, force to do\n\n' >usage.want
 same "usage" usage.want usage.txt
 

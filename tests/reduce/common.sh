@@ -3,6 +3,7 @@ PATH="$BIN:$PATH"
 py=/usr/bin/python3
 here=$SRC/tests/reduce
 fails=0
+. "$SRC/tests/common/ends.sh"
 fail() { echo "FAIL: $*"; fails=$((fails + 1)); }
 expect() {  # expect FILE TEXT: FILE holds exactly TEXT
   printf '%b' "$2" >expect.want

@@ -10,5 +10,6 @@ timeout 120 xvfb-run -a bash -c \
 cat out.txt err.txt
 test -s windows.txt
 head -1 out.txt | grep -qE '^ 0_0  [0-9]+_0  [0-9]+_[0-9]+  [0-9]+_[0-9]+ .*1234'
-tail -1 out.txt | grep -qx '  e5534_0045_4.fit  produced !'
+# (the plotting library's page prompt has an output buffer of its own: its place in a file varies)
+grep -qx '  e5534_0045_4.fit  produced !' out.txt
 test -s e5534_0045_4.fit

@@ -9,24 +9,24 @@ produced() {  # produced STEM: the four CCD files of STEM were written whole
   done
 }
 
-ccdsplit >o.txt
+ends 0 ccdsplit >o.txt
 expect o.txt '\n\t*** change orgion_image to 4_(4032+20*2)*4096  **\n\n\tUsage: ccdsplit *.in_fits\n\n'
-ccdsplit nothere.fits >o.txt
+ends 1 ccdsplit nothere.fits >o.txt
 expect o.txt '\n\tinput file not found ! nothere.fits\n\n'
 
 # A name without a stem would give CCD files named "_1.fit".
 $py "$here/mkraw.py" x.fit --header-only
-ccdsplit x.fit >o.txt
+ends 1 ccdsplit x.fit >o.txt
 expect o.txt '\n\tinput file name too short ! x.fit\n\n'
 none _1.fit
 
 $py "$here/mkraw.py" d0001.0001.fits --header-only --naxis 2
-ccdsplit d0001.0001.fits >o.txt
+ends 1 ccdsplit d0001.0001.fits >o.txt
 expect o.txt '\n\tinput_file not a raw_data\n\n'
 
 # END beyond 144 cards: the images would be read from the wrong place.
 $py "$here/mkraw.py" d0002.0001.fits --header-only --cards 144 --noend
-ccdsplit d0002.0001.fits >o.txt
+ends 1 ccdsplit d0002.0001.fits >o.txt
 expect o.txt '\n\tno END card in the first 144 ! d0002.0001.fits\n\n'
 
 # Short frames: the header alone, 5/8 of the frame (inside CCD 3), all but the last byte of
@@ -34,7 +34,7 @@ expect o.txt '\n\tno END card in the first 144 ! d0002.0001.fits\n\n'
 $py "$here/mkraw.py" d0003.0001.fits --header-only
 head -c 83467800 "$raw" >d0003.0002.fits
 head -c $(($(stat -c %s "$raw") - 1)) "$raw" >d0003.0003.fits
-ccdsplit d0003.0001.fits d0003.0002.fits d0003.0003.fits d5534.0045.fits >o.txt
+ends 1 ccdsplit d0003.0001.fits d0003.0002.fits d0003.0003.fits d5534.0045.fits >o.txt
 head -9 o.txt >o9.txt
 expect o9.txt '\n\tinput file too short ! d0003.0001.fits\n\n\n\tinput file too short ! d0003.0002.fits\n\n\n\tinput file too short ! d0003.0003.fits\n\n'
 [ "$(grep -c 'produced!$' o.txt)" -eq 4 ] || fail "good frame after short ones"
@@ -46,7 +46,7 @@ rm -f d0003.000[23].fits d5534.0045_?.fit
 # CCD file being assembled then is not written.
 mkfifo d0003.0004.fits
 timeout 60 head -c 83467800 "$raw" >d0003.0004.fits &
-ccdsplit d0003.0004.fits >o.txt
+ends 1 ccdsplit d0003.0004.fits >o.txt
 wait
 [ "$(grep -c 'produced!$' o.txt)" -eq 2 ] || fail "pipe: $(grep produced o.txt)"
 tail -3 o.txt >o3.txt
@@ -57,7 +57,7 @@ rm -f d0003.0004*
 
 # A binned frame ends the run: the frame after it is not split.
 $py "$here/mkraw.py" d0004.0001.fits --header-only --ccdbin 2
-ccdsplit d0004.0001.fits d5534.0045.fits >o.txt
+ends 1 ccdsplit d0004.0001.fits d5534.0045.fits >o.txt
 expect o.txt '\n\t ****** COMBINE CCD ******* \n'
 none d5534.0045_1.fit
 
@@ -65,7 +65,7 @@ none d5534.0045_1.fit
 # frame is written, nothing is left under a temporary name, and the next frame is split.
 mkdir d5534.0045_2.fit
 ln -s "$raw" d5534.0046.fits
-ccdsplit d5534.0045.fits d5534.0046.fits >o.txt
+ends 1 ccdsplit d5534.0045.fits d5534.0046.fits >o.txt
 grep -c 'produced!$' o.txt | grep -qx 5 || fail "produced lines: $(grep produced o.txt)"
 grep -qx 'd5534.0045_1.fit produced!' o.txt || fail "CCD 1 before the failure"
 grep -qxF "$(printf '\tcannot write d5534.0045_2.fit')" o.txt || fail "cannot write message"
@@ -78,11 +78,11 @@ rm -rf d5534.0045_?.fit d5534.0046_?.fit
 # END in the fourth block: CCD files with 144 cards, reduced as usual.
 synthsky raw --catalog "$CATDIR" --out d5534.0047.fits --ra 5.5 --dec 30 --err-ra 10 --err-dec -20 \
   --seed 3 --variant end4 >gen.log 2>&1 || { cat gen.log; fail "synthsky raw end4"; }
-ccdsplit d5534.0047.fits >o.txt
+ends 0 ccdsplit d5534.0047.fits >o.txt
 [ "$(grep -c 'produced!$' o.txt)" -eq 4 ] || fail "end4: $(cat o.txt)"
 [ "$(stat -c %s d5534.0047_4.fit)" = $((144 * 80 + 33357824)) ] || fail "end4: size"
 $py "$here/verify.py" split d5534.0047.fits d5534.0047_4.fit 4 || fail "end4: CCD file 4"
-ovred d5534.0047_4.fit >o.txt
+ends 0 ovred d5534.0047_4.fit >o.txt
 tail -1 o.txt | grep -qx 'e5534.0047_4.fit  produced !' || fail "end4: ovred $(cat o.txt)"
 $py "$here/verify.py" reduce d5534.0047_4.fit e5534.0047_4.fit || fail "end4: reduced file"
 

@@ -17,6 +17,10 @@ ln -s "$FIXDIR/full/d5534.0045.fits" d5534.0045_with_a_long_name.fits
 "$BIN/synthsky" raw --catalog "$CATDIR" --out "night 2 frame.fits" --ra 0.02 --dec 20 \
   --date 2011-09-20T03:12:45 --seed 2 >/dev/null || exit 1
 head -c 1000 "night 2 frame.fits" >"o short.fits"  # ends inside card 13: no RA-OBS card
+# An escape sequence and a NUL byte in a name and in a header never reach the terminal.
+head -c 8640 "night 2 frame.fits" | sed "s/'SYNTH  /'"$'\e'"[2J"$'\a'"  /" >$'p\e[7m.fits'
+printf '\0' | dd of=$'p\e[7m.fits' bs=1 seek=$(($(grep -abo "'.\[2J" $'p\e[7m.fits' | cut -d: -f1) + 6)) \
+  conv=notrunc status=none
 mkdir zz.fits
 touch .hidden.fits other.fit "night 2 frame.fits.truth"
 
@@ -32,7 +36,8 @@ grep -q 'zz.fits' err.txt || fail "no message for zz.fits: $(cat err.txt)"
   echo "  2: d5534.0045_with_10-12-03 08:00:00   60  SYNTH  05:30:10.00'+29:59:40.0'"
   echo "  3: night 2 frame.fi11-09-20 03:12:45   60  SYNTH  00:01:12.00'+20:00:00.0'"
   echo "  4: o short.fits    11-09-20 03:12:45   60  SYNTH                          "
-  echo "  5: zz.fits                                                                "
+  echo "  5: p?[7m.fits      11-09-20 03:12:45   60  ?[2J?? 00:01:12.00'+20:00:00.0'"
+  echo "  6: zz.fits                                                                "
 } >want.txt
 same "listing" want.txt out.txt
 

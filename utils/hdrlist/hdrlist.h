@@ -34,7 +34,8 @@ bool list_names(hdrlist& h);
 bool read_head(hdrlist& h, const std::string& name);
 
 // The record of file `name` numbered n from its header text: "%3d: ", the 47-character line,
-// the 12 RA-OBS characters and the 12 of the card after them, and a newline. Blanks the time's
+// the 12 RA-OBS characters and the 12 of the card after them, and a newline; every byte that is
+// not printable ASCII shows as "?". Blanks the time's
 // first and the object's first two characters in head, as the listing does.
 std::string record(int n, std::string_view name, header& head);
 

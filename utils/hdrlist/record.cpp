@@ -51,6 +51,10 @@ std::string record(int n, std::string_view name, header& head) {
   r += piece(head, pobj + 9, 9);
   r += piece(head, pra + 11, 12);
   r += piece(head, pra + 91, 12);
+  // Control characters, escape sequences and NUL bytes of a header or a name are never
+  // handed to the terminal.
+  for (char& c : r)
+    if (c < ' ' || c > '~') c = '?';
   r += '\n';
   return r;
 }

@@ -35,9 +35,16 @@ struct ChartState {
   PickList picks;                                         // pick list of the pass
   std::string last_pick;                                  // pick line shown below the chart
   bool help_done = false;                                 // help block printed
+  int status = 0;  // exit status: 1 once a file the run needs or was to write failed
   ChartState(std::size_t capacity, bool numbers, double limit)
       : xlimag(limit), s(capacity, numbers) {}
 };
+
+// Ends a chart pass that could not be completed: the run's status becomes 1.
+inline bool pass_failed(ChartState& p) {
+  p.status = 1;
+  return false;
+}
 
 // The help block of the display mode, with the program's catalogue and GIF lines.
 void print_help(const char* catalog_line, const char* gif_line);

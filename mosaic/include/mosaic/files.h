@@ -136,6 +136,13 @@ bool spawn_wait(const std::vector<std::string>& argv, const char* who, bool* exi
 // viewer): it runs on in the background and its end is never looked at.
 bool spawn_background(const std::vector<std::string>& argv, const char* who);
 
+// ---- the end of a program -----------------------------------------------------
+
+// The status a program ends with once its standard output is flushed: status,
+// or 1 after "who: cannot write the report to standard output: reason" on
+// standard error when what it printed could not all be written (a full disk).
+int finish_report(int status, const char* who);
+
 // ---- runs that share a working folder -------------------------------------------
 
 // An exclusive lock on the file `name` (made when missing, never removed), held

@@ -119,7 +119,8 @@ void plot_overscan(Ovbias& st);
 // when the run must end.
 bool read_input(Ovbias& st);
 // Subtracts the profiles and the bias frame, turns, measures the sky, levels,
-// writes the reduced file and reports it; a message and no output on failure.
-void write_output(Ovbias& st);
+// writes the reduced file and reports it; false (a message printed, no output)
+// on failure.
+bool write_output(Ovbias& st);
 
 }  // namespace reduce::ovbias

@@ -42,9 +42,10 @@ struct Ccdsplit {
   std::string f1;                              // name of the CCD file being written
 };
 
-enum class SplitEnd { next, stop_run };
+enum class SplitEnd { next, failed, stop_run };
 
-// Splits one raw frame; stop_run when the frame is binned and the run must end.
+// Splits one raw frame; failed when it was refused or a CCD file of it could not be
+// written (the run goes on), stop_run when the frame is binned and the run must end.
 SplitEnd split_frame(Ccdsplit& st, const std::string& name);
 
 }  // namespace reduce

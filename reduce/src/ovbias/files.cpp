@@ -106,22 +106,22 @@ class BiasRows {
 
 }  // namespace
 
-void write_output(Ovbias& st) {
+bool write_output(Ovbias& st) {
   std::string out = mosaic::reduced_name(st.name);
   mosaic::InFile in(st.bias);
   if (!in.ok()) {
     std::printf("\n\t%s not found!\n", st.bias.c_str());
-    return;
+    return false;
   }
   // The reduced file of a bias exposure is named like the output of its own CCD file.
   if (in.same_file(out)) {
     std::printf("\n\toutput would replace the input ! %s\n\n", st.bias.c_str());
-    return;
+    return false;
   }
   BiasRows bias(in);
   if (!bias.check()) {
     std::printf("\n\tbias frame too short ! %s\n\n", st.bias.c_str());
-    return;
+    return false;
   }
   mosaic::Image<float> c{static_cast<std::size_t>(kSkyRows) * kRedCols};
   reduced_rows(st, bias.rows(kSkyRow0), c.data(), kSkyRow0, kSkyRows);
@@ -138,9 +138,10 @@ void write_output(Ovbias& st) {
   }
   if (!ok || !f.commit()) {
     std::printf("\n\tcannot write %s\n\n", out.c_str());
-    return;
+    return false;
   }
   std::printf("  %s  produced !\n", out.c_str());
+  return true;
 }
 
 }  // namespace reduce::ovbias
