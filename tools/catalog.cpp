@@ -125,10 +125,10 @@ std::vector<Star> make_stars(const std::vector<Field>& fields, uint64_t seed, bo
       double ph = 2 * PI * rng.uniform();
       double u = rng.uniform();
       double mag = std::log10(lo + u * (hi - lo)) / SLOPE;
-      int pmr = 0, pmd = 0;
+      long pmr = std::lround(10 * F.pm_ra), pmd = std::lround(10 * F.pm_dec);
       if (pm) {
-        pmr = int(std::clamp(std::lround(80 * rng.gauss()), -30000L, 30000L));
-        pmd = int(std::clamp(std::lround(80 * rng.gauss()), -30000L, 30000L));
+        pmr = std::clamp(pmr + std::lround(80 * rng.gauss()), -30000L, 30000L);
+        pmd = std::clamp(pmd + std::lround(80 * rng.gauss()), -30000L, 30000L);
       }
       double v[3];
       for (int j = 0; j < 3; ++j)
@@ -139,8 +139,8 @@ std::vector<Star> make_stars(const std::vector<Field>& fields, uint64_t seed, bo
       if (s.ra_h >= 24) s.ra_h -= 24;
       s.dec_deg = std::asin(std::clamp(v[2], -1.0, 1.0)) / CY;
       s.mag = mag;
-      s.pm_ra = pmr;
-      s.pm_dec = pmd;
+      s.pm_ra = int(pmr);
+      s.pm_dec = int(pmd);
       bool dup = false;  // overlapping fields: the earlier field owns the overlap
       for (size_t g = 0; g < f && !dup; ++g)
         dup = separation_deg(s.ra_h, s.dec_deg, fields[g].ra_h, fields[g].dec_deg) <=
@@ -192,9 +192,9 @@ bool write_catalog(const std::string& dir, const std::vector<Field>& fields, uin
   t += kv("seed", std::to_string(seed));
   t += kv("fields", std::to_string(fields.size()));
   for (size_t f = 0; f < fields.size(); ++f) {
-    char b[96];
-    std::snprintf(b, sizeof b, "%.6f %.6f %.6f", fields[f].ra_h, fields[f].dec_deg,
-                  fields[f].radius_deg);
+    char b[128];
+    std::snprintf(b, sizeof b, "%.6f %.6f %.6f %.1f %.1f", fields[f].ra_h, fields[f].dec_deg,
+                  fields[f].radius_deg, fields[f].pm_ra, fields[f].pm_dec);
     t += kv("field" + std::to_string(f + 1), b);
   }
   t += kv("stars", std::to_string(stars.size()));

@@ -13,9 +13,9 @@ namespace synth {
 
 const char* const USAGE =
     "usage:\n"
-    "  synthsky sky --dir DIR --field RA_HOURS,DEC_DEG[,RADIUS_DEG] [--field ...] [--seed N] "
-    "[--pm]\n"
-    "        [--density STARS_PER_SQ_DEG]\n"
+    "  synthsky sky --dir DIR --field RA_HOURS,DEC_DEG[,RADIUS_DEG[,PMRA,PMDEC]] [--field ...]\n"
+    "        [--seed N] [--pm]"
+    " [--density STARS_PER_SQ_DEG]\n"
     "  synthsky raw --catalog DIR --out FILE --ra HOURS --dec DEG [--err-ra SEC_OF_TIME]\n"
     "        [--err-dec ARCSEC] [--seed N] [--sky ADU] [--fwhm PIXELS] [--date "
     "YYYY-MM-DDThh:mm:ss]\n"
@@ -78,10 +78,13 @@ int run_sky(int argc, char** argv) {
     } else if (a == "--field") {
       Field f{0, 0, 1.5};
       char extra;
-      int n = std::sscanf(v, "%lf,%lf,%lf%c", &f.ra_h, &f.dec_deg, &f.radius_deg, &extra);
-      if (n < 2 || n > 3 || f.ra_h < 0 || f.ra_h >= 24 || std::fabs(f.dec_deg) > 90 ||
-          f.radius_deg <= 0 || f.radius_deg > 10)
-        return fail(std::string("bad field (RA_HOURS,DEC_DEG[,RADIUS_DEG], radius up to 10): ") +
+      int n = std::sscanf(v, "%lf,%lf,%lf,%lf,%lf%c", &f.ra_h, &f.dec_deg, &f.radius_deg, &f.pm_ra,
+                          &f.pm_dec, &extra);
+      if (n < 2 || n == 4 || n > 5 || f.ra_h < 0 || f.ra_h >= 24 || std::fabs(f.dec_deg) > 90 ||
+          f.radius_deg <= 0 || f.radius_deg > 10 || std::fabs(f.pm_ra) > 2000 ||
+          std::fabs(f.pm_dec) > 2000)
+        return fail(std::string("bad field (RA_HOURS,DEC_DEG[,RADIUS_DEG[,PMRA,PMDEC]], radius up "
+                                "to 10, motions up to 2000 mas/yr): ") +
                     v);
       fields.push_back(f);
     } else

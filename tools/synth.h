@@ -30,6 +30,7 @@ uint64_t mix_seed(uint64_t seed, uint64_t stream);
 // ---- catalogue ----
 struct Field {
   double ra_h, dec_deg, radius_deg;
+  double pm_ra = 0, pm_dec = 0;  // motion every star shares, mas/yr (RA as an angle on the sky)
 };
 struct Star {
   double ra_h, dec_deg;  // J2000

@@ -12,24 +12,67 @@
 
 namespace charts {
 
+namespace {
+
+// Sine of the declination of the standard coordinates (xi, eta) about a centre
+// at declination d (radians).
+double sin_dec(double d, double xi, double eta) {
+  return (std::sin(d) + eta * std::cos(d)) / std::sqrt(1 + xi * xi + eta * eta);
+}
+
+}  // namespace
+
+// The window holds every position that i_star puts on the chart, corners
+// included: near a pole the chart's square reaches far beyond the centre's
+// declination plus or minus half the field.
 void chart_window(ChartFrame& f) {
   const double t = f.w_de / 120;
-  f.up_d = std::min(f.dc + t, 90.0);
-  f.dn_d = std::max(f.dc - t, -90.0);
-  float c = std::min(static_cast<float>(std::cos(f.up_d * astro::cy)),
-                     static_cast<float>(std::cos(f.dn_d * astro::cy)));
-  double h = t / c / 15;
-  // at a pole the cosine is zero or just below it: take the whole circle
-  if (!(h >= 0 && h < 12)) h = 12;
-  f.up_a = f.rc + h;
-  if (f.up_a >= 24) f.up_a -= 24;
-  f.dn_a = f.rc - h;
-  if (f.dn_a < 0) f.dn_a += 24;
   f.hs = t * astro::cy;
   f.hs2 = 255 / f.hs;
   f.a_c = f.rc * astro::cx;
   f.d_c = f.dc * astro::cy;
   f.cosdc = std::max(std::cos(f.d_c), 0.05);
+  // Standard coordinates of chart pixels -1 to 511 (before truncation).
+  const double x[2] = {f.hs - 510.5 / f.hs2, f.hs + 1.5 / f.hs2};
+  const double y[2] = {f.hs - 511.5 / f.hs2, f.hs + 0.5 / f.hs2};
+  const double d = f.d_c;
+  // Declination is extreme at a corner, at the middle of the upper or lower
+  // edge, where a side edge passes closest to the pole, or at the pole itself.
+  double lo = 1, hi = -1;
+  auto take = [&](double xi, double eta) {
+    double s = sin_dec(d, xi, eta);
+    lo = std::min(lo, s);
+    hi = std::max(hi, s);
+  };
+  for (double eta : y) {
+    take(0, eta);
+    for (double xi : x) take(xi, eta);
+  }
+  const double sd = std::sin(d), cd = std::cos(d);
+  if (sd != 0)
+    for (double xi : x)
+      if (double eta = cd / sd * (1 + xi * xi); eta > y[0] && eta < y[1]) take(xi, eta);
+  const bool pole = sd != 0 && cd / sd >= y[0] && cd / sd <= y[1];
+  // a hair beyond, so that rounding never decides at the edge
+  const double hair = 1e-7;
+  f.up_d = pole && sd > 0 ? 90.0 : std::min(std::asin(hi) / astro::cy + hair, 90.0);
+  f.dn_d = pole && sd < 0 ? -90.0 : std::max(std::asin(lo) / astro::cy - hair, -90.0);
+  // Right ascension is extreme at a corner while the pole is off the chart.
+  double h = 0;
+  for (double eta : y) {
+    double den = cd - eta * sd;
+    if (!(den > 0)) {
+      h = 12 * astro::cx;
+      break;
+    }
+    h = std::max({h, std::atan(-x[0] / den), std::atan(x[1] / den)});
+  }
+  h = h / astro::cx + hair;
+  if (!(h >= 0 && h < 12)) h = 12;
+  f.up_a = f.rc + h;
+  if (f.up_a >= 24) f.up_a -= 24;
+  f.dn_a = f.rc - h;
+  if (f.dn_a < 0) f.dn_a += 24;
 }
 
 namespace {

@@ -20,7 +20,8 @@ def name(z):
 
 objs = []
 half = w / 120
-for z in range(int((dc - half + 25.25) * 4), int((dc + half + 25.25) * 4) + 1):
+# the chart's corners reach beyond its centre's declination plus or minus half the field
+for z in range(int((dc - 1.5 * half + 25.25) * 4), int((dc + 1.5 * half + 25.25) * 4) + 1):
     data = open('%s/%s' % (catdir, name(z)), 'rb').read()
     for k in range(len(data) // 10):
         ra, d8, code = struct.unpack_from('<ffh', data, k * 10)

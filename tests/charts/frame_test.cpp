@@ -51,15 +51,51 @@ TEST(Window, ZonesAndRightAscension) {
   charts::ChartFrame f = chart_frame(3.767253, 23.596611, 30);
   EXPECT_EQ(static_cast<int>(1 + 2 * (90 + f.dn_d)), 227);
   EXPECT_EQ(static_cast<int>(0.9999 + 2 * (90 + f.up_d)), 228);
-  EXPECT_NEAR(f.up_a - f.dn_a, 2 * 0.25 / std::cos(23.846611 * astro::cy) / 15, 1e-6);
   // a window across 0 h has its lower bound above its upper one
   f = chart_frame(23.99, 20, 30);
   EXPECT_GT(f.dn_a, f.up_a);
-  // near the pole the cosine rule is replaced by the whole circle
+  // with the pole on the chart, the whole circle
   f = chart_frame(1, 89.99, 240);
   EXPECT_EQ(f.up_d, 90);
   EXPECT_NEAR(f.up_a, 13, 1e-9);
   EXPECT_NEAR(f.dn_a, 13, 1e-9);
+}
+
+// Every position that lands on the chart (pixels -1 to 511 before truncation)
+// lies in the window: along the chart's border, corners included, near the
+// poles and across them.
+TEST(Window, HoldsTheWholeChart) {
+  struct Case {
+    double rc, dc, w;
+  } cases[] = {{3.767253, 23.596611, 30},
+               {23.99, 20, 30},
+               {12, -60, 240},
+               {0, 88.5, 60},
+               {3, 89.9, 60},
+               {2, -89.5, 60},
+               {5, 85, 240},
+               {7, -89.99, 10}};
+  for (const auto& c : cases) {
+    charts::ChartFrame f = chart_frame(c.rc, c.dc, c.w);
+    const bool polar = f.up_d > 87 || f.dn_d < -87;
+    auto inside = [&](double x, double y) {
+      double ra, dec;
+      charts::chart_position(x, y, f, &ra, &dec);
+      std::int16_t px, py;
+      ASSERT_EQ(charts::i_star(&px, &py, ra, dec, f), 1) << x << " " << y;
+      EXPECT_TRUE(dec >= f.dn_d && dec <= f.up_d)
+          << c.dc << ": " << dec << " at " << x << ", " << y;
+      if (polar) return;
+      double from = std::fmod(ra - f.dn_a + 48, 24), width = std::fmod(f.up_a - f.dn_a + 48, 24);
+      EXPECT_LE(from, width) << c.dc << ": " << ra << " at " << x << ", " << y;
+    };
+    for (double edge : {-1.4999, 510.4999})
+      for (int k = 0; k <= 100; ++k) {
+        double u = -1.4999 + 511.9998 * k / 100;
+        inside(u, edge);
+        inside(edge, u);
+      }
+  }
 }
 
 TEST(Projection, CentreEdgesAndInverse) {

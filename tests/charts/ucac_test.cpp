@@ -1,6 +1,8 @@
 // UCAC3 zones into the chart star list, on small hand-made zone files.
 #include <charts/ucac.h>
 
+#include <astro/transforms.h>
+
 #include <gtest/gtest.h>
 
 #include "chartframe.h"
@@ -141,21 +143,44 @@ TEST_F(Ucac, FullListKeepsReplacingItsLastEntry) {
   EXPECT_EQ(s.ee[1], 14000);
 }
 
-TEST_F(Ucac, ProperMotionToTheObservationEpoch) {
-  zone(240, {{5.5, 29.9, 12, 1000, -2000}});
-  charts::ChartFrame f = chart_frame(5.5, 29.8, 30);
-  charts::UcacQuery q = query();
-  q.obs_epoch = 2010;
-  charts::StarList s(10, true);
-  ASSERT_TRUE(charts::cat_starmap(240, f, q, s));
-  ASSERT_EQ(s.n, 1);
-  EXPECT_NEAR(s.aa[0], 5.5 + 10 * 100.0 / 3600000 / 15 / f.cosdc, 1e-9);
-  EXPECT_NEAR(s.dd[0], 29.9 - 10 * 200.0 / 3600000, 1e-9);
+// A motion (east, north) carries a star along a great circle: the gnomonic
+// coordinates of the moved position about the catalogue one are the motion
+// itself, in radians. Near the pole too, where the centre's cosine would be far
+// off; before precession, as the catalogue's motions are J2000 ones.
+TEST_F(Ucac, ProperMotionWithTheStarsOwnDeclination) {
+  struct Case {
+    int z;
+    Rec star;
+    double rc, dc, epoch, obs_epoch;
+  } cases[] = {{240, {5.5, 29.9, 12, 1000, -2000}, 5.5, 29.8, 2000, 2010},
+               {360, {3, 89.95, 12, 400, -800}, 0, 89.9, 2000, 2025},
+               {360, {15, 90, 12, 400, -800}, 0, 89.9, 2000, 2025},
+               {1, {21, -89.8, 12, -300, 500}, 2, -89.5, 2050, 2000}};
+  for (const auto& c : cases) {
+    zone(c.z, {c.star});
+    charts::ChartFrame f = chart_frame(c.rc, c.dc, 60);
+    charts::UcacQuery q = query();
+    q.epoch = c.epoch;
+    q.obs_epoch = c.obs_epoch;
+    charts::StarList s(10, true);
+    ASSERT_TRUE(charts::cat_starmap(c.z, f, q, s));
+    ASSERT_EQ(s.n, 1) << c.dc;
+    double years = (c.obs_epoch > 2000 ? c.obs_epoch : c.epoch) - 2000;
+    double e = years * 0.1 * c.star.pmra / 3600000 * astro::cy;
+    double n = years * 0.1 * c.star.pmdec / 3600000 * astro::cy;
+    double ra, de;
+    astro::astand(c.star.ra * astro::cx, c.star.dec * astro::cy, e, n, &ra, &de);
+    astro::astprs2(ra / astro::cx, de / astro::cy, 2000, &ra, &de, c.epoch);
+    double miss =
+        std::hypot(std::remainder(s.aa[0] - ra, 24) * 15 * std::cos(de * astro::cy), s.dd[0] - de) *
+        3600;
+    EXPECT_LT(miss, 1e-6) << c.dc;
+  }
   // the same star at epoch 2000 without an observation epoch is unchanged
-  q.obs_epoch = 2000;
-  s.n = 0;
-  ASSERT_TRUE(charts::cat_starmap(240, f, q, s));
-  EXPECT_NEAR(s.aa[0], 5.5, 1e-9);
+  zone(240, {{5.5, 29.9, 12, 1000, -2000}});
+  charts::StarList s(10, true);
+  ASSERT_TRUE(charts::cat_starmap(240, chart_frame(5.5, 29.8, 30), query(), s));
+  EXPECT_EQ(s.aa[0], 5.5);
 }
 
 }  // namespace

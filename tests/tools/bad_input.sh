@@ -15,6 +15,7 @@ expect_fail 2 "$BIN/synthsky" sky --dir cat
 expect_fail 1 "$BIN/synthsky" sky --dir missing --field 5.5,30
 expect_fail 1 "$BIN/synthsky" sky --dir cat --field 25,30
 expect_fail 1 "$BIN/synthsky" sky --dir cat --field 5.5,30,1,2
+expect_fail 1 "$BIN/synthsky" sky --dir cat --field 5.5,30,1,2500,0
 expect_fail 1 "$BIN/synthsky" sky --dir cat --field 5.5,30 --seed -1
 expect_fail 1 "$BIN/synthsky" raw --catalog cat --out f.fits --ra 5.5 --dec 30 --variant odd
 expect_fail 1 "$BIN/synthsky" raw --catalog cat --out f.fits --ra 5.5 --dec 30 --cards 100

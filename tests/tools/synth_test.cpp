@@ -163,6 +163,22 @@ TEST(SynthCatalog, SameSeedSameSkyOtherSeedOtherSky) {
   EXPECT_NE(a[0].ra_h, c[0].ra_h);
 }
 
+TEST(SynthCatalog, FieldMotionIsSharedAndAddsToTheGaussianOne) {
+  std::vector<Field> f = {{0, 90, 0.2, 40, -80}};
+  auto a = make_stars(f, 3, false), b = make_stars(f, 3, true);
+  ASSERT_EQ(a.size(), b.size());
+  double mr = 0, md = 0;
+  for (size_t i = 0; i < a.size(); ++i) {
+    ASSERT_EQ(a[i].pm_ra, 400);
+    ASSERT_EQ(a[i].pm_dec, -800);
+    mr += b[i].pm_ra;
+    md += b[i].pm_dec;
+  }
+  EXPECT_NEAR(mr / b.size(), 400, 10);
+  EXPECT_NEAR(md / b.size(), -800, 10);
+  EXPECT_GT(a[0].dec_deg, 89.8);
+}
+
 TEST(SynthCatalog, RecordLayoutIsHostOrderFourteenBytes) {
   // Zone 181's first star at 0 h, declination 0.
   Star s{0, 0, 12.345, -7, 9};

@@ -32,8 +32,10 @@ struct ChartFrame {
 // chart_window
 //   Given:    f.rc, f.dc, f.w_de
 //   Returned: every other member of f
-//   Notes:    right-ascension half width t / min(cos up_d, cos dn_d) / 15
-//             hours (cosines in single precision), at most 12.
+//   Notes:    the window holds every position that i_star puts on the chart
+//             (pixels -1 to 511 before truncation), the chart's corners and a
+//             pole on the chart included; with a pole on the chart the
+//             right-ascension half width is 12 hours.
 void chart_window(ChartFrame& f);
 
 // i_star
