@@ -10,25 +10,14 @@
 #include <string>
 #include <vector>
 
-namespace {
-
-std::string scratch_dir() {
-  static std::string dir = [] {
-    char tmpl[] = "/tmp/astro_fuzz.XXXXXX";
-    const char* d = mkdtemp(tmpl);
-    if (!d) std::abort();
-    return std::string(d);
-  }();
-  return dir;
-}
-
-}  // namespace
+#include "scratch.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 4) return 0;
   std::int32_t entry;
   std::memcpy(&entry, data, 4);
-  const std::string dir = scratch_dir();
+  const Scratch scratch;
+  const std::string& dir = scratch.dir();
   std::FILE* f = std::fopen(astro::zone_file_name(dir, 181).c_str(), "wb");
   if (!f) return 0;
   std::fwrite(data + 4, 1, size - 4, f);

@@ -2,7 +2,7 @@
 // position line (itohd), a UCAC3 zone file, a u-band zone file (each read
 // through windows of every kind, with the next four bytes as index entry) or
 // a pick-list copy laid out on the page. Build with -DFUZZ=ON and clang; run
-// build/bin/tests/charts_fuzz.
+// the target fuzz_charts_fuzz (seeds in seeds/charts_fuzz, dictionary charts.dict).
 #include <charts/page.h>
 #include <charts/ucac.h>
 
@@ -19,18 +19,9 @@
 
 #include "chartframe.h"
 #include "nuvmap.h"
+#include "scratch.h"
 
 namespace {
-
-std::string scratch_dir() {
-  static std::string dir = [] {
-    char tmpl[] = "/tmp/charts_fuzz.XXXXXX";
-    const char* d = mkdtemp(tmpl);
-    if (!d) std::abort();
-    return std::string(d);
-  }();
-  return dir;
-}
 
 void put(const std::string& path, const std::uint8_t* data, std::size_t size) {
   std::FILE* f = std::fopen(path.c_str(), "wb");
@@ -48,7 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::memcpy(&entry, data + 1, 4);
   data += 5;
   size -= 5;
-  const std::string dir = scratch_dir();
+  const Scratch scratch;
+  const std::string& dir = scratch.dir();
   std::freopen("/dev/null", "w", stdout);
   const charts::ChartFrame frames[] = {chart_frame(5.5, 30, 30), chart_frame(23.99, 30, 240),
                                        chart_frame(3, 89.99, 60), chart_frame(12, -25, 4)};
