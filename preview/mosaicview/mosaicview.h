@@ -58,4 +58,9 @@ bool writepic(const mosaicview& m);
 // False when either could not be started or the chart ended with a failure.
 bool startviewers(const mosaicview& m);
 
+// The whole run in the working folder, with m.calib and m.calib_dir set: the
+// picture of the frame named by the pointing file, then the viewer and the chart.
+// The exit status: 0 when the chart ran, 1 after a message.
+int run(mosaicview& m);
+
 }  // namespace mview

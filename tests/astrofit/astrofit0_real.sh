@@ -8,7 +8,8 @@
 set -eu
 # err_ra err_dec | shift.tav range (truth minus header, arcmin): RA low high, Dec low high | shifts
 while read -r era ede ralo rahi delo dehi shifts; do
-  mkdir "f$era" && cd "f$era"
+  mkdir "f$era"
+  cd "f$era"
   "$BIN/synthsky" reduced --catalog "$CATDIR" --out e5534.0045_2.fit --ra 5.5 --dec 30 \
     --err-ra "$era" --err-dec "$ede" --ccd 2 --seed 1 --fwhm 3.0 >/dev/null
   cp e5534.0045_2.fit orig.fit

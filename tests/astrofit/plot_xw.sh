@@ -5,9 +5,9 @@ set -eu
 "$BIN/synthsky" reduced --catalog "$CATDIR" --out e5534.0045_2.fit --ra 5.5 --dec 30 \
   --err-ra 10 --err-dec -20 --ccd 2 --seed 1 --fwhm 3.0 >/dev/null
 cp e5534.0045_2.fit e5534.0046_2.fit
-export BIN
-timeout 300 xvfb-run -a bash -c \
-  '"$BIN/astrofit" e5534.0045_2 % 0 0 1 </dev/null >out.txt 2>err.txt; xdotool search --name PGPLOT >windows.txt || true'
+. "$SRC/tests/common/xserver.sh"
+timeout 300 "$BIN/astrofit" e5534.0045_2 % 0 0 1 </dev/null >out.txt 2>err.txt
+xdotool search --name PGPLOT >windows.txt || true
 grep -v starmap_star out.txt
 grep -q ' re_write fits head !' out.txt
 test -s windows.txt
@@ -15,8 +15,10 @@ matches=$(grep -c 'ccd_star:' out.txt)
 prompts=$(grep -o 'Type <RETURN> for next page:' out.txt | wc -l)
 test "$matches" -eq "$prompts"
 
-timeout 300 xvfb-run -a bash -c \
-  '"$BIN/astrofit0" e5534.0046_2 % 0 0 1 </dev/null >out0.txt 2>err0.txt; xdotool search --name PGPLOT >windows0.txt || true'
+xserver_stop
+. "$SRC/tests/common/xserver.sh"
+timeout 300 "$BIN/astrofit0" e5534.0046_2 % 0 0 1 </dev/null >out0.txt 2>err0.txt
+xdotool search --name PGPLOT >windows0.txt || true
 grep -q ' re_write fits head !' out0.txt
 test -s windows0.txt
 test "$(grep -c 'ccd_star:' out0.txt)" -eq "$(grep -o 'Type <RETURN> for next page:' out0.txt | wc -l)"

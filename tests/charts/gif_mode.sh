@@ -65,11 +65,11 @@ timeout 20 "$BIN/starmap" 1e20 30 30 x.gif | grep -q 'GIF file: x.gif produced!'
 mkdir old.gif
 ends 1 "$BIN/starmap" 5.5 30 30 old.gif >out.txt
 grep -q 'cannot write old.gif' out.txt
-! grep -q 'produced' out.txt
+if grep -q 'produced' out.txt; then echo "FAIL: old.gif reported produced"; exit 1; fi
 test -d old.gif
 ends 1 "$BIN/starmap" 5.5 30 30 nodir/x.cat 2000 >out.txt
 grep -q 'cannot write nodir/x.cat' out.txt
-! grep -q 'produced' out.txt
+if grep -q 'produced' out.txt; then echo "FAIL: nodir/x.cat reported produced"; exit 1; fi
 
 # without an X display the program says so and ends
 ends 1 env -u DISPLAY timeout 20 "$BIN/starmap" 5.5 30 >out.txt 2>/dev/null

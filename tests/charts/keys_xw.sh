@@ -1,13 +1,14 @@
 # The key loop in the X window (virtual display, keys sent with xdotool): pick,
-# "G", "C", move, resize, re-centre, an unknown key and "q", each with its
-# file or picture checked; starmaptav rewrites "shift.tav" every pass.
+# "G", "C", each move, resize, re-centre, draw again, an unknown key and "D",
+# each with its file or picture checked; starmaptav rewrites "shift.tav" every pass.
 set -eu
 printf 'e5534.0045_2.fit\n'"'"'05:30:00.00'"'"' '"'"'+30:00:00.0'"'"'\n' >pointcal.par
 export BIN SRC
-timeout 120 xvfb-run -a bash -eu -c '
+. "$SRC/tests/common/xserver.sh"
+timeout 300 bash -eu -c '
   . "$SRC/tests/charts/xdriver.sh" "$BIN/starmaptav" 5.5 30
-  key A; waitfor "^  1) " 1
-  sleep 0.3; xdotool mousemove_relative 60 40; sleep 0.2
+  key A; waitfor "^  1) " 1; pointer_left "$centre"
+  xdotool mousemove_relative --sync 60 40
   key A; waitfor "^  2) " 1
   cp starmap.tmp picks.txt
   key G; waitfor "file: starmap01.gif produced" 1
@@ -17,19 +18,26 @@ timeout 120 xvfb-run -a bash -eu -c '
   cp shift.tav shift1.txt; cp starmap.tmp picks_after.txt
   key 8; waitfor "^arrow_up" 1; waitfor "$title" 3
   cp shift.tav shift2.txt
-  key 9; waitfor "^enlarge field" 1; waitfor "$title" 4
-  key 3; waitfor "^shrink field" 1; waitfor "$title" 5
-  key X; waitfor "^New center:" 1; waitfor "$title" 6
+  key 4; waitfor "^arrow_lef" 1; waitfor "$title" 4
+  cp shift.tav shift3.txt
+  key 2; waitfor "^arrow_dow" 1; waitfor "$title" 5
+  cp shift.tav shift4.txt
+  key 9; waitfor "^enlarge field" 1; waitfor "$title" 6
+  key 3; waitfor "^shrink field" 1; waitfor "$title" 7
+  key X; waitfor "^New center:" 1; waitfor "$title" 8
+  key A; waitfor "^  1) " 2
+  key 7; waitfor "$title" 9
+  cp starmap.tmp picks_7.txt
   key G; waitfor "file: starmap02.gif produced" 1
-  key z; sleep 0.3
-  key q
+  key z
+  key D
   wait $pid
 '
 # two picks, listed with their chart pixels
 test "$(wc -l <picks.txt)" -eq 2
 grep -q '^  1) .* [0-9 ][0-9 ][0-9] [0-9 ][0-9 ][0-9]$' picks.txt
 test "$(cut -c1-59 picks.txt | sed -n 1p)" != "$(cut -c1-59 picks.txt | sed -n 2p)"
-# the GIF with two picks is 980 wide, the one after a new pass 588
+# the GIF with two picks is 980 wide; "7" empties the pick list: 588
 giftopnm starmap01.gif | head -2 | tail -1 | grep -qx '980 596'
 giftopnm starmap02.gif | head -2 | tail -1 | grep -qx '588 596'
 # the extract of "C": the title's header text and one row per star of the pass
@@ -40,8 +48,14 @@ test "$(($(wc -l <starmap.cat) - 2))" -eq "$n"
 printf '  0.0   0.0\n' | cmp - shift0.txt
 printf '  0.7   0.0\n' | cmp - shift1.txt
 printf '  0.7  -0.6\n' | cmp - shift2.txt
+grep -qxE ' +-?0\.0 +-0\.6' shift3.txt
+grep -qxE ' +-?0\.0 +-?0\.0' shift4.txt
 test ! -s picks_after.txt
-# the field steps 30 -> 32 -> 30, the unknown key rings the bell
-grep '^\*\*\*\*\*\*\*\*\*\* ' out.txt | sed -n 4p | grep -q "   32'$"
-grep '^\*\*\*\*\*\*\*\*\*\* ' out.txt | sed -n 5p | grep -q "   30'$"
-grep -q $'\a' out.txt
+test ! -s picks_7.txt
+titles() { grep '^\*\*\*\*\*\*\*\*\*\* ' out.txt | sed -n "$1p"; }
+# the field steps 30 -> 32 -> 30; "X" by the first pick centres on that star
+titles 6 | grep -q "   32'$"
+titles 7 | grep -q "   30'$"
+test "$(titles 8 | cut -c12-37)" = "$(sed -n 1p picks.txt | cut -c6-31)"
+# the bell: each "G" and the unknown key
+test "$(tr -cd '\a' <out.txt | wc -c)" -eq 3

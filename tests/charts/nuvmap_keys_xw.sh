@@ -1,12 +1,14 @@
 # The u-band chart's key loop in the X window: centred on a known object, "A"
-# picks it at the cursor's start; "G", "c", "C", "5" and "q".
+# picks it at the cursor's start; "G", "c", "C", "5", each move and resize,
+# "X" near the object after a move, and "q".
 set -eu
 "$BIN/nuvmap" 5.5 30 30 all.cat 20 >/dev/null
 row=$(sed -n 3p all.cat)
 ra=$(echo "$row" | cut -c6-18 | tr -d ' ')
 de=$(echo "$row" | cut -c20-31 | tr -d ' ')
 export BIN SRC ra de
-timeout 120 xvfb-run -a bash -eu -c '
+. "$SRC/tests/common/xserver.sh"
+timeout 300 bash -eu -c '
   . "$SRC/tests/charts/xdriver.sh" "$BIN/nuvmap" "$ra" "$de"
   key A; waitfor "^  1) " 1
   key G; waitfor "file: nuvmap01.gif produced" 1
@@ -16,6 +18,16 @@ timeout 120 xvfb-run -a bash -eu -c '
   key 5; waitfor "$title" 2
   cp nuvmap.tmp picks_after.txt
   key G; waitfor "file: nuvmap02.gif produced" 1
+  key 8; waitfor "arrow_up" 1; waitfor "$title" 3
+  key 2; waitfor "^arrow_dow" 1; waitfor "$title" 4
+  xdotool mousemove_relative --sync 30 30
+  key 6; waitfor "^arrow_right" 1; waitfor "$title" 5
+  pointer_at "$centre"
+  xdotool mousemove_relative --sync 6 0
+  key X; waitfor "^New center:" 1; waitfor "$title" 6
+  key 4; waitfor "^arrow_lef" 1; waitfor "$title" 7
+  key 9; waitfor "^enlarge field" 1; waitfor "$title" 8
+  key 3; waitfor "^shrink field" 1; waitfor "$title" 9
   key q
   wait $pid
 '
@@ -38,3 +50,22 @@ cmp nuvmap.cat Nuvmap.cat
 head -1 nuvmap.cat | grep -q "m Field: 30'\$"
 sed -n '3,$p' nuvmap.cat | cut -c65-77 | sort -u | grep -qx '  0.000 0.000'
 test "$(sed -n '3,$p' nuvmap.cat | cut -c20-31 | sort -c && echo sorted)" = sorted
+# each move is a fiftieth of the field (RA in seconds of time, Dec in arcseconds);
+# "X" a little off the moved centre takes the object back as the centre
+titles() { grep '^\*\*\*\*\*\*\*\*\*\* ' out.txt | sed -n "$1p"; }
+moved() {  # PASS RA DEC: that pass's centre less the object's
+  { titles 2; titles "$1"; } | awk -v ra="$2" -v de="$3" '
+    function sec(t, f) { split(t, f, ":"); return (t ~ /^-/ ? -1 : 1) * ((f[1] < 0 ? -f[1] : f[1]) * 3600 + f[2] * 60 + f[3]) }
+    NR == 1 { a = sec($2); d = sec($3) }
+    NR == 2 { da = sec($2) - a; dd = sec($3) - d }
+    END { c = cos(d / 3600 * atan2(1, 1) / 45); if (ra == "step") ra = 2.4 / c; if (ra == "-step") ra = -2.4 / c
+          dev = (da - ra) * (da - ra) + (dd - de) * (dd - de)
+          if (NR != 2 || dev > 0.0001) { print "pass centre moved by", da, dd, "not", ra, de; exit 1 } }'
+}
+moved 3 0 -36
+moved 4 0 0
+moved 5 step 0
+test "$(titles 6 | cut -c12-37)" = "$(echo "$row" | cut -c6-31)"
+moved 7 -step 0
+titles 8 | grep -q "   32'$"
+titles 9 | grep -q "   30'$"

@@ -9,7 +9,7 @@ pid=$!
 title="^\*\*\*\*\*\*\*\*\*\* "
 # waits until PATTERN has appeared COUNT times in the output
 waitfor() {
-  for i in $(seq 150); do
+  for i in $(seq 600); do
     [ "$(grep -c -- "$1" out.txt || true)" -ge "$2" ] && return 0
     sleep 0.1
   done
@@ -18,9 +18,25 @@ waitfor() {
   return 1
 }
 key() { xdotool key "$1"; }
+where() { xdotool getmouselocation | cut -d" " -f1-2; }
+# waits until the pointer is (or is no longer) at LOCATION: the cursor read has begun
+pointer_at() {
+  for i in $(seq 600); do
+    [ "$(where)" = "$1" ] && return 0
+    sleep 0.1
+  done
+  echo "the pointer never came to $1" >&2
+  return 1
+}
+pointer_left() {
+  for i in $(seq 600); do
+    [ "$(where)" != "$1" ] && return 0
+    sleep 0.1
+  done
+  echo "the pointer stayed at $1" >&2
+  return 1
+}
 # the first chart drawn and the pointer at its centre
 waitfor "$title" 1
-for i in $(seq 30); do
-  [ "$(xdotool getmouselocation | cut -d" " -f1-2)" != "x:400 y:400" ] && break
-  sleep 0.1
-done
+pointer_left "x:400 y:400"
+centre=$(where)

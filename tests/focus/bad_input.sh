@@ -25,13 +25,15 @@ chmod +x stand/srcxtr
 echo "12.0 1000 500" >test.cat
 ends 1 env PATH="$PWD/stand:$PATH" focmark eocus.0067_2 >out.txt 2>err.txt
 grep -q 'srcxtr left no test.cat for eocus.0067_2.fit; no mark list written' err.txt
-test ! -e test.cat && test ! -e eocus.0067_2.dat
+test ! -e test.cat
+test ! -e eocus.0067_2.dat
 # ... or leaves a folder under the list's name: no list of no sources.
 printf '#!/bin/sh
 mkdir test.cat
 ' >stand/srcxtr
 ends 1 env PATH="$PWD/stand:$PATH" focmark eocus.0067_2 >out.txt 2>err.txt
-grep -q 'test.cat is a folder' err.txt && ! grep -q total out.txt
+grep -q 'test.cat is a folder' err.txt
+if grep -q total out.txt; then echo "FAIL: a total without a source list"; exit 1; fi
 test ! -e eocus.0067_2.dat
 rmdir test.cat
 
@@ -76,7 +78,8 @@ set +e
 focstat eocus.0067_6 >out.txt 2>err.txt
 rc=$?
 set -e
-test $rc -ne 0 && test ! -s out.txt
+test $rc -ne 0
+test ! -s out.txt
 grep -q 'eocus.0067_6.fit is shorter than 72 cards and 4032 x 4096 floats' err.txt
 
 # srcxtr on a file the extractor cannot read: a message, no source list, no leftovers.
@@ -86,7 +89,8 @@ set +e
 srcxtr eocus.0067_7.fit >out.txt 2>err.txt
 rc=$?
 set -e
-test $rc -eq 1 && test ! -e test.cat
+test $rc -eq 1
+test ! -e test.cat
 grep -q 'srcxtr: the source extractor failed on eocus.0067_7.fit; no test.cat written' err.txt
 test -z "$(ls | grep srcxtr-cat)"
 set +e

@@ -1,17 +1,19 @@
 # A grey ramp on the X window, captured with xwd: from white at the left to
 # black at the right, in many steps, one grey a column.
 set -eu
-timeout 60 xvfb-run -a -s "-screen 0 1024x768x24" bash -eu -c '
-  "$BIN/tests/plotext_gray_xw" > out.txt &
-  pid=$!
-  for i in $(seq 150); do grep -q ready out.txt && break; sleep 0.1; done
-  sleep 0.5
-  xwd -root -silent > shot.xwd
-  kill "$pid"
-'
+. "$SRC/tests/common/xserver.sh" -screen 0 1024x768x24
+"$BIN/tests/plotext_gray_xw" >out.txt &
+pid=$!
+trap 'kill "$pid" 2>/dev/null || true; xserver_stop' EXIT
+for _ in $(seq 1200); do grep -q ready out.txt && break; sleep 0.1; done
 grep -q ready out.txt
-xwdtopnm shot.xwd 2>/dev/null | ppmtopgm | pnmtopnm -plain > shot.pgm
-python3 - <<'PY'
+# The window server may still be drawing: capture until the ramp shows, within a bound.
+shot() {
+  xwd -root -silent >shot.xwd
+  xwdtopnm shot.xwd 2>/dev/null | ppmtopgm | pnmtopnm -plain >shot.pgm
+}
+ramp() {
+  python3 - <<'PY'
 vals = open("shot.pgm").read().split()
 w, h, maxv = int(vals[1]), int(vals[2]), int(vals[3])
 px = list(map(int, vals[4:]))
@@ -34,3 +36,10 @@ assert run > 200, run
 assert seg[0] > 0.8 * maxv and seg[-1] < 0.2 * maxv, (seg[0], seg[-1])
 assert greys >= 60, greys
 PY
+}
+for _ in $(seq 100); do
+  shot
+  ramp >/dev/null 2>&1 && break
+  sleep 0.1
+done
+ramp

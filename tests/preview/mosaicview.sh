@@ -2,18 +2,21 @@
 # mosaicview on four generated reduced files: the picture decoded by netpbm and
 # compared with block means worked out from the files' bytes (tile layout, gaps,
 # black rows), the viewer and the chart started with their arguments (stand-ins),
-# calibration mode, and the cases in which nothing is written or started.
-# Argument: the compiled calibration folder (filled with generated frames of CCD 1
-# when it holds none).
+# calibration mode (on calibration frames of the test's own, through the same run
+# with the folder given), and the cases in which nothing is written or started.
 set -u
-calib=$1
 PATH="$SRC/tests/preview/standin:$BIN:$PATH"
 fails=0
 fail() { echo "FAIL: $*"; fails=$((fails + 1)); }
 . "$SRC/tests/common/ends.sh"
 same() { cmp -s "$2" "$3" || { fail "$1"; diff "$2" "$3" | head -20; }; }
-started() {  # started CASE: the stand-ins' logs, after the viewer (not waited for) has had its time
-  for _ in $(seq 50); do [ -e eog.log ] && break; sleep 0.1; done
+# Runs mosaicview (or the run with a folder given) with its output in out.txt. The viewer,
+# which nobody waits for, holds the same standard output: the pipe ends when it has ended too.
+run() {
+  "$@" | cat >out.txt
+  return "${PIPESTATUS[0]}"
+}
+started() {  # started CASE: the stand-ins' logs
   cat eog.log starmaptav.log 2>/dev/null >"$1.started"
   rm -f eog.log starmaptav.log
 }
@@ -28,54 +31,57 @@ done
 ccds=("$d"/e5534.0045_{1,2,3,4}.fit)
 
 # No pointing file: the usage, nothing else.
-ends 1 mosaicview >out.txt
+ends 1 run mosaicview
 printf '\n\t ****** look whole 4 CCD image ********\n\n\t must after pointcal\n\n' >want.txt
 same "usage" want.txt out.txt
 
 # Normal mode.
 printf '%s\n%s\n' "$d/e5534.0045_2.fit" "05:30:10.00' +29:59:40.0'" >pointcal.par
-ends 0 mosaicview >out.txt
+ends 0 run mosaicview
 [ -s out.txt ] && fail "normal mode printed: $(cat out.txt)"
 /usr/bin/python3 "$SRC/tests/preview/mosaic.py" pointcal.gif "${ccds[@]}" || fail "normal picture"
 started normal
 printf '%s\n' "eog|pointcal.gif|" "starmaptav|05:30:10.00'|+29:59:40.0'|63|" >want.txt
 same "viewer and chart" want.txt normal.started
 
-# Calibration mode: CCDs with both frames calibrated, the others levelled.
-# (A folder of frames that the generator did not make is only read.)
-if [ ! -e "$calib/bias_1.fit" ] && [ ! -e "$calib/f5822_1.fit" ]; then
-  mkdir -p "$calib" && "$BIN/synthsky" calib --dir "$calib" --ccd 1 >/dev/null
-fi
+# Calibration mode: CCD 1 with both frames calibrated, the others levelled.
+calib=$PWD/calib
+mkdir "$calib" && "$BIN/synthsky" calib --dir "$calib" --ccd 1 >/dev/null || exit 1
 rm pointcal.gif
-ends 0 mosaicview calib >out.txt
+ends 0 run "$BIN/tests/mosaicview_calibdir" "$calib" calib
 [ -s out.txt ] && fail "calibration mode printed: $(cat out.txt)"
 got=$(/usr/bin/python3 "$SRC/tests/preview/mosaic.py" pointcal.gif "${ccds[@]}" "$calib") || fail "calibration picture"
-if [ -e "$calib/bias_1.fit" ] && [ -e "$calib/f5822_1.fit" ]; then
-  grep -q "CCD 1: calibrated" <<<"$got" || fail "CCD 1 not calibrated: $got"
-fi
+grep -qx "CCD 1: calibrated" <<<"$got" || fail "CCD 1 not calibrated: $got"
+grep -c ": levelled$" <<<"$got" | grep -qx 3 || fail "CCDs 2 to 4 not levelled: $got"
 started calib
+same "calibration mode: viewer and chart" want.txt calib.started
+# The program itself in calibration mode starts the same (its compiled folder is only read).
+rm pointcal.gif
+ends 0 run mosaicview calib
+started program
+same "mosaicview calib: viewer and chart" want.txt program.started
 
 # A missing CCD file, a bad first line, a picture that cannot be made: a message,
 # no picture, nothing started.
 rm pointcal.gif
 mv "$d/e5534.0045_3.fit" hidden.fit
-ends 1 mosaicview >out.txt
+ends 1 run mosaicview
 printf '\n%s not found!\n' "$d/e5534.0045_3.fit" >want.txt
 same "missing CCD 3" want.txt out.txt
 mv hidden.fit "$d/e5534.0045_3.fit"
 printf '%s\n%s\n' "$d/e5534.0045_2.fits" "05:30:10.00' +29:59:40.0'" >pointcal.par
-ends 1 mosaicview >out.txt
+ends 1 run mosaicview
 printf '\npointcal.par: line 1 is not a reduced CCD file name like e5534.0045_2.fit\n' >want.txt
 same "bad first line" want.txt out.txt
 [ -e pointcal.gif ] && fail "a picture was written"
 printf '%s\n%s\n' "$d/e5534.0045_2.fit" "05:30:10.00' +29:59:40.0'" >pointcal.par
 mkdir pointcal.gif
-ends 1 mosaicview >out.txt
+ends 1 run mosaicview
 printf '\ncannot write pointcal.gif!\n' >want.txt
 same "picture not writable" want.txt out.txt
 [ -z "$(ls -A pointcal.gif)" ] || fail "pointcal.gif changed"
-sleep 0.3
-[ -e eog.log ] || [ -e starmaptav.log ] && fail "programs started after a failure"
+started failures
+[ -s failures.started ] && fail "programs started after a failure: $(cat failures.started)"
 leftover=$(ls -A | grep '^\.')
 [ -z "$leftover" ] || fail "files left behind: $leftover"
 

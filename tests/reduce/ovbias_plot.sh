@@ -5,8 +5,9 @@ set -eu
 PATH="$BIN:$PATH"
 synthsky bias --out ebias.fit >/dev/null
 synthsky overscan --out d5534_0045_4.fit --ccd 4 --marks 1234 >/dev/null
-timeout 120 xvfb-run -a bash -c \
-  'ovbias d5534_0045_4.fit ebias.fit plot </dev/null >out.txt 2>err.txt; xdotool search --name PGPLOT >windows.txt || true'
+. "$SRC/tests/common/xserver.sh"
+timeout 120 ovbias d5534_0045_4.fit ebias.fit plot </dev/null >out.txt 2>err.txt
+xdotool search --name PGPLOT >windows.txt || true
 cat out.txt err.txt
 test -s windows.txt
 head -1 out.txt | grep -qE '^ 0_0  [0-9]+_0  [0-9]+_[0-9]+  [0-9]+_[0-9]+ .*1234'
