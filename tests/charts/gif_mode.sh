@@ -84,4 +84,5 @@ ends 1 "$BIN/starmaptav" 5.5 30 30 k.gif >out.txt
 grep -q 'cannot create the pick list starmap.tmp' out.txt
 grep -q 'cannot write shift.tav' out.txt
 grep -q 'GIF file: k.gif produced!' out.txt
-test -d starmap.tmp && test -d shift.tav
+test -d starmap.tmp
+test -d shift.tav
