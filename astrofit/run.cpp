@@ -4,6 +4,8 @@
 #include <cstring>
 #include <memory>
 
+#include <mosaic/numbers.h>
+
 #include "astrofit.h"
 
 namespace astrofit {
@@ -62,6 +64,15 @@ static double wrap(double d) {
   return d <= -pi ? d + 2 * pi : d;
 }
 
+// A command-line offset in arcminutes, within what "shift.tav" holds ("%6.1lf").
+static float offset_arg(const char* arg, const char* name) {
+  constexpr mosaic::Quantity kShift{-999.9, 999.9};
+  std::string why;
+  const auto v = mosaic::read_value(arg, name, kShift, &why);
+  if (!v) throw Finish{"astrofit: " + why + "; file left untouched\n", 1};
+  return static_cast<float>(*v);
+}
+
 static int calibrate(Astrofit& s, int argc, char** argv) {
   s.iac = argc;
   s.f1 = file_name(argv[1]);
@@ -81,8 +92,8 @@ static int calibrate(Astrofit& s, int argc, char** argv) {
     s.pgmark = '%';
   }
   if (s.pgmark == '%') {
-    if (argc > 3) std::sscanf(argv[3], "%f", &s.dra);
-    if (argc > 4) std::sscanf(argv[4], "%f", &s.dde);
+    if (argc > 3) s.dra = offset_arg(argv[3], "Dra");
+    if (argc > 4) s.dde = offset_arg(argv[4], "Dde");
     if (argc > 5) s.ipic = 1;
   }
   if (s.itype == 1) {

@@ -17,7 +17,8 @@ export DEBIAN_FRONTEND=noninteractive
 
 packages=(pgplot5 gfortran libgfortran5 libx11-dev libpng-dev zlib1g-dev source-extractor
           xvfb xdotool x11-apps ghostscript giflib-tools libgif-dev netpbm fitsverify python3-astropy
-          cmake g++ libgtest-dev libbenchmark-dev clang eog fonts-wqy-zenhei libfreetype-dev python3-pil)
+          cmake g++ libgtest-dev libbenchmark-dev clang eog fonts-wqy-zenhei libfreetype-dev python3-pil
+          locales)
 
 missing=()
 for p in "${packages[@]}"; do
@@ -62,6 +63,12 @@ if ! command -v sex >/dev/null 2>&1; then
   step "linking sex to source-extractor"
   [ -x /usr/bin/source-extractor ] || fail "source-extractor missing"
   ln -sf /usr/bin/source-extractor /usr/local/bin/sex || fail "linking /usr/local/bin/sex"
+fi
+
+# The tests read numbers under a locale that writes decimal commas.
+if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
+  step "generating the locale de_DE.UTF-8"
+  localedef -i de_DE -f UTF-8 de_DE.UTF-8 || fail "localedef de_DE.UTF-8"
 fi
 
 [ -f /usr/lib/libpgplot.a ] || fail "plotting library archive /usr/lib/libpgplot.a missing"

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <sys/stat.h>
 
+#include <mosaic/numbers.h>
+
 #include "synth.h"
 #include "util.h"
 
@@ -35,15 +37,28 @@ const char* const USAGE =
     "  synthsky fonts --dir DIR\n";
 
 bool parse_double(const char* s, double& v) {
-  char* end;
-  v = std::strtod(s, &end);
-  return end != s && *end == '\0' && std::isfinite(v);
+  const auto x = mosaic::parse_number(s);
+  if (x) v = *x;
+  return x.has_value();
 }
 bool parse_u64(const char* s, uint64_t& v) {
-  char* end;
-  if (!*s || *s == '-') return false;
-  v = std::strtoull(s, &end, 10);
-  return *end == '\0';
+  const auto x = mosaic::parse_integer(s);
+  if (x && *x >= 0) v = static_cast<uint64_t>(*x);
+  return x && *x >= 0;
+}
+int parse_field(const char* s, Field& f) {
+  double* parts[] = {&f.ra_h, &f.dec_deg, &f.radius_deg, &f.pm_ra, &f.pm_dec};
+  std::string_view t = s;
+  int n = 0;
+  for (;;) {
+    const auto comma = t.find(',');
+    if (n == 5) return 0;
+    const auto x = mosaic::parse_number(t.substr(0, comma));
+    if (!x) return 0;
+    *parts[n++] = *x;
+    if (comma == std::string_view::npos) return n;
+    t.remove_prefix(comma + 1);
+  }
 }
 int fail(const std::string& msg) {
   std::fprintf(stderr, "synthsky: %s\n", msg.c_str());
@@ -77,10 +92,8 @@ int run_sky(int argc, char** argv) {
         return fail(std::string("bad density (stars per square degree, up to 1000000): ") + v);
     } else if (a == "--field") {
       Field f{0, 0, 1.5};
-      char extra;
-      int n = std::sscanf(v, "%lf,%lf,%lf,%lf,%lf%c", &f.ra_h, &f.dec_deg, &f.radius_deg, &f.pm_ra,
-                          &f.pm_dec, &extra);
-      if (n < 2 || n == 4 || n > 5 || f.ra_h < 0 || f.ra_h >= 24 || std::fabs(f.dec_deg) > 90 ||
+      const int n = parse_field(v, f);
+      if (n < 2 || n == 4 || f.ra_h < 0 || f.ra_h >= 24 || std::fabs(f.dec_deg) > 90 ||
           f.radius_deg <= 0 || f.radius_deg > 10 || std::fabs(f.pm_ra) > 2000 ||
           std::fabs(f.pm_dec) > 2000)
         return fail(std::string("bad field (RA_HOURS,DEC_DEG[,RADIUS_DEG[,PMRA,PMDEC]], radius up "

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <sys/stat.h>
 
+#include <mosaic/numbers.h>
+
 #include "synth.h"
 #include "util.h"
 
@@ -20,9 +22,10 @@ bool exists(const std::string& p) {
 }
 
 bool parse_int(const char* s, long lo, long hi, long& v) {
-  char* end;
-  v = std::strtol(s, &end, 10);
-  return end != s && *end == '\0' && v >= lo && v <= hi;
+  const auto x = mosaic::parse_integer(s);
+  if (!x || *x < lo || *x > hi) return false;
+  v = static_cast<long>(*x);
+  return true;
 }
 
 void put_be32(unsigned char* p, float v) {
@@ -135,9 +138,9 @@ int run_image(int argc, char** argv) {
     if (a == "--out")
       out = v;
     else if (a == "--size") {
-      char x, extra;
-      ok = std::sscanf(v, "%ld%c%ld%c", &n1, &x, &n2, &extra) == 3 && x == 'x' && n1 >= 1 &&
-           n2 >= 1 && n1 <= 16384 && n2 <= 16384;
+      const char* x = std::strchr(v, 'x');
+      ok =
+          x && parse_int(std::string(v, x).c_str(), 1, 16384, n1) && parse_int(x + 1, 1, 16384, n2);
     } else if (a == "--bitpix")
       ok = parse_int(v, -32, 16, bitpix) && (bitpix == 16 || bitpix == -32);
     else if (a == "--bzero")

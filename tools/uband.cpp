@@ -184,8 +184,7 @@ int run_uband(int argc, char** argv) {
         return fail(std::string("bad density (objects per square degree, up to 100000): ") + v);
     } else if (a == "--field") {
       Field f{0, 0, 1.0};
-      char extra;
-      int n = std::sscanf(v, "%lf,%lf,%lf%c", &f.ra_h, &f.dec_deg, &f.radius_deg, &extra);
+      const int n = parse_field(v, f);
       if (n < 2 || n > 3 || f.ra_h < 0 || f.ra_h >= 24 || f.dec_deg < -25 || f.dec_deg > 84 ||
           f.radius_deg <= 0 || f.radius_deg > 10)
         return fail(std::string("bad field (RA_HOURS,DEC_DEG[,RADIUS_DEG], Dec -25..84): ") + v);

@@ -13,6 +13,10 @@ std::string kv(const std::string& key, const std::string& value);  // "key = val
 // Command-line values: the whole text a finite number / an unsigned decimal.
 bool parse_double(const char* s, double& v);
 bool parse_u64(const char* s, uint64_t& v);
+// A field "RA_HOURS,DEC_DEG[,RADIUS_DEG[,PMRA,PMDEC]]": the count of numbers read into f in
+// that order (each read whole), 0 when one is not a number or more than five stand there.
+struct Field;
+int parse_field(const char* s, Field& f);
 // "synthsky: msg" on standard error; returns the failing status 1.
 int fail(const std::string& msg);
 

@@ -19,6 +19,12 @@ double fjd(int y, int m, int d) {
 }
 
 void astjuy(double e, double* jd) {
+  // the whole year is taken as an integer: beyond a billion years (or for no
+  // number at all) there is no such year and no date
+  if (!(std::fabs(e) < kMostYears)) {
+    *jd = std::nan("");
+    return;
+  }
   long y0 = static_cast<long>(e - 1);
   long q = y0 / 100;
   *jd = 365.0 * y0 + 1721425.5 - q + y0 / 4 + q / 4 + 365.25 * (e - static_cast<long>(e));

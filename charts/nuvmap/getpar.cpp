@@ -28,28 +28,30 @@ bool overview(const std::string& catdir) {
 
 namespace {
 
-void prompts(nuvmap& p) {
-  charts::prompt_centre(p.f, &p.epoch);
-  charts::ask_number("magnitude limited [20.0]\n", &p.xlimag);
+bool prompts(nuvmap& p) {
+  if (!charts::prompt_centre(p.f, &p.epoch)) return false;
+  if (!charts::ask_number("magnitude limited [20.0]\n", "magnitude limit", charts::kMagLimit,
+                          &p.xlimag))
+    return false;
   if (p.xlimag < 15) p.xlimag = 15;
   std::printf("limited mag: %6.1lf\n", p.xlimag);
-  charts::ask_number("Finding chart size, in arcmin.  [30]\n", &p.f.w_de);
+  if (!charts::ask_number("Finding chart size, in arcmin.  [30]\n", "field", charts::kField,
+                          &p.f.w_de))
+    return false;
   if (p.f.w_de > 120) p.f.w_de = 120;
   if (p.f.w_de < 4) p.f.w_de = 4;
   std::printf("Field: %d\n\n", static_cast<int>(p.f.w_de));
+  return true;
 }
 
 }  // namespace
 
 bool getpar(nuvmap& p, int argc, char** argv) {
   const int na = argc - 1;
-  if (na == 0) {
-    prompts(p);
-    return true;
-  }
+  if (na == 0) return prompts(p);
   if (!charts::centre_args(argv[1], argv[2], p.f)) return false;
   if (na >= 3) {
-    if (!charts::number_arg(argv[3], &p.f.w_de)) return false;
+    if (!charts::number_arg(argv[3], "field", charts::kField, &p.f.w_de)) return false;
     if (p.f.w_de < 4) p.f.w_de *= 4;
   }
   if (na >= 4) {
@@ -58,7 +60,7 @@ bool getpar(nuvmap& p, int argc, char** argv) {
   }
   if (na >= 5) {
     p.icat = 0;
-    if (!charts::number_arg(argv[5], &p.xlimag)) return false;
+    if (!charts::number_arg(argv[5], "mag_limited", charts::kMagLimit, &p.xlimag)) return false;
   }
   return true;
 }

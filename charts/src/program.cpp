@@ -110,23 +110,29 @@ void copy_pick_list(const std::string& from, const std::string& to) {
   if (!mosaic::copy_file(from, to)) std::printf("cannot copy %s to %s\n", from.c_str(), to.c_str());
 }
 
+namespace {
+
+// The value of a word as q, or a message on standard output and nothing.
+std::optional<double> value_of(std::string_view word, const char* name, const mosaic::Quantity& q) {
+  std::string why;
+  auto v = mosaic::read_value(word, name, q, &why);
+  if (!v) std::printf("%s\n", why.c_str());
+  return v;
+}
+
+}  // namespace
+
 bool centre_args(const char* ra, const char* dec, ChartFrame& f) {
   std::string centre = std::string(ra) + " " + dec;
   if (centre.size() > line_max) {
     std::printf("centre longer than %zu characters refused\n", line_max);
     return false;
   }
-  if (centre.find(':') != std::string::npos) {
-    double ep;
-    itohd(centre.c_str(), &f.rc, &f.dc, &ep);
-  } else {
-    std::sscanf(ra, "%lf", &f.rc);
-    std::sscanf(dec, "%lf", &f.dc);
-  }
-  if (!std::isfinite(f.rc) || !std::isfinite(f.dc)) {
-    std::printf("centre %s refused: not a position\n", centre.c_str());
-    return false;
-  }
+  const auto r = value_of(ra, "ra", mosaic::kHours);
+  const auto d = r ? value_of(dec, "dec", mosaic::kDegrees) : std::nullopt;
+  if (!d) return false;
+  f.rc = *r;
+  f.dc = *d;
   return true;
 }
 
@@ -139,45 +145,49 @@ bool name_arg(const char* arg, std::string& out) {
   return true;
 }
 
-bool number_arg(const char* arg, double* v) {
-  double x;
-  if (std::sscanf(arg, "%lf", &x) != 1) return true;
-  if (!std::isfinite(x)) {
-    std::printf("%s refused: not a finite number\n", arg);
+bool number_arg(std::string_view arg, const char* name, const mosaic::Quantity& q, double* v) {
+  const auto x = value_of(arg, name, q);
+  if (x) *v = *x;
+  return x.has_value();
+}
+
+bool prompt_centre(ChartFrame& f, double* epoch) {
+  std::string pos =
+      read_answer("Input: alpha,delta,epoch  (Ex.3:46:02.11 23:35:47.8 [2000.0])\n", line_max);
+  const auto w = mosaic::split_words(pos, " \t,");
+  if (w.size() > 3) {
+    std::printf("%s refused: alpha, delta and an epoch expected\n", mosaic::shown(pos).c_str());
     return false;
   }
-  *v = x;
+  std::optional<double> r = 0.0, d = 0.0, ep = 0.0;
+  if (w.size() > 0) r = value_of(w[0], "alpha", mosaic::kHours);
+  if (r && w.size() > 1) d = value_of(w[1], "delta", mosaic::kDegrees);
+  if (d && w.size() > 2) ep = value_of(w[2], "epoch", mosaic::kFinite);
+  if (!r || !d || !ep) return false;
+  f.rc = *r;
+  f.dc = *d;
+  if (!(*ep >= 1950 && *ep <= 2050)) ep = 2000;
+  if (*ep != 2000) astro::astprs2(f.rc, f.dc, *ep, &f.rc, &f.dc, 2000);
+
+  std::string a = read_answer("finding chart epoch [2000.0]\n", lab_max);
+  if (!mosaic::split_words(a, " \t").empty()) {
+    const auto e = value_of(a, "epoch", mosaic::kFinite);
+    if (!e) return false;
+    *epoch = *e;
+  }
+  if (!(*epoch >= 1950 && *epoch <= 2050)) *epoch = 2000;
+  double ra_e, de_e;
+  astro::astprs2(f.rc, f.dc, 2000, &ra_e, &de_e, *epoch);
+  char ra[astro::toms2_size], de[astro::toms2_size];
+  astro::toms2(ra_e, ra, 1);
+  astro::toms2(de_e, de, 0);
+  std::printf("%s --> %s %s (%6.1lf)\n", pos.c_str(), ra, de, *epoch);
   return true;
 }
 
-void prompt_centre(ChartFrame& f, double* epoch) {
-  std::string pos;
-  double ep;
-  for (;;) {
-    pos = read_answer("Input: alpha,delta,epoch  (Ex.3:46:02.11 23:35:47.8 [2000.0])\n", line_max);
-    itohd(pos.c_str(), &f.rc, &f.dc, &ep);
-    if (std::isfinite(f.rc) && std::isfinite(f.dc)) break;
-    std::printf("%s refused: not a position\n", pos.c_str());
-  }
-  // a NaN epoch counts as outside the range, like any other
-  if (!(ep >= 1950 && ep <= 2050)) ep = 2000;
-  if (ep != 2000) astro::astprs2(f.rc, f.dc, ep, &f.rc, &f.dc, 2000);
-
-  std::string a = read_answer("finding chart epoch [2000.0]\n", lab_max);
-  std::sscanf(a.c_str(), "%lf", epoch);
-  if (!(*epoch >= 1950 && *epoch <= 2050)) *epoch = 2000;
-  double r, d;
-  astro::astprs2(f.rc, f.dc, 2000, &r, &d, *epoch);
-  char ra[astro::toms2_size], de[astro::toms2_size];
-  astro::toms2(r, ra, 1);
-  astro::toms2(d, de, 0);
-  std::printf("%s --> %s %s (%6.1lf)\n", pos.c_str(), ra, de, *epoch);
-}
-
-void ask_number(const char* prompt, double* v) {
+bool ask_number(const char* prompt, const char* name, const mosaic::Quantity& q, double* v) {
   std::string a = read_answer(prompt, line_max);
-  double x;
-  if (std::sscanf(a.c_str(), "%lf", &x) == 1 && std::isfinite(x)) *v = x;
+  return mosaic::split_words(a, " \t").empty() || number_arg(a, name, q, v);
 }
 
 }  // namespace charts

@@ -2,6 +2,7 @@
 #include "starmap.h"
 
 #include <astro/transforms.h>
+#include <mosaic/numbers.h>
 
 #include <cmath>
 #include <cstdio>
@@ -54,39 +55,43 @@ bool startup(starmap& p) {
     std::printf("\npointcal.par: two lines of at most 69 characters expected\n");
     return false;
   }
-  double ep;
-  charts::itohd(line[1], &p.ra_p, &p.dec_p, &ep);
-  if (!std::isfinite(p.ra_p) || !std::isfinite(p.dec_p)) {
-    std::printf("\npointcal.par: no pointing on its second line\n");
+  std::string why;
+  const auto pointing = mosaic::pointing_line(line[1], &why);
+  if (!pointing) {
+    std::printf("\n%s\n", why.c_str());
     return false;
   }
+  p.ra_p = pointing->ra;
+  p.dec_p = pointing->dec;
   return true;
 }
 
 namespace {
 
-void prompts(starmap& p) {
-  charts::prompt_centre(p.f, &p.epoch);
-  charts::ask_number("magnitude limited [18.0]\n", &p.xlimag);
+bool prompts(starmap& p) {
+  if (!charts::prompt_centre(p.f, &p.epoch)) return false;
+  if (!charts::ask_number("magnitude limited [18.0]\n", "magnitude limit", charts::kMagLimit,
+                          &p.xlimag))
+    return false;
   if (p.xlimag < 10) p.xlimag = 10;
   std::printf("limited mag: %6.1lf\n", p.xlimag);
-  charts::ask_number("Finding chart size, in arcmin.  [30]\n", &p.f.w_de);
+  if (!charts::ask_number("Finding chart size, in arcmin.  [30]\n", "field", charts::kField,
+                          &p.f.w_de))
+    return false;
   if (p.f.w_de > 240) p.f.w_de = 240;
   if (p.f.w_de < 10) p.f.w_de = 10;
   std::printf("Field: %d\n\n", static_cast<int>(p.f.w_de));
+  return true;
 }
 
 }  // namespace
 
 bool getpar(starmap& p, int argc, char** argv) {
   const int na = argc - 1;
-  if (na <= 1) {
-    prompts(p);
-    return true;
-  }
+  if (na <= 1) return prompts(p);
   if (!charts::centre_args(argv[1], argv[2], p.f)) return false;
   if (na >= 3) {
-    if (!charts::number_arg(argv[3], &p.f.w_de)) return false;
+    if (!charts::number_arg(argv[3], "field", charts::kField, &p.f.w_de)) return false;
     // a small field is given in degrees; 5 degrees would already be beyond
     // the widest chart, so the rule ends there
     if (p.f.w_de < 5) p.f.w_de *= 60;
@@ -99,8 +104,9 @@ bool getpar(starmap& p, int argc, char** argv) {
     p.igif = 0;
     p.icat = 0;
     if (!charts::name_arg(argv[4], p.f1)) return false;
-    if (!charts::number_arg(argv[5], &p.epoch)) return false;
-    if (na >= 6 && !charts::number_arg(argv[6], &p.obs_epoch)) return false;
+    if (!charts::number_arg(argv[5], "epoch", mosaic::kEpoch, &p.epoch)) return false;
+    if (na >= 6 && !charts::number_arg(argv[6], "obs_epoch", mosaic::kEpoch, &p.obs_epoch))
+      return false;
   }
   return true;
 }

@@ -11,6 +11,8 @@ constexpr double kDeg = 57.29577951308232;  // degrees per radian
 
 extern "C" double astjuy_(const double *ep) {
   const double e = *ep;
+  // no whole year beyond a billion (nor for NaN): no date
+  if (!(std::fabs(e) < 1e9)) return std::nan("");
   const std::int64_t ie = static_cast<std::int64_t>(e);
   const std::int64_t y0 = ie - 1;
   const std::int64_t q = y0 / 100;

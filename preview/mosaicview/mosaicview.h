@@ -24,6 +24,7 @@ struct mosaicview {
   std::string name;                   // line 1 of the pointing file: a reduced CCD file
   std::size_t digit = 0;              // position of the CCD digit in name
   std::vector<std::string> pointing;  // words of line 2: right ascension, declination
+  std::string refusal;                // why line 2 was refused
   std::array<char, kHead> head{};     // header of the CCD being read
   std::vector<float> a;               // CCD image, kRows x kCols, stored row 0 first
   std::vector<float> b;               // a calibration frame
@@ -35,7 +36,9 @@ struct mosaicview {
 enum class Par { ok, missing, bad_name, no_pointing };
 
 // Reads "pointcal.par" in dir: line 1 must be a reduced CCD file name ending in
-// "_", a CCD digit 1 to 4 and ".fit", ended by a newline; line 2 the pointing.
+// "_", a CCD digit 1 to 4 and ".fit", ended by a newline; line 2 the pointing,
+// its right ascension and declination and nothing else (no_pointing, with the
+// reason in m.refusal, otherwise: every word would reach the chart's command line).
 Par readpar(mosaicview& m, const std::string& dir = ".");
 
 // Reads CCD k's reduced file (its name from line 1 with the digit k) and its sky

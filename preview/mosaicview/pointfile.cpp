@@ -2,6 +2,8 @@
 #include <cstdio>
 #include <string>
 
+#include <mosaic/numbers.h>
+
 #include "mosaicview.h"
 
 namespace mview {
@@ -38,12 +40,10 @@ Par readpar(mosaicview& m, const std::string& dir) {
   m.digit = n - 5;
   if (got2 && l2.back() == '\n') l2.pop_back();
   m.pointing.clear();
-  for (std::size_t i = 0; i < l2.size();) {
-    const std::size_t e = std::min(l2.find(' ', i), l2.size());
-    if (e > i) m.pointing.push_back(l2.substr(i, e - i));
-    i = e + 1;
-  }
-  return m.pointing.empty() ? Par::no_pointing : Par::ok;
+  const auto p = mosaic::pointing_line(l2, &m.refusal);
+  if (!p) return Par::no_pointing;
+  m.pointing = {p->ra_word, p->dec_word};
+  return Par::ok;
 }
 
 }  // namespace mview

@@ -18,9 +18,7 @@ int run(mosaicview& m) {
       std::fputs("\npointcal.par: line 1 is not a reduced CCD file name like e5534.0045_2.fit\n",
                  stdout);
       return 1;
-    case Par::no_pointing:
-      std::fputs("\npointcal.par: line 2 holds no pointing\n", stdout);
-      return 1;
+    case Par::no_pointing: std::printf("\n%s\n", m.refusal.c_str()); return 1;
   }
   for (int k = 1; k <= 4; ++k) {
     if (!readccd(m, k)) return 1;

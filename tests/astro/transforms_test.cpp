@@ -36,6 +36,24 @@ TEST(AstroTransforms, JulianDates) {
   EXPECT_EQ(jd, 2451727.125);
 }
 
+// Years no whole number holds give no date, and no precessed position, instead
+// of an overflowing conversion; the text of such a position is the no-value mark.
+TEST(AstroTransforms, NoDateBeyondTheYears) {
+  for (double e : {1e308, -1e308, 1e19, -1e19, 1e9, std::nan("")}) {
+    double jd = 0, r = 0, d = 0;
+    astjuy(e, &jd);
+    EXPECT_TRUE(std::isnan(jd)) << e;
+    astprs2(5.5, 30, 2000, &r, &d, e);
+    EXPECT_TRUE(std::isnan(r) && std::isnan(d)) << e;
+    char text[toms2_size];
+    toms2(r, text, 1);
+    EXPECT_STREQ(text, " **:**:**") << e;
+  }
+  double jd;
+  astjuy(999999999.0, &jd);
+  EXPECT_TRUE(std::isfinite(jd));
+}
+
 TEST(AstroTransforms, SexagesimalLongForm) {
   struct Case {
     double v;

@@ -18,13 +18,7 @@ for f in "1 60" "300 240" "7 10"; do
   head -1 c.cat | grep -q "Field:$(printf '%4d' "$2")'"
 done
 
-# a field or epoch that is not a finite number is refused; nothing is written
-for a in "nan 2000 2000" "30 nan 2000" "30 2000 inf"; do
-  set -- $a
-  ends 1 "$BIN/starmap" 5.5 30 "$1" n.cat "$2" "$3" >out.txt
-  grep -q 'refused' out.txt
-  test ! -e n.cat
-done
+# (values that are refused: tests/mosaic/numbers.sh)
 
 # chart epoch 2050: the header keeps the J2000 centre, the rows are precessed
 "$BIN/starmap" 5.5 30 30 d.cat 2050 >/dev/null

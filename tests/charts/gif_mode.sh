@@ -52,14 +52,9 @@ ends 1 "$BIN/starmap" "5:30:00$(printf '%080d' 0)" 30 30 x.gif >out.txt
 grep -q 'refused' out.txt
 test ! -e x.gif
 
-# a centre that is not a finite number is refused; a huge one is a chart
-for c in "inf 30" "5.5 nan" "5:00:inf 30:00:00"; do
-  set -- $c
-  ends 1 "$BIN/starmap" "$1" "$2" 30 x.gif >out.txt
-  grep -q 'refused' out.txt
-  test ! -e x.gif
-done
-timeout 20 "$BIN/starmap" 1e20 30 30 x.gif | grep -q 'GIF file: x.gif produced!'
+# (centres that are refused: tests/mosaic/numbers.sh) hours a day either side
+# of 0 to 24 are brought into the day
+timeout 20 "$BIN/starmap" 47.5 30 30 x.gif | grep -q 'GIF file: x.gif produced!'
 
 # an output that cannot be created is reported, and an old one is kept
 mkdir old.gif

@@ -67,11 +67,4 @@ printf '%s\n%s\n' "$CATDIR/nuvmapall.gif" "$CATDIR/nuvmapall.gif" | cmp - viewer
 ends 1 "$BIN/nuvmap" 5.5 30 30 a_name_of_thirty_characters.gif >out.txt
 grep -q refused out.txt
 test ! -e a_name_of_thirty_characters.gif
-
-# a field or limit that is not a finite number is refused, as the star chart does
-rm -f g.cat
-for a in "5.5 30 nan g.cat 20" "5.5 30 30 g.cat inf"; do
-  ends 1 "$BIN/nuvmap" $a >out.txt
-  grep -q 'refused: not a finite number' out.txt
-done
-test ! -e g.cat
+# (values that are refused: tests/mosaic/numbers.sh)

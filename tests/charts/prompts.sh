@@ -32,9 +32,10 @@ grep -q '^5:30:00 30:00:00 -->  05:30:00.000  30:00:00.00 (2000.0)$' out.txt
 grep -q '^limited mag:   18.0$' out.txt
 grep -q '^Field: 30$' out.txt
 
-# answers that are not finite numbers: the epochs count as outside their range, limit and field keep theirs
-ask starmap '5:30:00 30:00:00 nan\nnan\ninf\nnan\n'
-grep -q '^5:30:00 30:00:00 nan -->  05:30:00.000  30:00:00.00 (2000.0)$' out.txt
+# epochs far outside their range count as outside it (answers that are not
+# numbers are refused: tests/mosaic/numbers.sh); empty answers keep the defaults
+ask starmap '5:30:00,30:00:00,1e308\n1e308\n\n\n'
+grep -q '^5:30:00,30:00:00,1e308 -->  05:30:00.000  30:00:00.00 (2000.0)$' out.txt
 grep -q '^limited mag:   18.0$' out.txt
 grep -q '^Field: 30$' out.txt
 
@@ -42,6 +43,6 @@ grep -q '^Field: 30$' out.txt
 ask nuvmap '5:30:00 30:00:00\n\n12\n2\n'
 grep -q '^limited mag:   15.0$' out.txt
 grep -q '^Field: 4$' out.txt
-ask nuvmap '5:30:00 30:00:00\n\nx\n500\n'
+ask nuvmap '5:30:00 30:00:00\n\n\n500\n'
 grep -q '^limited mag:   20.0$' out.txt
 grep -q '^Field: 120$' out.txt

@@ -163,6 +163,8 @@ TEST(PgfPrecession, JulianDatesOfFractionalYears) {
     double year, jd;
   } cases[] = {{1950.0, 2433282.5}, {2000.0, 2451544.5}, {2000.5, 2451727.125}};
   for (auto &c : cases) EXPECT_DOUBLE_EQ(astjuy_(&c.year), c.jd) << c.year;
+  // no whole year beyond a billion: no date rather than an overflowing conversion
+  for (double e : {1e308, -1e19, 1e9}) EXPECT_TRUE(std::isnan(astjuy_(&e))) << e;
 }
 
 TEST(PgfPrecession, PublishedExampleWrapsBelowZero) {

@@ -85,5 +85,22 @@ started failures
 leftover=$(ls -A | grep '^\.')
 [ -z "$leftover" ] || fail "files left behind: $leftover"
 
+# Line 2 hands only the right ascension and the declination to the chart: with
+# more on it (an output name and an epoch, with which the real chart would write
+# a catalogue there) it is refused; no picture, nothing started or written.
+rmdir pointcal.gif
+mkdir real && ln -s "$SRC/tests/preview/standin/eog" real/eog
+printf '%s\n%s\n' "$d/e5534.0045_2.fit" "5.5 30 30 $PWD/injected.cat 2000" >pointcal.par
+PATH="$PWD/real:$BIN:$PATH" ends 1 run mosaicview
+grep -q '^pointcal.par: line 2 "5.5 30 30 .*" refused: the right ascension and the declination expected$' \
+  out.txt || fail "line 2 with more words: $(cat out.txt)"
+[ -e injected.cat ] || [ -e pointcal.gif ] || [ -e eog.log ] && fail "line 2 with more words went on"
+# a padded card value (a quote standing alone) is still the two values
+printf '%s\n%s\n' "$d/e5534.0045_2.fit" "5:30:10.0  ' +29:59:40.0'" >pointcal.par
+ends 0 run mosaicview
+started padded
+printf '%s\n' "eog|pointcal.gif|" "starmaptav|5:30:10.0|+29:59:40.0'|63|" >want.txt
+same "padded card value" want.txt padded.started
+
 [ "$fails" -eq 0 ] && echo "mosaicview: all checks passed"
 exit "$fails"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # posoffset: known offsets, the sign of a zero-degree declination, across 0 h, over the pole,
-# the usage, offsets that are not numbers and over-long arguments.
+# decimal hours and degrees, the usage and over-long arguments (values that are refused:
+# tests/mosaic/numbers.sh).
 set -u
 fails=0
 fail() { echo "FAIL: $*"; fails=$((fails + 1)); }
@@ -19,7 +20,8 @@ done <<'CASES'
 23:59:59 10 -30 0| 00:00:01.00  10:00:00.0
 06:00:00 89:59:50 0 -20| 18:00:00.00  89:59:50.0
 18:00:00 -89:59:55 0 10| 06:00:00.00 -89:59:55.0
-1:00 1:00 abc x20| 01:00:00.00  01:00:00.0
+1.5 -0.5 0 0| 01:30:00.00 -00:30:00.0
+47:00:00 0 -50000 0| 23:55:33.33  00:00:00.0
 CASES
 
 "$BIN/posoffset" 1:00 1:00 -20 >usage.txt; s=$?
@@ -30,9 +32,9 @@ long=$(printf '1:00:00%033d' 0)  # 40 characters
 "$BIN/posoffset" "$long" 1:00 0 0 >long.txt 2>long.err; s=$?
 [ "$s" -ne 0 ] && [ ! -s long.txt ] && grep -q "longer than 39" long.err \
   || fail "40-character displayRA: status $s, $(cat long.txt long.err)"
-# 39 characters are read whole: the minutes stand at the end
-ok=$("$BIN/posoffset" "01$(printf '%35s' '')30" 1:00 0 0) && [ "$ok" = "$(printf '\n\t===>  01:30:00.00  01:00:00.0')" ] \
-  || fail "39-character displayRA: $ok"
+# 39 characters are read whole: the last digit of the seconds stands at the end
+ok=$("$BIN/posoffset" "01:30:00.$(printf '%029d' 9)" 1:00 0 0) &&
+  [ "$ok" = "$(printf '\n\t===>  01:30:00.00  01:00:00.0')" ] || fail "39-character displayRA: $ok"
 
 [ "$fails" -eq 0 ] && echo "posoffset: all cases pass"
 exit $((fails > 0))

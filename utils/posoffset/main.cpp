@@ -2,7 +2,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "pointcal.h"
 #include "posoffset.h"
 
 int main(int argc, char** argv) {
@@ -20,10 +19,7 @@ int main(int argc, char** argv) {
       return 1;
     }
   posoffset::posoffset p;
-  p.dra = posoffset::offset(argv[3]);
-  p.ddec = posoffset::offset(argv[4]);
-  pcal::chs(argv[1], &p.ra, posoffset::maxarg);
-  pcal::chs(argv[2], &p.dec, posoffset::maxarg);
+  if (!posoffset::read_args(p, argv)) return 1;
   posoffset::apply(p);
   posoffset::format(p);
   std::printf("\n\t===> %s %s\n\n", p.c1, p.c2);

@@ -1,13 +1,30 @@
 #include <cstdio>
+#include <string>
 
 #include "posoffset.h"
 
 namespace posoffset {
 
-double offset(const char* text) {
-  double v = 0;
-  if (std::sscanf(text, "%lf", &v) != 1) v = 0;
-  return v;
+bool read_args(posoffset& p, char** argv) {
+  struct Arg {
+    const char* name;
+    const mosaic::Quantity& q;
+    double* v;
+  };
+  const Arg args[] = {{"displayRA", mosaic::kHours, &p.ra},
+                      {"displayDEC", mosaic::kDegrees, &p.dec},
+                      {"dRA", kOffset, &p.dra},
+                      {"dDEC", kOffset, &p.ddec}};
+  for (int i = 0; i < 4; ++i) {
+    std::string why;
+    const auto v = mosaic::read_value(argv[i + 1], args[i].name, args[i].q, &why);
+    if (!v) {
+      std::fprintf(stderr, "posoffset: %s\n", why.c_str());
+      return false;
+    }
+    *args[i].v = *v;
+  }
+  return true;
 }
 
 void apply(posoffset& p) {
@@ -17,6 +34,9 @@ void apply(posoffset& p) {
     p.dec = (p.dec > 0 ? 180 : -180) - p.dec;
     p.ra += p.ra >= 12 ? -12 : 12;
   }
+  // the formatter turns only once; the inputs lie within two turns of the day
+  while (p.ra > 24) p.ra -= 24;
+  while (p.ra < 0) p.ra += 24;
 }
 
 void format(posoffset& p) {

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include <astro/transforms.h>
+#include <mosaic/numbers.h>
 
 namespace posoffset {
 
@@ -21,11 +22,19 @@ struct posoffset {
   char c2[astro::toms1_size] = {};  // calibrated declination, sexagesimal text
 };
 
-// An offset argument in arcseconds; text that is not a number counts as 0.
-double offset(const char* text);
+// The offsets: arcseconds, at most half a turn either way (a pointing error is
+// far less; the result then stays within one turn of the sky).
+inline constexpr mosaic::Quantity kOffset{-648000, 648000};
+
+// The four arguments into p: displayed right ascension (hours) and declination
+// (degrees), sexagesimal or decimal, and the two offsets in arcseconds. False,
+// after a message on standard error naming the argument, when one is not such
+// a value.
+bool read_args(posoffset& p, char** argv);
 
 // Subtracts the offsets from (p.ra, p.dec); a declination carried past a pole comes back on the
-// other side of it, half a day away in right ascension.
+// other side of it, half a day away in right ascension; the right ascension is brought into 0
+// to 24 hours.
 void apply(posoffset& p);
 
 // Formats p.c1 and p.c2 (the right ascension brought into 0 to 24 hours by the formatter).

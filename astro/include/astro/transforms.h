@@ -24,6 +24,9 @@ double fjd(int y, int m, int d);
 //   Given:    e    fractional year
 //   Returned: *jd  Julian date of that moment
 //   Notes:    the year starts at 0h UT of 1 January: astjuy(2000.0) = 2451544.5.
+//             A year of kMostYears or more either way, or NaN, gives NaN (and
+//             so does the precession to or from it).
+inline constexpr double kMostYears = 1e9;
 void astjuy(double e, double* jd);
 
 // astrox

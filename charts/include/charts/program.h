@@ -8,9 +8,12 @@
 #include <charts/keys.h>
 #include <charts/page.h>
 
+#include <mosaic/numbers.h>
+
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace charts {
 
@@ -91,21 +94,31 @@ void key_gif(ChartState& p, const char* prefix, WritePage write_page) {
   if (write_page()) std::printf("\n&&&&& file: %s produced !\n\n", p.f1.c_str());
 }
 
-// Command-line centre: ra and dec joined (at most 79 characters, else refused
-// with a message); sexagesimal through itohd, else two decimal numbers. A
-// word that is not a number leaves the value as it was; an infinite or NaN
-// value is refused with a message.
+// Ranges of the values a chart takes from its caller (mosaic/numbers.h has the
+// centre's and the epochs'): a field in arcminutes, or degrees below the
+// program's own bound, brought into the chart's range by the pass; a magnitude
+// limit as the title prints magnitudes ("%4.1lf").
+inline constexpr mosaic::Quantity kField{0, 21600};
+inline constexpr mosaic::Quantity kMagLimit{-99.9, 99.9};
+
+// Command-line centre: ra in hours and dec in degrees, each sexagesimal
+// (5:30:00) or decimal (5.5), J2000; ra and dec joined may have at most 79
+// characters. Anything else is refused with a message (false).
 bool centre_args(const char* ra, const char* dec, ChartFrame& f);
 // An output name of at most 29 characters, else refused with a message.
 bool name_arg(const char* arg, std::string& out);
-// A number argument read with "%lf": a word that is not a number leaves *v;
-// an infinite or NaN value is refused with a message (false).
-bool number_arg(const char* arg, double* v);
-// The first two prompts: centre (precessed to J2000 from its epoch; a centre
-// that is not finite is asked again) and chart epoch, echoed as the centre at
-// the chart epoch.
-void prompt_centre(ChartFrame& f, double* epoch);
-// A number typed at a prompt; an empty, non-numeric or non-finite answer keeps *v.
-void ask_number(const char* prompt, double* v);
+// A number argument named name (as the usage names it) of the quantity q;
+// refused with a message (false) unless the whole word is one.
+bool number_arg(std::string_view arg, const char* name, const mosaic::Quantity& q, double* v);
+// The first two prompts: centre (precessed to J2000 from its epoch) and chart
+// epoch, echoed as the centre at the chart epoch. The centre line is ra, dec
+// and an epoch, separated by blanks or commas (an empty line: 0 h, 0 degrees;
+// an epoch outside 1950 to 2050, or none, is 2000); an empty epoch answer
+// keeps 2000, one outside 1950 to 2050 becomes 2000. An answer that is not
+// such a line or number is refused with a message (false).
+bool prompt_centre(ChartFrame& f, double* epoch);
+// A number typed at a prompt, named name, of the quantity q; an empty answer
+// keeps *v, anything but a number is refused with a message (false).
+bool ask_number(const char* prompt, const char* name, const mosaic::Quantity& q, double* v);
 
 }  // namespace charts

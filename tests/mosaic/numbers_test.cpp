@@ -1,0 +1,130 @@
+// Numbers that a user gives: read whole, finite, in range, whatever the locale.
+#include <mosaic/numbers.h>
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <string>
+
+using namespace mosaic;
+
+namespace {
+
+constexpr double none = std::numeric_limits<double>::quiet_NaN();
+
+struct Case {
+  const char* text;
+  double want;  // NaN: refused
+};
+
+void check(const char* what, std::optional<double> (*parse)(std::string_view),
+           std::initializer_list<Case> cases) {
+  for (const Case& c : cases) {
+    const auto v = parse(c.text);
+    if (std::isnan(c.want))
+      EXPECT_FALSE(v) << what << " \"" << c.text << "\" gave " << v.value_or(0);
+    else if (!v)
+      ADD_FAILURE() << what << " \"" << c.text << "\" refused";
+    else
+      EXPECT_NEAR(*v, c.want, 1e-12) << what << " \"" << c.text << "\"";
+  }
+}
+
+}  // namespace
+
+TEST(Numbers, DecimalReadWhole) {
+  check("number", parse_number,
+        {{"5.5", 5.5},     {" 30 ", 30},       {"-20", -20},     {"+20", 20},   {"1e3", 1000},
+         {".5", 0.5},      {"5.", 5},          {"2000\n", 2000}, {"-0", 0},     {"5,5", none},
+         {"abc", none},    {"", none},         {"  ", none},     {"x20", none}, {"20x", none},
+         {"1e308", 1e308}, {"1e400", none},    {"-1e400", none}, {"nan", none}, {"inf", none},
+         {"-inf", none},   {"infinity", none}, {"0x10", none},   {"+-5", none}, {"--5", none},
+         {"++5", none},    {"5 5", none},      {"1e", none},     {".", none},   {"-", none}});
+  // a zero byte ends a C string: what follows it was never part of the argument
+  EXPECT_FALSE(parse_number(std::string_view("5\0x", 3)));
+}
+
+TEST(Numbers, Integers) {
+  EXPECT_EQ(parse_integer("42"), 42);
+  EXPECT_EQ(parse_integer(" +7 "), 7);
+  EXPECT_EQ(parse_integer("-3"), -3);
+  for (const char* bad : {"4.0", "4e1", "", "x", "99999999999999999999", "+-1", "1 2"})
+    EXPECT_FALSE(parse_integer(bad)) << bad;
+}
+
+TEST(Numbers, SexagesimalForms) {
+  check("sexagesimal", parse_sexagesimal,
+        {{"5:30:00", 5.5},
+         {"5:30", 5.5},
+         {"5.5", 5.5},
+         {"3:46:02.11", 3 + 46 / 60.0 + 2.11 / 3600},
+         {"-00:30:00", -0.5},
+         {"+29:59:40.0'", 29 + 59 / 60.0 + 40 / 3600.0},
+         {"05:30:10.00'", 5 + 30 / 60.0 + 10 / 3600.0},
+         {" '12:00:00' ", 12},
+         {"-5:30", -5.5},
+         {"0:00:59.999", 59.999 / 3600},
+         {"5,5", none},
+         {"5:30.5", none},  // a fraction belongs to the last field only
+         {"5:60", none},
+         {"5:30:60", none},
+         {"5:-30", none},
+         {"5::00", none},
+         {"5:", none},
+         {":30", none},
+         {"1:2:3:4", none},
+         {"5h30m", none},
+         {"abc", none},
+         {"", none},
+         {"'", none},
+         {"nan", none},
+         {"inf", none},
+         {"5:30:0x1", none},
+         {"5:30:1e1", none},
+         {"- 5", none}});
+}
+
+TEST(Numbers, RangesAndMessages) {
+  std::string why;
+  EXPECT_EQ(read_value("2010", "epoch", kEpoch, &why), 2010);
+  EXPECT_FALSE(read_value("1e308", "epoch", kEpoch, &why));
+  EXPECT_EQ(why, "epoch \"1e308\" refused: not a number from 0 to 9999.9");
+  EXPECT_FALSE(read_value("1e19", "epoch", kEpoch, &why));
+  EXPECT_FALSE(read_value("-1", "epoch", kEpoch, &why));
+  EXPECT_EQ(read_value("9999.9", "epoch", kEpoch, &why), 9999.9);
+
+  EXPECT_EQ(read_value("23:59:59", "ra", kHours, &why), 23 + 59 / 60.0 + 59 / 3600.0);
+  EXPECT_EQ(read_value("26", "ra", kHours, &why), 26);  // brought into the day by the chart
+  EXPECT_FALSE(read_value("5,5", "ra", kHours, &why));
+  EXPECT_EQ(why, "ra \"5,5\" refused: not a value from -24 to 48 (as 5:30:00 or 5.5)");
+  EXPECT_FALSE(read_value("49", "ra", kHours, &why));
+  EXPECT_EQ(read_value("-90", "dec", kDegrees, &why), -90);
+  EXPECT_FALSE(read_value("90:00:01", "dec", kDegrees, &why));
+  EXPECT_FALSE(read_value("1e308", "dec", kDegrees, &why));
+
+  // the message shows what was given, printable and short
+  EXPECT_FALSE(read_value(std::string(50, '7') + "\x1b", "dRA", Quantity{-1, 1}, &why));
+  EXPECT_EQ(why, "dRA \"" + std::string(40, '7') + "...\" refused: not a number from -1 to 1");
+  EXPECT_EQ(shown("a\x1b[2Jb\n"), "a?[2Jb?");
+}
+
+// Under a locale that writes a decimal comma the point still reads and the
+// comma is still refused: nothing here asks the locale.
+TEST(Numbers, LocaleOfDecimalCommas) {
+  const std::string old = std::setlocale(LC_NUMERIC, nullptr);
+  if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8") && !std::setlocale(LC_NUMERIC, "de_DE.utf8"))
+    GTEST_FAIL() << "locale de_DE.UTF-8 missing (scripts/setup.sh generates it)";
+  // the locale is in force: the C library itself now reads the comma
+  EXPECT_EQ(std::strtod("5,5", nullptr), 5.5);
+  EXPECT_EQ(parse_number("5.5"), 5.5);
+  EXPECT_FALSE(parse_number("5,5"));
+  EXPECT_EQ(parse_sexagesimal("3:46:02.5"), 3 + 46 / 60.0 + 2.5 / 3600);
+  EXPECT_FALSE(parse_sexagesimal("5,5"));
+  std::string why;
+  EXPECT_FALSE(read_value("1e308", "epoch", kEpoch, &why));
+  EXPECT_EQ(why, "epoch \"1e308\" refused: not a number from 0 to 9999.9");
+  std::setlocale(LC_NUMERIC, old.c_str());
+}
