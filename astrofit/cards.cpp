@@ -165,9 +165,9 @@ std::pair<double, double> date_sky(const Astrofit& s, double x, double y) {
   return {r, d};
 }
 
-// CD matrix (degrees per pixel, CD11 CD12 CD21 CD22) of the gnomonic projection
-// about (ra, dec) at the reference pixel (px, py): least squares over a 9 x 9
-// grid of the CCD that reaches its corners.
+// CD matrix (degrees per pixel, CD11 CD12 CD21 CD22) of the zenithal
+// equidistant projection the cards name, about (ra, dec) at the reference pixel
+// (px, py): least squares over a 9 x 9 grid of the CCD that reaches its corners.
 std::array<double, 4> plate_cd(const Astrofit& s, double px, double py, double ra, double dec) {
   const Vec c = unit(ra, dec);
   const Vec east = {-std::sin(ra * cx), std::cos(ra * cx), 0};
@@ -181,7 +181,11 @@ std::array<double, 4> plate_cd(const Astrofit& s, double px, double py, double r
       double y = 1 + (s.n2 - 1) * j / double(kGrid - 1);
       auto [r, d] = date_sky(s, x, y);
       const Vec v = unit(r, d);
-      double f = 1 / dot(c, v) / cy, e = dot(east, v) * f, n = dot(north, v) * f;
+      // Distance from the centre along the sky, in the direction of (east, north).
+      double e = dot(east, v), n = dot(north, v), sr = std::hypot(e, n);
+      double f = (sr > 0 ? std::atan2(sr, dot(c, v)) / sr : 1) / cy;
+      e *= f;
+      n *= f;
       double dx = x - px, dy = y - py;
       sxx += dx * dx;
       sxy += dx * dy;
@@ -223,8 +227,8 @@ void put_ds9(Astrofit& s) {
   double jd;
   astro::astjuy(s.epoch, &jd);
 
-  mosaic::card_printf(s.head, 49, 1, "CTYPE1  = 'RA---TAN'           / DS9 parameters");
-  mosaic::card_printf(s.head, 50, 1, "CTYPE2  = 'DEC--TAN'           /");
+  mosaic::card_printf(s.head, 49, 1, "CTYPE1  = 'RA---ARC'           / DS9 parameters");
+  mosaic::card_printf(s.head, 50, 1, "CTYPE2  = 'DEC--ARC'           /");
   mosaic::card_printf(s.head, 51, 1, "CROTA2  =  %16.8le    /", rot);
   mosaic::card_printf(s.head, 52, 1, "CRVAL1  =  %16.8le    /", 15 * ra);
   mosaic::card_printf(s.head, 53, 1, "CRVAL2  =  %16.8le    /", dec);

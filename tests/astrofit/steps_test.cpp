@@ -203,7 +203,8 @@ TEST_F(InTmp, CardsAtTheirCardsAndColumns) {
   EXPECT_EQ(cardat(s, 44).substr(0, 10), "AIRMASS = ");
   EXPECT_EQ(cardat(s, 45).substr(0, 10), "MPHASE  = ");
   EXPECT_EQ(cardat(s, 48).substr(0, 10), "MANGLE  = ");
-  EXPECT_EQ(cardat(s, 49).substr(0, 47), "CTYPE1  = 'RA---TAN'           / DS9 parameters");
+  EXPECT_EQ(cardat(s, 49).substr(0, 47), "CTYPE1  = 'RA---ARC'           / DS9 parameters");
+  EXPECT_EQ(cardat(s, 50).substr(0, 32), "CTYPE2  = 'DEC--ARC'           /");
   EXPECT_EQ(cardat(s, 57).substr(0, 32), "CRPIX2  =    2.01600000e+03    /");
   // The date epoch 2011.7 starts its year at 1 January 0h: 0.25 day before J2011.0.
   EXPECT_EQ(cardat(s, 58).substr(0, 32), "EQUINOX =          2011.699316 /");
@@ -258,10 +259,26 @@ TEST(Cards, ReferencePixel) {
   }
 }
 
-// The world-coordinate cards read back as a gnomonic projection (with CROTA2
-// and the CDELTs as a reader takes them) give the plate's own positions at the
-// date epoch, for every camera type: the turned types included, large
-// rotations, near the pole.
+// Sky position (radians) of the point (X, Y) (radians east and north) of the
+// zenithal equidistant projection about (ra0, de0).
+void arc_sky(double ra0, double de0, double X, double Y, double* ra, double* de) {
+  double rho = std::hypot(X, Y), k = rho > 0 ? std::sin(rho) / rho : 1;
+  double c[3] = {std::cos(de0) * std::cos(ra0), std::cos(de0) * std::sin(ra0), std::sin(de0)};
+  double e[3] = {-std::sin(ra0), std::cos(ra0), 0};
+  double n[3] = {-std::sin(de0) * std::cos(ra0), -std::sin(de0) * std::sin(ra0), std::cos(de0)};
+  double v[3];
+  for (int i = 0; i < 3; ++i) v[i] = std::cos(rho) * c[i] + k * (X * e[i] + Y * n[i]);
+  *ra = std::atan2(v[1], v[0]);
+  if (*ra < 0) *ra += 2 * astro::pi;
+  *de = std::asin(v[2]);
+}
+
+// The world-coordinate cards read back as the projection they name (with
+// CROTA2 and the CDELTs as a reader takes them) give the plate's own positions
+// at the date epoch, for every camera type: the turned types included, large
+// rotations, near the pole. The plate is gnomonic: on the mosaic CCDs the two
+// projections part by a few thousandths of an arcsecond, on the wider fields of
+// the turned types by up to 0.06 arcsec.
 TEST(Cards, WorldCoordinatesAreThePlate) {
   struct Case {
     int n, n2, iturn;
@@ -290,7 +307,7 @@ TEST(Cards, WorldCoordinatesAreThePlate) {
         double X = (d1 * std::cos(rot) * (x - p1) - d2 * std::sin(rot) * (y - p2)) * astro::cy;
         double Y = (d1 * std::sin(rot) * (x - p1) + d2 * std::cos(rot) * (y - p2)) * astro::cy;
         double ra, de;
-        astro::astand(ra0, de0, X, Y, &ra, &de);
+        arc_sky(ra0, de0, X, Y, &ra, &de);
         double u = c.iturn <= 5 ? c.n + 1 - x : x, v = c.iturn <= 5 ? c.n + 1 - y : y;
         double rt, dt;
         fix::sky_of(a, u, v, rt, dt);
@@ -298,7 +315,8 @@ TEST(Cards, WorldCoordinatesAreThePlate) {
         double miss = std::hypot(std::remainder(ra / astro::cx - rt, 24) * 15 * std::cos(de),
                                  de / astro::cy - dt) *
                       3600;
-        EXPECT_LT(miss, 0.005) << c.iturn << " " << c.dec_d << " at " << x << ", " << y;
+        EXPECT_LT(miss, c.iturn <= 5 ? 0.08 : 0.015)
+            << c.iturn << " " << c.dec_d << " at " << x << ", " << y;
       }
   }
 }
