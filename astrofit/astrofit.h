@@ -126,7 +126,7 @@ struct Astrofit {
   int nstar = 0;                     // stars in the list
 
   // catalogue star list
-  std::vector<double> aa, dd;         // RA hours and Dec degrees at the header epoch
+  std::vector<double> aa, dd;         // RA hours and Dec degrees at the date of the frame
   std::vector<int16_t> ee;            // magnitude as stored, millimagnitudes
   std::vector<int16_t> pr2, pd2;      // proper motions as stored
   std::vector<int32_t> uno;           // catalogue number: zone x 1000000 + record
@@ -176,6 +176,8 @@ void take_sources(Astrofit& s, const std::vector<Source>& src);   // limits, ord
 void load_catalog(Astrofit& s, double ra, double dec, double w);  // fgsc into the lists
 astro::Horizon horizon(const Astrofit& s);
 double exposure(const Astrofit& s);
+// Epoch of the observation date in years, to a tenth (the cards' date epoch).
+double date_epoch(const Astrofit& s);
 void main_job(Astrofit& s);
 int kgsc(Astrofit& s, int nmax);
 void shift_c(Astrofit& s);

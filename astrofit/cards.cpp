@@ -88,7 +88,7 @@ void put_a8(Astrofit& s) {
 static int a81card(const Astrofit& s) { return mosaic::card_find(s.head, "A81     "); }
 
 void put_xmass(Astrofit& s) {
-  double e = 0.1 * (int)(0.5 + 10.0 * (s.iy + ((s.im - 1) * 30.4 + s.id) / 365.0));
+  double e = date_epoch(s);
   fits(s, "EPOCH", "%6.1lf", 6, e);
   s.epoch = e;
   double ra, dec;

@@ -58,6 +58,10 @@ double exposure(const Astrofit& s) {
   return mosaic::card_real(s.head, need(s, "EXPTIME ", "EXPOSURE"), 20, 61).value_or(0);
 }
 
+double date_epoch(const Astrofit& s) {
+  return 0.1 * (int)(0.5 + 10.0 * (s.iy + ((s.im - 1) * 30.4 + s.id) / 365.0));
+}
+
 void getpar(Astrofit& s) {
   // Every card the run needs is looked for before anything is done.
   int kdate = need(s, "DATE-OBS");

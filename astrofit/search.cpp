@@ -54,7 +54,10 @@ void load_catalog(Astrofit& s, double ra, double dec, double w) {
   astro::CatalogList list{s.aa, s.dd, s.ee, s.pr2, s.pd2, s.uno, 0};
   // Without the night rule CCD 4's window is never narrowed.
   int idate = s.build.night_rule ? s.idate : 1;
-  if (!astro::fgsc(ra, dec, w, s.ccdno, idate, s.epoch, s.catdir, s.win, s.starmapindex, list))
+  // The stars are carried to the date of the frame: the header's EPOCH is the
+  // equinox of its pointing, not when it was taken.
+  if (!astro::fgsc(ra, dec, w, s.ccdno, idate, date_epoch(s), s.catdir, s.win, s.starmapindex,
+                   list))
     throw Finish{"astrofit: " + s.f1 + ": no catalogue window; file left untouched\n", 1};
   s.nstarmap = list.nstarmap;
 }

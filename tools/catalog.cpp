@@ -151,6 +151,33 @@ std::vector<Star> make_stars(const std::vector<Field>& fields, uint64_t seed, bo
   return stars;
 }
 
+double julian_epoch(const std::string& date) {
+  int Y = 2000, M = 1, D = 1, h = 12, mi = 0, sec = 0;
+  std::sscanf(date.c_str(), "%d-%d-%dT%d:%d:%d", &Y, &M, &D, &h, &mi, &sec);
+  // Julian day number of the civil date (Gregorian calendar).
+  long a = (14 - M) / 12, y = Y + 4800L - a, m = M + 12L * a - 3;
+  long jdn = D + (153 * m + 2) / 5 + 365 * y + y / 4 - y / 100 + y / 400 - 32045;
+  double jd = double(jdn) - 0.5 + (h + mi / 60.0 + sec / 3600.0) / 24;
+  return 2000.0 + (jd - 2451545.0) / 365.25;
+}
+
+void carry(std::vector<Star>& stars, double years) {
+  const double k = years * 1e-4 / 3600 * CY;  // radians per stored unit (0.1 mas per year)
+  for (Star& s : stars) {
+    if (s.pm_ra == 0 && s.pm_dec == 0) continue;
+    // Along the sky: the position vector moved by the motion's east and north components.
+    double a = s.ra_h * CX, d = s.dec_deg * CY, ma = s.pm_ra * k, md = s.pm_dec * k;
+    double v[3] = {std::cos(d) * std::cos(a) - ma * std::sin(a) - md * std::sin(d) * std::cos(a),
+                   std::cos(d) * std::sin(a) + ma * std::cos(a) - md * std::sin(d) * std::sin(a),
+                   std::sin(d) + md * std::cos(d)};
+    double r = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+    s.ra_h = std::atan2(v[1], v[0]) / CX;
+    if (s.ra_h < 0) s.ra_h += 24;
+    if (s.ra_h >= 24) s.ra_h -= 24;
+    s.dec_deg = std::asin(std::clamp(v[2] / r, -1.0, 1.0)) / CY;
+  }
+}
+
 bool write_catalog(const std::string& dir, const std::vector<Field>& fields, uint64_t seed, bool pm,
                    std::string& err, double density) {
   std::vector<Star> stars = make_stars(fields, seed, pm, density);

@@ -142,6 +142,7 @@ static std::string truth_common(const FrameOptions& o, const std::string& kind,
   t += kv("date", o.date);
   t += kv("exptime", "60.0");
   t += kv("epoch", "2000.0");
+  t += kv("star_epoch", fmt("%.4f", julian_epoch(o.date)));
   t += kv("sky_adu", fmt("%.2f", o.sky));
   t += kv("fwhm_px", fmt("%.3f", o.fwhm));
   t += kv("gain_e_per_adu", "2.0");
@@ -249,6 +250,8 @@ int write_frame(const std::string& kind, const FrameOptions& o) {
   std::string err;
   if (!o.render && !read_zones(o.catalog, o.dec_deg - 0.9, o.dec_deg + 0.9, cat, err))
     return fail(err);
+  // The frame shows each star where its motion has carried it by the date of the frame.
+  carry(cat, julian_epoch(o.date) - 2000);
   auto draw = [&](int k, Rendered& r) {
     o.render ? o.render(k, r) : (void)render_ccd(o, cat, k, r);
   };

@@ -64,6 +64,10 @@ std::vector<Star> make_stars(const std::vector<Field>& fields, uint64_t seed, bo
 // Writes index, zone files, reddening map and sky.truth into dir; false with a message on failure.
 bool write_catalog(const std::string& dir, const std::vector<Field>& fields, uint64_t seed, bool pm,
                    std::string& err, double density = STAR_DENSITY);
+// Julian epoch (years) of an ISO date "YYYY-MM-DDThh:mm:ss", UT.
+double julian_epoch(const std::string& date);
+// The stars moved by their proper motions over the given years from the catalogue epoch.
+void carry(std::vector<Star>& stars, double years);
 // All stars of the zone files that cover dec_lo ... dec_hi.
 bool read_zones(const std::string& dir, double dec_lo, double dec_hi, std::vector<Star>& out,
                 std::string& err);

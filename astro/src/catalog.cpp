@@ -113,7 +113,9 @@ void cat_starmap(int z, const CatWindow& win, double epoch,
         if (ra < lo) continue;
         double dec = (r.spd_mas - 90 * mas_per_deg) / mas_per_deg;
         if (dec < win.dn_d || dec > win.up_d) continue;
-        ra += t * (0.1 * r.pmra) / mas_per_deg / 15 / win.cosdc;
+        // The motion in right ascension is an angle on the sky: the star's own
+        // declination turns it into hours (the window centre's is off near a pole).
+        ra += t * (0.1 * r.pmra) / mas_per_deg / 15 / std::cos(dec * cy);
         dec += t * (0.1 * r.pmdec) / mas_per_deg;
         std::size_t n = static_cast<std::size_t>(list.nstarmap);
         if (n >= keep) continue;

@@ -190,6 +190,21 @@ TEST(AstroCatalog, ProperMotionCarriesStarsToTheEpoch) {
   }
 }
 
+// Near a pole the RA motion is turned into hours with the star's own
+// declination, not the window centre's (at 88.5 and 88.75 they differ by 20 %).
+TEST(AstroCatalog, ProperMotionInRaUsesTheStarsOwnDeclination) {
+  Catalog c("pmpole");
+  c.add(star(5.5, 88.75, 11000, 1000, -2000));
+  c.write();
+  Lists l;
+  testing::internal::CaptureStdout();
+  ASSERT_TRUE(l.fgsc(c, 5.5, 88.5, 33, 2025));
+  testing::internal::GetCapturedStdout();
+  ASSERT_EQ(l.list.nstarmap, 1);
+  EXPECT_NEAR(l.aa[0], 5.5 + 25 * 100 / mas / 15 / std::cos(88.75 * cy), 1e-12);
+  EXPECT_NEAR(l.dd[0], 88.75 - 25 * 200 / mas, 1e-12);
+}
+
 TEST(AstroCatalog, EarlyCcd4WindowIsNarrowed) {
   Catalog c("ccd4");
   for (double d : {29.9, 30.01, 30.05}) {

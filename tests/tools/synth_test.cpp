@@ -256,6 +256,22 @@ TEST(SynthFrame, PlateCentresFollowTheMosaicOffsets) {
   EXPECT_LT(x, 2048);
 }
 
+TEST(SynthCatalog, StarsAreCarriedToTheDateOfTheFrame) {
+  EXPECT_DOUBLE_EQ(julian_epoch("2000-01-01T12:00:00"), 2000.0);
+  EXPECT_NEAR(julian_epoch("2025-01-01T12:00:00"), 2025.0021, 1e-4);
+  // 40 and -80 mas a year over 25 years, at +45 and at +89.9 (where the RA hours run fast).
+  for (double dec : {45.0, 89.9}) {
+    std::vector<Star> s = {{12, dec, 14, 400, -800}, {12, dec, 14, 0, 0}};
+    carry(s, 25);
+    double east = (s[0].ra_h - 12) * 15 * 3600 * std::cos(dec * CY);
+    EXPECT_NEAR(east, 1.0, 0.01) << dec;
+    EXPECT_NEAR((s[0].dec_deg - dec) * 3600, -2.0, 0.01) << dec;
+    EXPECT_NEAR(sep_deg(12, dec, s[0].ra_h, s[0].dec_deg) * 3600, std::sqrt(5.0), 1e-4);
+    EXPECT_EQ(s[1].ra_h, 12);  // a star without motion stays exactly where it was
+    EXPECT_EQ(s[1].dec_deg, dec);
+  }
+}
+
 namespace {
 FrameOptions opts(const char* variant = "") {
   FrameOptions o;

@@ -86,8 +86,11 @@ bool fgsc(double ra, double dec, double w, int ccdno, int idate, double epoch,
 // cat_starmap
 //   Given:    z  zone number (1-360); win, epoch, starmapindex, catdir as above
 //   Returned: list  the window's stars of zone z appended (unordered)
-//   Notes:    a missing zone file counts as empty; an index entry outside the
-//             file's records is not used (the zone is then read from its start).
+//   Notes:    the proper motions carry each star from 2000 to epoch, the motion
+//             in RA (an angle on the sky) turned into hours with the star's own
+//             declination. A missing zone file counts as empty; an index entry
+//             outside the file's records is not used (the zone is then read
+//             from its start).
 void cat_starmap(int z, const CatWindow& win, double epoch,
                  std::span<const std::int32_t> starmapindex, const std::string& catdir,
                  CatalogList& list);
