@@ -137,8 +137,15 @@ static int calibrate(Astrofit& s, int argc, char** argv) {
   bool shift = false;
   double sra = 0, sde = 0;
   if (s.pgmark == '%') {
-    sra = wrap(s.a8[6] - s.oldac) / cy * 60;
-    sde = (s.a8[7] - s.olddc) / cy * 60;
+    // From a base beyond a pole (a CCD's offset from a pointing near it) the fit's
+    // centre is the same point seen from the other side: compare it as such.
+    double fa = s.a8[6], fd = s.a8[7];
+    if (std::fabs(s.olddc) > pi / 2) {
+      fa += pi;
+      fd = std::copysign(pi, s.olddc) - fd;
+    }
+    sra = wrap(fa - s.oldac) / cy * 60;
+    sde = (fd - s.olddc) / cy * 60;
     std::printf("shift:%6.1lf%6.1lf   (arcmin)\n", sra, sde);
     shift = !s.pgread;
   }

@@ -204,7 +204,7 @@ int run_frame(const std::string& kind, int argc, char** argv) {
     else if (a == "--ra")
       ok = parse_double(v, o.ra_h) && o.ra_h >= 0 && o.ra_h < 24, o.have_ra = true;
     else if (a == "--dec")
-      ok = parse_double(v, o.dec_deg) && std::fabs(o.dec_deg) <= 85, o.have_dec = true;
+      ok = parse_double(v, o.dec_deg) && std::fabs(o.dec_deg) <= 89.9, o.have_dec = true;
     else if (a == "--err-ra")
       ok = parse_double(v, o.err_ra_sec) && std::fabs(o.err_ra_sec) < 3600;
     else if (a == "--err-dec")

@@ -58,10 +58,18 @@ Plate true_plate(int k, double ra_h, double dec_deg) {
       d -= float(t2 - t4);
       break;
   }
+  // Near a pole the offset can carry a CCD past it: the same centre seen from the other side,
+  // where north and east point the other way on the CCD.
+  double turn = 1;
+  if (std::fabs(d) > 90) {
+    d = std::copysign(180.0, d) - d;
+    a += 12;
+    turn = -1;
+  }
+  a = std::fmod(a, 24.0);  // exact: a whole turn less
   if (a < 0) a += 24;
-  if (a >= 24) a -= 24;
   const double n81 = -2.193e-6, n82 = 2.184e-8, n83 = 2.184e-8, n84 = 2.193e-6;
-  double f = 1 + SCALE[k - 1], c = std::cos(ROT[k - 1]), s = std::sin(ROT[k - 1]);
+  double f = turn * (1 + SCALE[k - 1]), c = std::cos(ROT[k - 1]), s = std::sin(ROT[k - 1]);
   Plate p;
   p.a[0] = f * (c * n81 - s * n82);
   p.a[1] = f * (s * n81 + c * n82);

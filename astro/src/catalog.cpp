@@ -249,6 +249,12 @@ bool fgsc(double ra, double dec, double w, int ccdno, int idate, double epoch,
           CatalogList& list) {
   if (!read_zone_index(catdir, starmapindex)) return false;
   const bool ccd4 = ccdno == 4 && idate == 0;
+  // A mosaic CCD's offset from a pointing near a pole can carry the centre past
+  // it: the same point, seen from the other side.
+  if (std::fabs(dec) > 90) {
+    dec = std::copysign(180, dec) - dec;
+    ra = ra < 12 ? ra + 12 : ra - 12;
+  }
   double h = w / 120;
   win.up_d = dec + h;
   win.dn_d = dec - h;
@@ -257,9 +263,21 @@ bool fgsc(double ra, double dec, double w, int ccdno, int idate, double epoch,
   // would divide by (nearly) zero there: take the whole circle.
   double c = std::min(std::cos(win.up_d * cy), std::cos(win.dn_d * cy));
   double dra = c > 0 ? h / c / 15 : 24;
+  // Near a pole the cosine rule spans far more right ascension than the field's
+  // square, whose corners on the pole's side reach furthest: the window then
+  // holds many times the field's stars, and the brightest of them miss it. The
+  // square never reaches further; below 60 degrees the two edges lie within
+  // 0.04 arcsec of each other.
+  const double q = std::cos(dec * cy) - std::tan(h * cy) * std::sin(std::fabs(dec) * cy);
+  if (q > 0) dra = std::min(dra, std::atan(std::tan(h * cy) / q) / cy / 15);
   if (win.up_d >= 90 || win.dn_d <= -90 || !(dra < 12)) {
     win.dn_a = 0;
     win.up_a = 24;
+    // The whole circle holds the cap about the near pole as well.
+    if (dec >= 0)
+      win.up_d = std::max(win.up_d, 90.0);
+    else
+      win.dn_d = std::min(win.dn_d, -90.0);
   } else {
     win.up_a = ccd4 ? ra + 0.001 : ra + dra;
     if (win.up_a >= 24) win.up_a -= 24;

@@ -205,6 +205,47 @@ TEST(AstroCatalog, ProperMotionInRaUsesTheStarsOwnDeclination) {
   EXPECT_NEAR(l.dd[0], 88.75 - 25 * 200 / mas, 1e-12);
 }
 
+// A mosaic CCD's centre can lie past the pole (dec above 90 from a pointing
+// near it): the window is that of the same point seen from the other side.
+// Near the pole the window spans the field's square in RA, not the far wider
+// span of the cosine rule, and a whole circle keeps the cap about the pole.
+TEST(AstroCatalog, WindowsNearAndPastThePole) {
+  for (double sign : {1.0, -1.0}) {
+    Catalog c(sign > 0 ? "pastnorth" : "pastsouth");
+    for (int i = 0; i < 240; ++i) {
+      c.add(star(i * 0.1, sign * 89.3, 10000 + i));
+      c.add(star(i * 0.1, sign * 89.75, 11000 + i));
+      c.add(star(i * 0.1, sign * 89.995, 12000 + i));
+    }
+    c.write();
+    Lists past, same;
+    testing::internal::CaptureStdout();
+    ASSERT_TRUE(past.fgsc(c, 3.0, sign * 90.166, 33));
+    ASSERT_TRUE(same.fgsc(c, 15.0, sign * 89.834, 33));
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(past.win.dn_a, 0);
+    EXPECT_EQ(past.win.up_a, 24);
+    EXPECT_DOUBLE_EQ(past.win.dn_d, same.win.dn_d);
+    EXPECT_DOUBLE_EQ(past.win.up_d, same.win.up_d);
+    EXPECT_EQ(past.numbers(), same.numbers());
+    EXPECT_EQ(past.list.nstarmap, 480);  // the two rings above 89.559, whole
+    // A centre 0.366 degrees from the pole: the square of half side 0.275
+    // degrees reaches 71.7 degrees of RA either side of it, 4.78 hours (the
+    // cosine rule would take 11.5). The cap above 89.909 is outside.
+    Lists near;
+    testing::internal::CaptureStdout();
+    ASSERT_TRUE(near.fgsc(c, 12.0, sign * 89.634, 33));
+    testing::internal::GetCapturedStdout();
+    EXPECT_NEAR(near.win.up_a - 12, 4.78, 0.01);
+    EXPECT_NEAR(12 - near.win.dn_a, 4.78, 0.01);
+    for (int i = 0; i < near.list.nstarmap; ++i) {
+      EXPECT_NEAR(near.aa[i], 12, 4.78);
+      EXPECT_EQ(near.dd[i], sign * 89.75);
+    }
+    EXPECT_EQ(near.list.nstarmap, 95);  // 7.3 to 16.7 h
+  }
+}
+
 TEST(AstroCatalog, EarlyCcd4WindowIsNarrowed) {
   Catalog c("ccd4");
   for (double d : {29.9, 30.01, 30.05}) {

@@ -19,6 +19,7 @@ expect_fail 1 "$BIN/synthsky" sky --dir cat --field 5.5,30,1,2500,0
 expect_fail 1 "$BIN/synthsky" sky --dir cat --field 5.5,30 --seed -1
 expect_fail 1 "$BIN/synthsky" raw --catalog cat --out f.fits --ra 5.5 --dec 30 --variant odd
 expect_fail 1 "$BIN/synthsky" raw --catalog cat --out f.fits --ra 5.5 --dec 30 --cards 100
+expect_fail 1 "$BIN/synthsky" raw --catalog cat --out f.fits --ra 5.5 --dec -89.95
 expect_fail 1 "$BIN/synthsky" raw --catalog cat --out f.fits --ra 5.5 --dec 30 --date 2010-13-01T00:00:00
 expect_fail 1 "$BIN/synthsky" ccd --catalog cat --out f.fit --ra 5.5 --dec 30 --ccd 5
 expect_fail 2 "$BIN/synthsky" reduced --catalog cat --out f.fit --ra 5.5 --dec 30

@@ -256,6 +256,28 @@ TEST(SynthFrame, PlateCentresFollowTheMosaicOffsets) {
   EXPECT_LT(x, 2048);
 }
 
+TEST(SynthFrame, CcdCarriedPastThePoleIsSeenFromTheOtherSide) {
+  // At +89.9 CCD 3's offset ends 0.166 degrees beyond the pole (and CCD 2's at -89.9): the
+  // truth names the point from the other side, and every star keeps its pixel.
+  for (auto [k, dec] : {std::pair{3, 89.9}, std::pair{2, -89.9}}) {
+    Plate p = true_plate(k, 0.2, dec);
+    EXPECT_LE(std::fabs(p.a[7] / CY), 90) << dec;
+    EXPECT_NEAR(std::fabs(p.a[7] / CY), 89.834, 0.001) << dec;
+    // The same plate written from this side: beyond the pole, north and east turned.
+    Plate q = p;
+    q.a[6] -= PI;
+    q.a[7] = std::copysign(PI, p.a[7]) - p.a[7];
+    for (int i = 0; i < 6; ++i) q.a[size_t(i)] = -p.a[size_t(i)];
+    for (double r : {0.0, 6.0, 12.3, 18.0}) {
+      double star_dec = std::copysign(89.7, dec), x1, y1, x2, y2;
+      sky_to_pixel(p, r, star_dec, x1, y1);
+      sky_to_pixel(q, r, star_dec, x2, y2);
+      EXPECT_NEAR(x1, x2, 1e-6) << dec << " " << r;
+      EXPECT_NEAR(y1, y2, 1e-6) << dec << " " << r;
+    }
+  }
+}
+
 TEST(SynthCatalog, StarsAreCarriedToTheDateOfTheFrame) {
   EXPECT_DOUBLE_EQ(julian_epoch("2000-01-01T12:00:00"), 2000.0);
   EXPECT_NEAR(julian_epoch("2025-01-01T12:00:00"), 2025.0021, 1e-4);

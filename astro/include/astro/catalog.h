@@ -77,8 +77,10 @@ bool read_zone_index(const std::string& catdir, std::span<std::int32_t> starmapi
 //             catdir  folder of the catalogue
 //   Returned: win, starmapindex, list (brightest first by |ee|)
 //             false when the zone index cannot be read (message printed)
-//   Notes:    prints "%03d: starmap_star--> %d" per zone read. A window that
-//             reaches a pole covers the whole RA circle.
+//   Notes:    prints "%03d: starmap_star--> %d" per zone read. A centre beyond
+//             a pole (dec above 90) is the point seen from the other side. A
+//             window that reaches a pole, or would span 12 h or more, covers
+//             the whole RA circle up to the near pole.
 bool fgsc(double ra, double dec, double w, int ccdno, int idate, double epoch,
           const std::string& catdir, CatWindow& win, std::span<std::int32_t> starmapindex,
           CatalogList& list);
