@@ -45,6 +45,17 @@ std::string zone_file_name(const std::string& catdir, int z) {
   return catalog_path(catdir, name);
 }
 
+void move_star(double& ra, double& dec, double east_mas, double north_mas) {
+  const double a = ra * cx, d = dec * cy;
+  const double e = east_mas / mas_per_deg * cy, n = north_mas / mas_per_deg * cy;
+  const double v[3] = {std::cos(d) * std::cos(a) - e * std::sin(a) - n * std::sin(d) * std::cos(a),
+                       std::cos(d) * std::sin(a) + e * std::cos(a) - n * std::sin(d) * std::sin(a),
+                       std::sin(d) + n * std::cos(d)};
+  ra = std::atan2(v[1], v[0]) / cx;
+  if (ra < 0) ra += 24;
+  dec = std::atan2(v[2], std::hypot(v[0], v[1])) / cy;
+}
+
 std::size_t CatalogList::capacity() const {
   return std::min({aa.size(), dd.size(), ee.size(), pr2.size(), pd2.size(), uno.size()});
 }
@@ -113,10 +124,7 @@ void cat_starmap(int z, const CatWindow& win, double epoch,
         if (ra < lo) continue;
         double dec = (r.spd_mas - 90 * mas_per_deg) / mas_per_deg;
         if (dec < win.dn_d || dec > win.up_d) continue;
-        // The motion in right ascension is an angle on the sky: the star's own
-        // declination turns it into hours (the window centre's is off near a pole).
-        ra += t * (0.1 * r.pmra) / mas_per_deg / 15 / std::cos(dec * cy);
-        dec += t * (0.1 * r.pmdec) / mas_per_deg;
+        if (t != 0 && (r.pmra || r.pmdec)) move_star(ra, dec, t * 0.1 * r.pmra, t * 0.1 * r.pmdec);
         std::size_t n = static_cast<std::size_t>(list.nstarmap);
         if (n >= keep) continue;
         list.aa[n] = ra;

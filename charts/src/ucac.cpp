@@ -20,22 +20,6 @@ double ra_hours(const unsigned char* p) {
   return astro::decode_zone_record(p).ra_mas / mas_per_deg / 15;
 }
 
-// Carries a position (hours, degrees) by a motion in milliarcseconds, the one in
-// right ascension an angle on the sky, along the star's own east and north: the
-// star's own declination, not the chart centre's, turns it into hours, and a
-// star at the pole moves as well as any other. Motions are those of the
-// catalogue's J2000 frame, so they are applied before any precession.
-void move(double& ra, double& dec, double east_mas, double north_mas) {
-  const double a = ra * astro::cx, d = dec * astro::cy;
-  const double e = east_mas / mas_per_deg * astro::cy, n = north_mas / mas_per_deg * astro::cy;
-  const double v[3] = {std::cos(d) * std::cos(a) - e * std::sin(a) - n * std::sin(d) * std::cos(a),
-                       std::cos(d) * std::sin(a) + e * std::cos(a) - n * std::sin(d) * std::sin(a),
-                       std::sin(d) + n * std::cos(d)};
-  ra = std::atan2(v[1], v[0]) / astro::cx;
-  if (ra < 0) ra += 24;
-  dec = std::atan2(v[2], std::hypot(v[0], v[1])) / astro::cy;
-}
-
 // Appends at the count, or replaces the last entry once the list is full.
 int slot_of(StarList& s) {
   int k = s.n;
@@ -98,8 +82,9 @@ bool cat_starmap(int z, const ChartFrame& f, const UcacQuery& q, StarList& s, Re
     if (mag > q.xlimag) continue;
     std::int16_t px, py;
     if (!i_star(&px, &py, ra, dec, f)) continue;
+    // The motions are those of the catalogue's J2000 frame: applied before any precession.
     if (years != 0 && (r.pmra || r.pmdec))
-      move(ra, dec, years * 0.1 * r.pmra, years * 0.1 * r.pmdec);
+      astro::move_star(ra, dec, years * 0.1 * r.pmra, years * 0.1 * r.pmdec);
     if (q.epoch != 2000) astro::astprs2(ra, dec, 2000, &ra, &dec, q.epoch);
     int i = slot_of(s);
     s.aa[i] = ra;

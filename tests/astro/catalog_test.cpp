@@ -172,37 +172,33 @@ TEST(AstroCatalog, WindowReachingAPoleTakesTheWholeCircle) {
   }
 }
 
+// Proper motions carry each star along its own east and north: seen from its
+// catalogue place (the gnomonic plane about it) it has moved by exactly the
+// motion times the years, near the poles as well, where the window centre's
+// declination would turn the RA motion into hours 20 % wrong.
 TEST(AstroCatalog, ProperMotionCarriesStarsToTheEpoch) {
-  Catalog c("pm");
-  c.add(star(5.5, 30.0, 11000, 1000, -2000));  // 100 and -200 mas per year
-  c.write();
-  for (double epoch : {2000.0, 2010.0}) {
+  struct Case {
+    double centre, dec, epoch;
+  };
+  for (const Case& k : {Case{30.0, 30.0, 2000}, Case{30.0, 30.0, 2010}, Case{88.5, 88.75, 2025},
+                        Case{-89.5, -89.7, 2025}}) {
+    Catalog c("pm");
+    c.add(star(5.5, k.dec, 11000, 1000, -2000));  // 100 and -200 mas per year
+    c.write();
     Lists l;
     testing::internal::CaptureStdout();
-    ASSERT_TRUE(l.fgsc(c, 5.5, 30.0, 30, epoch));
+    ASSERT_TRUE(l.fgsc(c, 5.5, k.centre, 33, k.epoch));
     testing::internal::GetCapturedStdout();
     ASSERT_EQ(l.list.nstarmap, 1);
-    double t = epoch - 2000;
-    EXPECT_NEAR(l.aa[0], 5.5 + t * 100 / mas / 15 / std::cos(30 * cy), 1e-12);
-    EXPECT_NEAR(l.dd[0], 30.0 - t * 200 / mas, 1e-12);
+    double t = k.epoch - 2000, xi, eta;
+    standc(5.5 * cx, k.dec * cy, l.aa[0] * cx, l.dd[0] * cy, &xi, &eta);
+    const double mas_per_rad = mas / cy;
+    EXPECT_NEAR(xi * mas_per_rad, 100 * t, 1e-4) << k.dec << " " << k.epoch;
+    EXPECT_NEAR(eta * mas_per_rad, -200 * t, 1e-4) << k.dec << " " << k.epoch;
+    if (t == 0) EXPECT_EQ(l.aa[0], 5.5);  // no motion: the catalogue place as it was read
     EXPECT_EQ(l.pr2[0], 1000);
     EXPECT_EQ(l.pd2[0], -2000);
   }
-}
-
-// Near a pole the RA motion is turned into hours with the star's own
-// declination, not the window centre's (at 88.5 and 88.75 they differ by 20 %).
-TEST(AstroCatalog, ProperMotionInRaUsesTheStarsOwnDeclination) {
-  Catalog c("pmpole");
-  c.add(star(5.5, 88.75, 11000, 1000, -2000));
-  c.write();
-  Lists l;
-  testing::internal::CaptureStdout();
-  ASSERT_TRUE(l.fgsc(c, 5.5, 88.5, 33, 2025));
-  testing::internal::GetCapturedStdout();
-  ASSERT_EQ(l.list.nstarmap, 1);
-  EXPECT_NEAR(l.aa[0], 5.5 + 25 * 100 / mas / 15 / std::cos(88.75 * cy), 1e-12);
-  EXPECT_NEAR(l.dd[0], 88.75 - 25 * 200 / mas, 1e-12);
 }
 
 // A mosaic CCD's centre can lie past the pole (dec above 90 from a pointing

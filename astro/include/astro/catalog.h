@@ -28,6 +28,15 @@ struct ZoneRecord {
 // Decodes one 14-byte record.
 ZoneRecord decode_zone_record(const unsigned char* p);
 
+// move_star
+//   Given:    ra (hours), dec (degrees)  a position
+//             east_mas, north_mas  a motion in milliarcseconds, the one in RA an
+//                                  angle on the sky
+//   Returned: ra (0 to 24), dec  the position moved along its own east and north
+//   Notes:    the star's own declination, not a window centre's, turns the motion
+//             into hours, and a star at a pole moves as well as any other.
+void move_star(double& ra, double& dec, double east_mas, double north_mas);
+
 // Path of zone z's file in catdir ("u%03d").
 std::string zone_file_name(const std::string& catdir, int z);
 
@@ -88,9 +97,8 @@ bool fgsc(double ra, double dec, double w, int ccdno, int idate, double epoch,
 // cat_starmap
 //   Given:    z  zone number (1-360); win, epoch, starmapindex, catdir as above
 //   Returned: list  the window's stars of zone z appended (unordered)
-//   Notes:    the proper motions carry each star from 2000 to epoch, the motion
-//             in RA (an angle on the sky) turned into hours with the star's own
-//             declination. A missing zone file counts as empty; an index entry
+//   Notes:    the proper motions carry each star from 2000 to epoch
+//             (move_star). A missing zone file counts as empty; an index entry
 //             outside the file's records is not used (the zone is then read
 //             from its start).
 void cat_starmap(int z, const CatWindow& win, double epoch,
