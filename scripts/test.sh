@@ -3,7 +3,9 @@
 # tests, then the installed suite with the build tree moved away, then the unit and program tests
 # again in an AddressSanitizer/UndefinedBehaviorSanitizer build, where any sanitizer report of any
 # program, even one a test expected to fail, fails the run.
-# Exits non-zero when any step or test fails, or when no test ran.
+# Between the two, the README's main job (scripts/demo.sh) must print the pointing error it was given.
+# Exits non-zero when any step or test fails, or when no test ran; the last line counts the
+# tests of both runs, the skipped ones (a test that could not run its check) apart.
 set -u
 here=$(cd "$(dirname "$0")/.." && pwd)
 cd "$here" || exit 1
@@ -12,6 +14,8 @@ jobs=$(nproc 2>/dev/null || echo 2)
 bash scripts/setup.sh || exit 1
 
 fail() { echo "test: FAILED: $*"; exit 1; }
+# A ctest log whose closing line counts at least one test. ("No tests were found" exits 0.)
+ran() { grep -qE '^[0-9]+% tests passed, [0-9]+ tests failed out of [1-9]' "$1"; }
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >build-configure.log 2>&1 \
   || { cat build-configure.log; fail "configure"; }
@@ -21,10 +25,16 @@ cd build || exit 1
 ctest --output-on-failure -j "$jobs" --timeout 900 2>&1 | tee ctest.log
 status=${PIPESTATUS[0]}
 cd "$here" || exit 1
-grep -qE '^[0-9]+% tests passed, [0-9]+ tests failed out of [1-9]' build/ctest.log || fail "no test ran"
+ran build/ctest.log || fail "no test ran"
 [ "$status" -eq 0 ] || fail "tests of the full build"
 # The installed suite, with the build tree moved out of the way (put back afterwards).
 bash tests/install/installed.sh build || fail "the installed suite"
+# The main job as the README shows it, and the error line pointcal prints.
+bash scripts/demo.sh >demo.log 2>&1
+status=$?
+tail -8 demo.log
+[ "$status" -eq 0 ] || fail "the demo (scripts/demo.sh) ended with status $status"
+grep -qxF '           10.00( 150.0) -20.0' demo.log || fail "the demo did not print the pointing error 10.00( 150.0) -20.0"
 
 cmake -S . -B build-asan -DSANITIZE=ON -DBUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug >build-asan-configure.log 2>&1 \
   || { cat build-asan-configure.log; fail "configure (sanitizers)"; }
@@ -41,7 +51,9 @@ if [ -n "$(ls -A build-asan/sanitizer)" ]; then
   cat build-asan/sanitizer/*
   fail "sanitizer reports in the sanitizer build"
 fi
+ran build-asan/ctest.log || fail "no test ran in the sanitizer build"
 [ "$status" -eq 0 ] || fail "tests of the sanitizer build"
-# One closing line over both runs.
+# One closing line over both runs. ctest counts a skipped test as passed and lists it as skipped.
 awk '/tests passed, [0-9]+ tests failed out of/ { t += $NF; f += $(NF-4) }
-     END { printf "test: %d passed, %d failed\n", t - f, f }' build/ctest.log build-asan/ctest.log
+     /^[ \t]*[0-9]+ - .* \(Skipped\)$/ { s++ }
+     END { printf "test: %d passed, %d failed, %d skipped\n", t - f - s, f, s }' build/ctest.log build-asan/ctest.log

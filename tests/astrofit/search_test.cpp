@@ -318,11 +318,14 @@ TEST(Search, ForcedModeWritesItsFirstFit) {
   EXPECT_EQ(sc.after.substr(34 * 80, 10), "A81     = ");
 }
 
+// The frame cannot be opened for writing when the header is rewritten (a folder has taken
+// its name while the extractor ran: no privilege opens that, not even root's).
 TEST(Search, FailedHeaderWriteIsReported) {
   Scene sc(0, 0);
   sc.frame.write(sc.name);
-  if (std::system(("chattr +i " + sc.name + " 2>/dev/null").c_str()) != 0)
-    GTEST_SKIP() << "no immutable files here";
+  fix::write_file("bin/sex",
+                  "#!/bin/sh\n"
+                  "cp chosen.cat test.cat && mv \"$1\" \"$1.away\" && mkdir \"$1\"\n");
   std::vector<char*> argv{const_cast<char*>("astrofit"), sc.name.data(), const_cast<char*>("!")};
   auto s = std::make_unique<astrofit::Astrofit>();
   s->catdir = "cat";
@@ -332,10 +335,10 @@ TEST(Search, FailedHeaderWriteIsReported) {
   int status = astrofit::run(*s, 3, argv.data());
   std::string out = testing::internal::GetCapturedStdout();
   std::string err = testing::internal::GetCapturedStderr();
-  std::system(("chattr -i " + sc.name).c_str());
+  ASSERT_TRUE(fs::is_directory(sc.name)) << out << err;  // the extractor did run
   EXPECT_EQ(status, 1);
   EXPECT_EQ(out.find("re_write"), std::string::npos) << out;
-  EXPECT_NE(err.find("header could not be rewritten"), std::string::npos) << err;
+  EXPECT_NE(err.find("header could not be rewritten"), std::string::npos) << out << err;
 }
 
 // The second build given the file alone: mosaic pointing mode with zero offsets, a match at
