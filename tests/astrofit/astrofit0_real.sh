@@ -30,3 +30,29 @@ done <<'CASES'
 6 0 -1.6 -1.4 -0.1 0.1 1
 10 -20 -2.6 -2.4 0.2 0.4 1
 CASES
+
+# Rejection at 5 arcseconds: the extractor's list of the first case, with its three brightest
+# sources inside the frame moved along x, stands in for the extractor. In the search's fit (the
+# 99 brightest stars paired within 55 pixels) moved by 4" they stay, moved by 6" they go.
+cd f1
+cp test.cat real.cat
+mkdir bin
+printf '#!/bin/sh\ncp moved.cat test.cat\n' >bin/sex
+chmod +x bin/sex
+searched() { sed -n 's/^\tBy using \([0-9]*\) stars.*/\1/p' "$1" | head -1; }
+all=$(searched out.txt)
+while read -r arcsec lost; do
+  awk -v d="$(awk -v a="$arcsec" 'BEGIN { print a / 0.4523 }')" '
+    NR == FNR { if ($1 !~ /^#/ && $2 > 500 && $2 < 3500 && $3 > 500 && $3 < 3500) m[FNR] = $1; next }
+    FNR == 1 { for (i = 0; i < 3; i++) { b = 0; for (k in m) if (!b || m[k] + 0 < m[b] + 0) b = k
+                                         moved[b] = 1; delete m[b] } }
+    moved[FNR] { $2 = sprintf("%.3f", $2 + d) }
+    { print }' real.cat real.cat >moved.cat
+  cp orig.fit e5534.0045_2.fit
+  PATH="$PWD/bin:$PATH" "$BIN/astrofit0" e5534.0045_2 >moved.txt
+  grep -q '^ re_write fits head !$' moved.txt
+  test "$(searched moved.txt)" -eq $((all - lost))
+done <<'CASES'
+4 0
+6 3
+CASES
