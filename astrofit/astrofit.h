@@ -19,6 +19,7 @@
 #include <mosaic/cards.h>
 #include <mosaic/files.h>
 #include <mosaic/names.h>
+#include <mosaic/numbers.h>
 
 namespace astrofit {
 
@@ -208,6 +209,8 @@ void put_a8(Astrofit& s);
 void put_xmass(Astrofit& s);
 void put_moon(Astrofit& s);
 void put_ds9(Astrofit& s);
+// Pointing offsets in arcminutes, within what "shift.tav" holds ("%6.1lf").
+inline constexpr mosaic::Quantity kShift{-999.9, 999.9};
 bool read_shift(double& dra, double& dde);
 bool write_shift(double ra, double de);
 void rewrite_head(Astrofit& s);

@@ -9,8 +9,10 @@ namespace astrofit {
 bool read_shift(double& ra, double& de) {
   std::FILE* f = std::fopen("shift.tav", "r");
   if (!f) return false;
-  // A file that does not hold two numbers is as good as none.
-  bool ok = std::fscanf(f, "%lf %lf", &ra, &de) == 2 && std::isfinite(ra) && std::isfinite(de);
+  // A file that does not hold two offsets is as good as none (one edited by
+  // hand to a huge value would carry the search off the sky).
+  auto held = [](double v) { return std::isfinite(v) && v >= kShift.lo && v <= kShift.hi; };
+  bool ok = std::fscanf(f, "%lf %lf", &ra, &de) == 2 && held(ra) && held(de);
   std::fclose(f);
   return ok;
 }

@@ -64,9 +64,8 @@ static double wrap(double d) {
   return d <= -pi ? d + 2 * pi : d;
 }
 
-// A command-line offset in arcminutes, within what "shift.tav" holds ("%6.1lf").
+// A command-line offset in arcminutes.
 static float offset_arg(const char* arg, const char* name) {
-  constexpr mosaic::Quantity kShift{-999.9, 999.9};
   std::string why;
   const auto v = mosaic::read_value(arg, name, kShift, &why);
   if (!v) throw Finish{"astrofit: " + why + "; file left untouched\n", 1};

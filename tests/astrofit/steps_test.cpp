@@ -615,7 +615,10 @@ TEST(ShiftFile, TwoNumbersOrNone) {
                {"12.5\n", false},
                {"abc def\n", false},
                {"", false},
-               {"nan 1\n", false}};
+               {"nan 1\n", false},
+               {"999.9 -999.9\n", true, 999.9, -999.9},
+               {"1e300 0\n", false},
+               {"0 -1000\n", false}};
   fs::path dir = fs::temp_directory_path() / ("astrofit_shift_" + std::to_string(::getpid()));
   fs::create_directories(dir);
   fs::path old = fs::current_path();
