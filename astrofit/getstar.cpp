@@ -1,5 +1,6 @@
 // CCD star list: the source extractor's "test.cat" for the frame.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <mosaic/files.h>
 
@@ -39,11 +40,8 @@ void getstar(Astrofit& s, int& count) {
   static const char* files[] = {"default.sex", "default.conv", "default.param"};
   bool copy = true;
   if (!s.build.copy_config) {
-    std::FILE* f = std::fopen("default.sex", "r");
-    if (f) {
-      copy = false;
-      std::fclose(f);
-    }
+    // Looked at, not opened: a FIFO under the name would hold the run.
+    if (access("default.sex", R_OK) == 0) copy = false;
   }
   if (copy)
     for (const char* name : files)

@@ -2,12 +2,14 @@
 #include <cmath>
 #include <cstdio>
 
+#include <mosaic/guard.h>
+
 #include "astrofit.h"
 
 namespace astrofit {
 
 bool read_shift(double& ra, double& de) {
-  std::FILE* f = std::fopen("shift.tav", "r");
+  std::FILE* f = mosaic::fopen_regular("shift.tav", "r");
   if (!f) return false;
   // A file that does not hold two offsets is as good as none (one edited by
   // hand to a huge value would carry the search off the sky).
@@ -25,7 +27,7 @@ bool write_shift(double ra, double de) {
 
 void rewrite_head(Astrofit& s) {
   mosaic::blank_zeros(s.head);
-  std::FILE* f = std::fopen(s.f1.c_str(), "r+b");
+  std::FILE* f = mosaic::fopen_regular(s.f1, "r+b");
   bool ok = f != nullptr;
   if (ok) ok = std::fwrite(s.head.data(), 1, s.head.size(), f) == s.head.size();
   if (f) ok = (std::fclose(f) == 0) && ok;

@@ -8,7 +8,7 @@ find_package(ZLIB REQUIRED)
 
 function(pgplot_link target)
   target_sources(${target} PRIVATE $<TARGET_OBJECTS:devices_obj>)
-  target_link_libraries(${target} PRIVATE giflzw stdc++)
+  target_link_libraries(${target} PRIVATE giflzw mosaic_guard stdc++)
   target_link_libraries(${target} PRIVATE
     ${PGPLOT_LIBDIR}/libcpgplot.a ${PGPLOT_LIBDIR}/libpgplot.a
     gfortran ${X11_X11_LIB} PNG::PNG ZLIB::ZLIB m)

@@ -1,6 +1,7 @@
 // srcxtr: runs the source extractor on a frame with the system's configuration and leaves the
 // source list "test.cat": three leading lines, then magnitude, x and y of one source per line.
 #include <mosaic/files.h>
+#include <mosaic/guard.h>
 #include <settings.h>
 #include <unistd.h>
 
@@ -46,12 +47,11 @@ int main(int argc, char** argv) {
   }
   // A name that begins with "-" would read as an option of the extractor.
   std::string frame = argv[1][0] == '-' ? std::string("./") + argv[1] : std::string(argv[1]);
-  char tmpl[] = "srcxtr-cat.XXXXXX";
-  int fd = mkstemp(tmpl);
+  std::string tmp = "srcxtr-cat.XXXXXX";
+  int fd = mosaic::temp_create(tmp);
   if (fd < 0)
     return fail(std::string("cannot make a temporary catalogue: ") + std::strerror(errno));
   close(fd);
-  const std::string tmp = tmpl;
   bool ran = extract(frame, settings::config_dir(), tmp);
   std::ifstream in(tmp);
   std::string text = "# 1 MAG_BEST\n# 2 X_IMAGE\n# 3 Y_IMAGE\n", line;
@@ -65,7 +65,7 @@ int main(int argc, char** argv) {
   }
   bool bad = ran && in.bad();
   in.close();
-  std::remove(tmp.c_str());
+  mosaic::temp_drop(tmp);
   if (!ran) return fail("the source extractor failed on " + frame + "; no test.cat written");
   if (bad) return fail("cannot read the extractor's catalogue; no test.cat written");
   if (!mosaic::write_file("test.cat", text)) return fail("test.cat could not be written");

@@ -11,12 +11,10 @@
 
 namespace pcal {
 
-namespace {
 void remove_file(const std::string& name) {
   if (unlink(name.c_str()) != 0 && errno != ENOENT)
     std::fprintf(stderr, "pointcal: cannot remove %s: %s\n", name.c_str(), std::strerror(errno));
 }
-}  // namespace
 
 void cleanup(const pointcal& p) {
   for (int k = 1; k <= 4; ++k) remove_file(mosaic::ccd_name(p.f1, k));

@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <cstdio>
 
 #include <mosaic/files.h>
@@ -31,6 +33,13 @@ bool write_par(const pointcal& p, const std::string& name, const std::string& di
   if (mosaic::write_file(fin, text)) return true;
   std::fprintf(stderr, "pointcal: cannot write %s\n", fin.c_str());
   return false;
+}
+
+void drop_par(const std::string& dir) {
+  const std::string fin = dir + "/pointcal.par";
+  struct stat st;
+  // Only a regular file is ours to remove; anything else refuses the new one with a message.
+  if (lstat(fin.c_str(), &st) == 0 && S_ISREG(st.st_mode)) remove_file(fin);
 }
 
 bool take_centre(pointcal& p, int k) {

@@ -38,6 +38,9 @@ int run_frame(int argc, char** argv) {
     banner();
     return 0;
   }
+  // From here on a failed run must not leave an earlier exposure's pointing
+  // file, which the preview would show as this one.
+  pcal::drop_par();
   pcal::pointcal p;
   if (argc > 2 && argv[2][0] == '!') {
     p.m1 = 0;

@@ -65,6 +65,9 @@ bool read_head(pointcal& p, const std::string& name);
 // Writes "pointcal.par" from p.head (first chosen CCD's file name given).
 bool write_par(const pointcal& p, const std::string& name, const std::string& dir = ".");
 
+// Removes an earlier run's "pointcal.par", so that a run that writes none leaves none.
+void drop_par(const std::string& dir = ".");
+
 // Takes the calibrated centre of CCD k (0-based) from p.head and prints its line. False when
 // the header carries no plate solution.
 bool take_centre(pointcal& p, int k);
@@ -72,6 +75,9 @@ bool take_centre(pointcal& p, int k);
 // Header pointing and epoch from p.head, then the OBS, CAL and offset lines. False, with a
 // message and nothing printed, when the header's DATE-OBS holds no real date.
 bool report(pointcal& p);
+
+// Removes a file; a missing one is no failure, any other is told on standard error.
+void remove_file(const std::string& name);
 
 // Removes the frame's four CCD files and "test.cat".
 void cleanup(const pointcal& p);

@@ -1,6 +1,7 @@
 // Catalogue window: zone index and zone files read into the catalogue star list.
 #include <astro/catalog.h>
 #include <astro/transforms.h>
+#include <mosaic/guard.h>
 
 #include <algorithm>
 #include <cmath>
@@ -66,7 +67,7 @@ bool read_zone_index(const std::string& catdir, std::span<std::int32_t> starmapi
     return false;
   }
   std::string path = catalog_path(catdir, "starmapindex2.unf");
-  File f(std::fopen(path.c_str(), "rb"));
+  File f(mosaic::fopen_regular(path, "rb"));
   if (!f) {
     std::printf("%s not found !\n", path.c_str());
     return false;
@@ -88,7 +89,7 @@ void cat_starmap(int z, const CatWindow& win, double epoch,
   // The whole circle is read once; a second reading would repeat stars at 0 h.
   bool whole = hi - lo >= 24;
 
-  File f(std::fopen(zone_file_name(catdir, z).c_str(), "rb"));
+  File f(mosaic::fopen_regular(zone_file_name(catdir, z), "rb"));
   if (!f) return;  // a zone without a file holds no stars
   long nrec = 0;
   if (std::fseek(f.get(), 0, SEEK_END) == 0) nrec = std::ftell(f.get()) / zone_record_size;

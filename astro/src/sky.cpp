@@ -1,6 +1,7 @@
 // Sun, Moon, ecliptic, horizontal and galactic coordinates, airmass, extinction.
 #include <astro/sky.h>
 #include <astro/transforms.h>
+#include <mosaic/guard.h>
 
 #include <algorithm>
 #include <cmath>
@@ -122,7 +123,7 @@ std::optional<double> redden(double l, double b, const std::string& catdir) {
   float bs = static_cast<float>(b);
   if (std::fabs(bs) < 10) return -0.99;
   std::string path = (std::filesystem::path(catdir) / "burstein.red").string();
-  File f(std::fopen(path.c_str(), "rb"));
+  File f(mosaic::fopen_regular(path, "rb"));
   if (!f) {
     std::printf("burstein.red not found !\n");
     return std::nullopt;

@@ -3,6 +3,7 @@
 #include <charts/chart.h>
 
 #include <astro/transforms.h>
+#include <mosaic/guard.h>
 
 #include <algorithm>
 #include <cmath>
@@ -189,7 +190,7 @@ bool fits_field(const std::string& text, std::size_t max) { return text.size() <
 namespace charts {
 
 bool read_index(const std::string& path, std::span<std::int32_t> index) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
+  std::FILE* f = mosaic::fopen_regular(path, "rb");
   if (!f) return false;
   std::size_t got = std::fread(index.data(), sizeof(std::int32_t), index.size(), f);
   std::fclose(f);

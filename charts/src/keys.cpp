@@ -4,6 +4,7 @@
 #include <charts/display.h>
 
 #include <astro/transforms.h>
+#include <mosaic/guard.h>
 
 #include <cstdio>
 
@@ -12,7 +13,7 @@ namespace charts {
 bool PickList::open(const std::string& name) {
   close();
   name_ = name;
-  f_ = std::fopen(name.c_str(), "w");
+  f_ = mosaic::fopen_regular(name, "w");
   if (!f_) std::printf("cannot create the pick list %s\n", name.c_str());
   return f_ != nullptr;
 }

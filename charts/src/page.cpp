@@ -2,6 +2,7 @@
 #include <charts/page.h>
 
 #include <mosaic/files.h>
+#include <mosaic/guard.h>
 #include <devices/giflzw.h>
 #include <pgc/pgc.h>
 
@@ -120,7 +121,7 @@ bool chart_pixel_of(const std::string& line, int* x, int* y) {
 
 // The picks of the copy beside the chart; the number of lines drawn.
 int pick_list(Page& page, const PageText& t, bool* readable) {
-  std::unique_ptr<std::FILE, FileCloser> f(std::fopen(t.coo.c_str(), "r"));
+  std::unique_ptr<std::FILE, FileCloser> f(mosaic::fopen_regular(t.coo, "r"));
   *readable = static_cast<bool>(f);
   if (!f) return 0;
   int counter = 2, drawn = 0;

@@ -1,5 +1,7 @@
 #include <charts/zonefile.h>
 
+#include <mosaic/guard.h>
+
 #include <algorithm>
 
 #include <fcntl.h>
@@ -19,7 +21,8 @@ ZoneFile::~ZoneFile() {
 }
 
 bool ZoneFile::open(const std::string& path, int record_size) {
-  fd_ = ::open(path.c_str(), O_RDONLY);
+  // A FIFO or folder in place of a zone file is unreadable, not an empty zone.
+  fd_ = mosaic::open_regular(path, O_RDONLY);
   if (fd_ < 0) return false;
   struct stat st;
   size_ = record_size;

@@ -2,6 +2,7 @@
 #include "starmap.h"
 
 #include <astro/transforms.h>
+#include <mosaic/guard.h>
 #include <mosaic/numbers.h>
 
 #include <cmath>
@@ -35,7 +36,7 @@ bool startup(starmap& p) {
     return false;
   }
   if (!p.tav) return true;
-  std::FILE* f = std::fopen("pointcal.par", "r");
+  std::FILE* f = mosaic::fopen_regular("pointcal.par", "r");
   if (!f) {
     std::printf("\npointcal.par not found!\n");
     return false;

@@ -2,13 +2,13 @@
 #include "printer.h"
 
 #include <devices/drivers.h>
+#include <mosaic/guard.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <new>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace devices {
@@ -26,17 +26,15 @@ bool PlotFile::create(const std::string &name) {
   discard();
   name_ = name;
   tmp_ = name + ".XXXXXX";
-  int fd = ::mkstemp(tmp_.data());
+  if (!mosaic::replaceable(name)) return false;
+  int fd = mosaic::temp_create(tmp_);
   if (fd < 0) return false;
   fp_ = ::fdopen(fd, "wb");
   if (!fp_) {
     ::close(fd);
-    std::remove(tmp_.c_str());
+    mosaic::temp_drop(tmp_);
     return false;
   }
-  const mode_t mask = ::umask(0);  // mkstemp makes 0600; a plot file gets the usual mode
-  ::umask(mask);
-  ::fchmod(fd, 0666 & ~mask);
   ok_ = true;
   return true;
 }
@@ -46,16 +44,18 @@ bool PlotFile::commit() {
   bool ok = ok_;
   if (std::fclose(fp_) != 0) ok = false;
   fp_ = nullptr;
-  if (ok && std::rename(tmp_.c_str(), name_.c_str()) != 0) ok = false;
-  if (!ok) std::remove(tmp_.c_str());
-  return ok;
+  if (!ok) {
+    mosaic::temp_drop(tmp_);
+    return false;
+  }
+  return mosaic::temp_commit(tmp_, name_);
 }
 
 void PlotFile::discard() {
   if (!fp_) return;
   std::fclose(fp_);
   fp_ = nullptr;
-  std::remove(tmp_.c_str());
+  mosaic::temp_drop(tmp_);
 }
 
 namespace {

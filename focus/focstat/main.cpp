@@ -1,6 +1,7 @@
 // focstat: centre, central value, sky, seeing and ring radius of each image of the focus
 // sequences that the mark list of a reduced focus frame names.
 #include <mosaic/files.h>
+#include <mosaic/guard.h>
 
 #include <cstdio>
 #include <memory>
@@ -34,7 +35,8 @@ int main(int argc, char** argv) {
     std::printf("%s not found!\n", s.f2.c_str());
     return 1;
   }
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> list(std::fopen(s.f3.c_str(), "r"), std::fclose);
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> list(mosaic::fopen_regular(s.f3, "r"),
+                                                       std::fclose);
   if (!list) {
     std::printf("%s not found!\n", s.f3.c_str());
     return 1;

@@ -1,6 +1,7 @@
 // Checked reads, whole-or-nothing outputs, image buffers and started programs.
 #include <mosaic/files.h>
 
+#include <mosaic/guard.h>
 #include <mosaic/names.h>
 
 #include <fcntl.h>
@@ -35,19 +36,7 @@ void* image_alloc(std::size_t bytes) {
 
 void image_free(void* p) { std::free(p); }
 
-InFile::InFile(const std::string& name) {
-  do {
-    fd_ = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
-  } while (fd_ < 0 && errno == EINTR);
-  if (fd_ >= 0) {
-    // A folder opens for reading too, but is not an input.
-    struct stat st;
-    if (fstat(fd_, &st) != 0 || S_ISDIR(st.st_mode)) {
-      ::close(fd_);
-      fd_ = -1;
-    }
-  }
-}
+InFile::InFile(const std::string& name) : fd_(open_regular(name, O_RDONLY)) {}
 
 InFile::~InFile() {
   if (fd_ >= 0) ::close(fd_);
@@ -112,25 +101,26 @@ bool InFile::same_file(const std::string& other) const {
 
 OutFile::~OutFile() {
   if (fd_ >= 0) ::close(fd_);
-  if (!tmp_.empty()) ::unlink(tmp_.c_str());
+  if (!tmp_.empty()) temp_drop(tmp_);
 }
 
 bool OutFile::open(const std::string& final_name, bool drop_old) {
   final_ = final_name;
   drop_old_ = drop_old;
+  // Refused before any work is spent on it; looked at again on commit.
+  if (!replaceable(final_name)) {
+    failed_ = true;
+    return false;
+  }
   const std::size_t b = base_offset(final_name);
   std::string tmpl = final_name.substr(0, b) + "." + final_name.substr(b) + ".tmp.XXXXXX";
-  fd_ = mkostemp(tmpl.data(), O_CLOEXEC);
+  fd_ = temp_create(tmpl);
   if (fd_ < 0) {
     failed_ = true;
     return false;
   }
   tmp_ = tmpl;
-  // The temporary starts private; give the file the mode a plain create would.
-  mode_t mask = umask(0);
-  umask(mask);
-  if (fchmod(fd_, 0666 & ~mask) != 0) failed_ = true;
-  return !failed_;
+  return true;
 }
 
 bool OutFile::write_all(const void* p, std::size_t n) {
@@ -151,16 +141,19 @@ bool OutFile::write_all(const void* p, std::size_t n) {
 
 bool OutFile::commit() {
   if (fd_ < 0 || failed_) return false;
+  const std::string tmp = std::move(tmp_);
+  tmp_.clear();
   int rc = ::close(fd_);
   fd_ = -1;
-  if (rc != 0) return false;
+  if (rc != 0) {
+    temp_drop(tmp);
+    return false;
+  }
   if (drop_old_) {
     struct stat st;
     if (lstat(final_.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::unlink(final_.c_str());
   }
-  if (::rename(tmp_.c_str(), final_.c_str()) != 0) return false;
-  tmp_.clear();
-  return true;
+  return temp_commit(tmp, final_);
 }
 
 bool write_file(const std::string& name, std::string_view text) {
@@ -185,16 +178,25 @@ bool copy_file(const std::string& from, const std::string& to) {
 
 namespace {
 
-// Starts argv[0] with the argument vector; -1 (after the message) when it cannot be started.
-pid_t start(const std::vector<std::string>& argv, const char* who) {
+// Starts argv[0] with the argument vector; -1 (after the message) when it
+// cannot be started. With a guard, an interrupt of ours reaches the child.
+pid_t start(const std::vector<std::string>& argv, const char* who, ChildGuard* guard) {
   if (argv.empty()) return -1;
   std::vector<char*> av;
   for (const auto& a : argv) av.push_back(const_cast<char*>(a.c_str()));
   av.push_back(nullptr);
   // The child shares our standard output: keep our lines before its own.
   std::fflush(stdout);
+  posix_spawnattr_t attr;
+  posix_spawnattr_init(&attr);
+  if (guard) {
+    posix_spawnattr_setsigmask(&attr, guard->child_mask());
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK);
+  }
   pid_t pid;
-  int e = posix_spawnp(&pid, av[0], nullptr, nullptr, av.data(), environ);
+  int e = posix_spawnp(&pid, av[0], nullptr, &attr, av.data(), environ);
+  posix_spawnattr_destroy(&attr);
+  if (guard) guard->started(e == 0 ? pid : -1);
   if (e != 0) {
     std::fprintf(stderr, "%s: cannot start %s: %s\n", who, av[0], std::strerror(e));
     return -1;
@@ -206,17 +208,16 @@ pid_t start(const std::vector<std::string>& argv, const char* who) {
 
 bool spawn_wait(const std::vector<std::string>& argv, const char* who, bool* exited_ok) {
   if (exited_ok) *exited_ok = false;
-  pid_t pid = start(argv, who);
-  if (pid < 0) return false;
-  int status;
-  while (waitpid(pid, &status, 0) < 0)
-    if (errno != EINTR) return false;
+  ChildGuard guard;
+  if (start(argv, who, &guard) < 0) return false;
+  int status = guard.wait();
+  if (status == -1) return false;
   if (exited_ok) *exited_ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
   return true;
 }
 
 bool spawn_background(const std::vector<std::string>& argv, const char* who) {
-  return start(argv, who) >= 0;
+  return start(argv, who, nullptr) >= 0;
 }
 
 FileLock::FileLock(const std::string& name) {

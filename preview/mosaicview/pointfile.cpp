@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <string>
 
+#include <mosaic/guard.h>
 #include <mosaic/numbers.h>
 
 #include "mosaicview.h"
@@ -24,7 +25,7 @@ bool getline(std::FILE* f, std::string& line) {
 }  // namespace
 
 Par readpar(mosaicview& m, const std::string& dir) {
-  std::FILE* f = std::fopen((dir + "/pointcal.par").c_str(), "rb");
+  std::FILE* f = mosaic::fopen_regular(dir + "/pointcal.par", "rb");
   if (!f) return Par::missing;
   std::string l1, l2;
   const bool got1 = getline(f, l1), got2 = getline(f, l2);

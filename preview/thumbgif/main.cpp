@@ -1,4 +1,6 @@
 // thumbgif: grey GIF thumbnails of FITS images of up to 8192 x 8192 pixels.
+#include <unistd.h>
+
 #include <cstdio>
 
 #include "thumbgif.h"
@@ -18,10 +20,8 @@ int main(int argc, char** argv) {
     t.f1 = name;
     const bool named = thumb::thumbname(t);
     if (named && !t.redo) {
-      if (std::FILE* f = std::fopen(t.f2.c_str(), "rb")) {
-        std::fclose(f);
-        continue;
-      }
+      // Looked at, not opened: a FIFO under the name would hold the run.
+      if (access(t.f2.c_str(), R_OK) == 0) continue;
     }
     std::printf("%3d: %s --> ", number, t.f1.c_str());
     if (!named) {

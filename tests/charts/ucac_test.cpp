@@ -4,6 +4,8 @@
 #include <astro/transforms.h>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "chartframe.h"
 
@@ -122,6 +124,20 @@ TEST_F(Ucac, EmptyZoneEndsAndMissingZoneIsReported) {
   testing::internal::CaptureStdout();
   EXPECT_FALSE(charts::cat_starmap(239, f, query(), s));
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "datafile not found! ./u239\n");
+  // A folder or a FIFO in a zone file's place is unreadable, not an empty zone; the FIFO is
+  // refused without waiting for a writer.
+  ASSERT_EQ(mkdir("u238", 0777), 0);
+  ASSERT_EQ(mkfifo("u237", 0666), 0);
+  alarm(60);
+  for (int z : {238, 237}) {
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(charts::cat_starmap(z, f, query(), s));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "datafile not found! ./u" + std::to_string(z) + "\n");
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("not a regular file"), std::string::npos);
+  }
+  alarm(0);
 }
 
 TEST_F(Ucac, PolarZonesAreReadWhole) {

@@ -1,12 +1,20 @@
 // Checked input, whole-or-nothing output, and programs started without a shell.
 #include <mosaic/files.h>
+#include <mosaic/guard.h>
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <thread>
 
 #include "tmpdir.h"
 
@@ -19,6 +27,42 @@ std::string slurp(const std::string& name) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 int entries() { return static_cast<int>(std::distance(fs::directory_iterator("."), {})); }
+
+// Polls for a condition, for at most a minute.
+bool soon(const std::function<bool()>& cond) {
+  for (int i = 0; i < 6000; ++i) {
+    if (cond()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return cond();
+}
+
+bool temporary_left() {
+  for (const auto& e : fs::directory_iterator("."))
+    if (e.path().filename().string().find(".tmp.") != std::string::npos) return true;
+  return false;
+}
+
+// The things an output name or an input name may be other than a regular file.
+struct Odd {
+  const char* name;
+  void (*make)(const char* name);
+};
+const Odd odd_names[] = {
+    {"fifo", [](const char* n) { ASSERT_EQ(mkfifo(n, 0666), 0); }},
+    {"null", [](const char* n) { ASSERT_EQ(symlink("/dev/null", n), 0); }},
+    {"link", [](const char* n) { ASSERT_EQ(symlink("target", n), 0); }},
+    {"dir", [](const char* n) { ASSERT_EQ(mkdir(n, 0777), 0); }},
+};
+
+// The kind and link text of a name, to see that it is left as it is.
+std::string what_is(const char* name) {
+  struct stat st;
+  if (lstat(name, &st) != 0) return "none";
+  char to[256] = {};
+  if (S_ISLNK(st.st_mode)) return "link to " + std::string(to, readlink(name, to, sizeof to - 1));
+  return S_ISFIFO(st.st_mode) ? "fifo" : S_ISDIR(st.st_mode) ? "dir" : "other";
+}
 }  // namespace
 
 TEST_F(Files, OutputAppearsOnlyOnCommit) {
@@ -43,6 +87,123 @@ TEST_F(Files, OutputAppearsOnlyOnCommit) {
   EXPECT_EQ(st.st_mode & 0777, 0666 & ~mask);
   // A folder that does not exist: nothing written, nothing reported as written.
   EXPECT_FALSE(mosaic::write_file("nowhere/out.fit", "x"));
+}
+
+TEST_F(Files, OutputsNeverReplaceWhatIsNotARegularFile) {
+  write_file("target", {'k', 'e', 'p', 't'});
+  for (const Odd& o : odd_names) {
+    SCOPED_TRACE(o.name);
+    o.make(o.name);
+    const std::string before = what_is(o.name);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(mosaic::write_file(o.name, "new\n"));
+    mosaic::OutFile out;
+    EXPECT_FALSE(out.open(o.name));
+    EXPECT_FALSE(out.commit());
+    std::FILE* f = mosaic::fopen_regular(o.name, "w");
+    EXPECT_EQ(f, nullptr);
+    if (f) std::fclose(f);
+    const std::string said = std::string(program_invocation_short_name) + ": " + o.name +
+                             ": not a regular file, left as it is\n";
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), said + said + said);
+    EXPECT_EQ(what_is(o.name), before);
+    EXPECT_EQ(slurp("target"), "kept");
+    EXPECT_FALSE(temporary_left());
+  }
+  // A name that becomes a link while the output is written is not replaced either.
+  mosaic::OutFile out;
+  ASSERT_TRUE(out.open("late"));
+  ASSERT_TRUE(out.write_all("new"));
+  ASSERT_EQ(symlink("target", "late"), 0);
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(out.commit());
+  EXPECT_NE(testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(what_is("late"), "link to target");
+  EXPECT_EQ(slurp("target"), "kept");
+  EXPECT_FALSE(temporary_left());
+  // A regular file is replaced, and opened for writing directly it is emptied.
+  write_file("plain", {'o', 'l', 'd'});
+  std::FILE* f = mosaic::fopen_regular("plain", "w");
+  ASSERT_NE(f, nullptr);
+  std::fclose(f);
+  EXPECT_EQ(slurp("plain"), "");
+}
+
+TEST_F(Files, InputsThatAreNotRegularFilesAreRefusedWithoutWaiting) {
+  write_file("target", {'a', 'b', 'c'});
+  // A FIFO without a writer would hold an open for reading for ever.
+  alarm(60);
+  for (const Odd& o : odd_names) {
+    SCOPED_TRACE(o.name);
+    o.make(o.name);
+    const bool regular = std::string(o.name) == "link";
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(mosaic::InFile(o.name).ok(), regular);
+    std::FILE* f = mosaic::fopen_regular(o.name, "rb");
+    EXPECT_EQ(f != nullptr, regular);
+    if (f) std::fclose(f);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(said.empty(), regular) << said;
+  }
+  alarm(0);
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(mosaic::InFile("none").ok());  // missing: the caller tells
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
+// Forks a run that writes an output through a temporary, then calls wait_for
+// with it; it is ended by the signal, the test checks what it leaves.
+template <class Then>
+pid_t interrupted_run(Then then) {
+  pid_t pid = fork();
+  if (pid == 0) {
+    for (int sig : {SIGINT, SIGTERM, SIGHUP}) signal(sig, SIG_DFL);
+    mosaic::OutFile out;
+    if (!out.open("out.fit") || !out.write_all("part")) _exit(3);
+    then();
+    _exit(4);
+  }
+  return pid;
+}
+
+TEST_F(Files, AnInterruptRemovesTheTemporaries) {
+  for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(sig);
+    pid_t pid = interrupted_run([] {
+      mosaic::write_file("ready", "");
+      pause();
+    });
+    ASSERT_TRUE(soon([] { return fs::exists("ready"); }));
+    ASSERT_TRUE(temporary_left());
+    kill(pid, sig);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(WTERMSIG(status), sig);
+    EXPECT_FALSE(temporary_left());
+    EXPECT_FALSE(fs::exists("out.fit"));
+    fs::remove("ready");
+  }
+}
+
+TEST_F(Files, AnInterruptReachesTheChildWaitedFor) {
+  // Sent to the parent alone, as a script's kill does: the child ends first.
+  pid_t pid = interrupted_run([] {
+    mosaic::spawn_wait({"sh", "-c", "echo $$ >ready.t && mv ready.t ready && exec sleep 60"}, "t");
+  });
+  ASSERT_TRUE(soon([] { return fs::exists("ready"); }));
+  pid_t child = 0;
+  std::ifstream("ready") >> child;
+  ASSERT_GT(child, 0);
+  kill(pid, SIGTERM);
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM);
+  EXPECT_FALSE(temporary_left());
+  // Reaped by the system once its parent is gone; still running means it never got the signal.
+  const bool ended = soon([&] { return kill(child, 0) != 0; });
+  EXPECT_TRUE(ended);
+  if (!ended) kill(child, SIGKILL);
 }
 
 TEST_F(Files, InputIsCheckedAndCopiedWhole) {

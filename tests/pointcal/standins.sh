@@ -127,9 +127,13 @@ printf '%b' "\n\t******* get real coordination ********\n" "\n\tUsage: pointcal 
   "\n\t------------\n\tif pointer error ~20m" "\n\tmosaicview, another window run starmaptav" \
   "\n\tmove cursor in starmaptav, center fit" "\n\trun pointcal again\n\n" >banner.want
 same "usage banner" banner.want out.txt
+echo 'e5534.0001_2.fit' >pointcal.par
+ends 0 pointcal >out.txt
+[ -e pointcal.par ] || fail "usage: the pointing file removed"
 ends 1 pointcal nothere.fits >out.txt
 printf '\n\tinput file not found!\n' >out.want
 same "missing frame" out.want out.txt
+[ -e pointcal.par ] && fail "missing frame: an earlier pointing file left"
 echo raw >.fits
 ends 1 pointcal .fits >out.txt
 grep -q 'too short' out.txt || fail "short name: $(cat out.txt)"
@@ -159,6 +163,7 @@ CFG
   rm calls.log
   echo "$how" >>standin.cfg
   md5sum d5534.0045_?.fit e5534.0045_?.fit >old.md5
+  printf 'e5534.0001_2.fit\nold\n' >pointcal.par
   ends 1 pointcal d5534.0045.fits >out.txt
   grep -q 'Sorry, I cannot work out' out.txt || fail "$how: $(cat out.txt)"
   grep -q '05:0[01]:00' out.txt && fail "$how: the old exposure reported"
@@ -166,7 +171,8 @@ CFG
     SPLIT_FAILS=1)
       printf '%s|\n' "ccdsplit|d5534.0045.fits" >calls.want
       same "$how: nothing started after the split" calls.want calls.log
-      md5sum -c --quiet old.md5 || fail "$how: old files changed" ;;
+      md5sum -c --quiet old.md5 || fail "$how: old files changed"
+      [ -e pointcal.par ] && fail "$how: the earlier exposure's pointing file left" ;;
     REDUCE_FAILS=3)
       grep -qx 'astrofit|e5534.0045_3|%|' calls.log && fail "$how: stale CCD 3 calibrated"
       md5sum -c --quiet <(grep e5534.0045_3 old.md5) || fail "$how: old reduced file 3 changed" ;;

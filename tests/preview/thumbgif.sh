@@ -86,14 +86,15 @@ rm s513.gif
 printf '  2: s513.fit --> s513.gif\n' >num.want
 same "numbering past a skipped file" num.want num.txt
 
-# An input that cannot be read at a place (a pipe) is read as it comes: the same thumbnail.
+# An input that is not a regular file (a FIFO no one writes to) is refused at once; the
+# time limit only ends a run that waits.
 mkfifo pipe.fit
-cat s2048.fit >pipe.fit &
-timeout 20 "$BIN/thumbgif" pipe.fit >pipe.txt
-wait
-printf '  1: pipe.fit --> pipe.gif\n' >pipe.want
-same "a pipe" pipe.want pipe.txt
-cmp -s s2048.gif pipe.gif || fail "the thumbnail of a pipe differs from the file's"
+timeout 60 "$BIN/thumbgif" pipe.fit >pipe.txt 2>pipe.err
+printf '  1: pipe.fit -->  file not find !\n' >pipe.want
+same "a FIFO" pipe.want pipe.txt
+printf 'thumbgif: pipe.fit: not a regular file, not read\n' >pipe.want
+same "a FIFO: the reason" pipe.want pipe.err
+[ -e pipe.gif ] && fail "a thumbnail of a FIFO"
 
 ends 0 "$BIN/thumbgif" >usage.txt
 printf '\n\t ****** shrink 1k~8k_fit to GIF, ratio 1/566 ********\n\n\tUsage: thumbgif e*.fit ! (for all sort fitsfile of TAV & mirn)\n\n\t                 if existed, not do; if !, force to do\n\n' >usage.want

@@ -52,13 +52,19 @@ expect o.txt '1111\n\toutput would replace the input ! e0004_0001_2.fit\n\n'
 cmp -s ebias.fit e0004_0001_2.fit || fail "bias frame changed"
 rm e0004_0001_2.fit
 none e0004_0001_2.fit
-# Through a pipe the bias frame is read whole: the same reduced file as from the file itself.
-ovbias d0004_0001_2.fit ebias.fit >/dev/null && mv e0004_0001_2.fit from-file.fit
-ends 0 ovbias d0004_0001_2.fit <(cat ebias.fit) >o.txt
-cmp -s from-file.fit e0004_0001_2.fit || fail "bias through a pipe: $(cat o.txt)"
-ends 1 ovbias d0004_0001_2.fit <(head -c 30000000 ebias.fit) >o.txt
-tail -2 o.txt | grep -q '^	bias frame too short ! /dev/fd/' || fail "short bias through a pipe: $(cat o.txt)"
-rm -f e0004_0001_2.fit
+# A CCD file or bias frame that is not a regular file (a FIFO no one writes to, a pipe) is
+# refused at once, with the reason on standard error; the time limit only ends a run that waits.
+mkfifo fifo.fit d0005_0001_2.fit
+ends 1 timeout 60 ovbias d0005_0001_2.fit ebias.fit >o.txt 2>e.txt
+expect o.txt '\n\tinput file not found ! d0005_0001_2.fit\n\n'
+expect e.txt 'ovbias: d0005_0001_2.fit: not a regular file, not read\n'
+ends 1 timeout 60 ovbias d0004_0001_2.fit fifo.fit >o.txt 2>e.txt
+expect o.txt '1111\n\tfifo.fit not found!\n'
+expect e.txt 'ovbias: fifo.fit: not a regular file, not read\n'
+ends 1 timeout 60 ovbias d0004_0001_2.fit <(cat ebias.fit) >o.txt 2>/dev/null
+tail -1 o.txt | grep -q '^	/dev/fd/[0-9]* not found!$' || fail "bias through a pipe: $(cat o.txt)"
+none e0004_0001_2.fit e0005_0001_2.fit
+[ -p fifo.fit ] && [ -p d0005_0001_2.fit ] || fail "a FIFO replaced"
 # A report that cannot be written (standard output full) is a failure, said on standard error.
 ends 1 ovbias d0004_0001_2.fit ebias.fit >/dev/full 2>err.txt
 grep -q '^ovbias: cannot write the report to standard output' err.txt || fail "full: $(cat err.txt)"

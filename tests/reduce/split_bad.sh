@@ -42,17 +42,13 @@ none d0003.0001_1.fit d0003.0002_1.fit d0003.0002_2.fit d0003.0002_3.fit d0003.0
 produced d5534.0045
 rm -f d0003.000[23].fits d5534.0045_?.fit
 
-# A frame through a pipe cannot be measured first: it is split until the data run out, and the
-# CCD file being assembled then is not written.
+# A frame that is not a regular file (a FIFO no one writes to) is refused at once; the time
+# limit only ends a run that waits.
 mkfifo d0003.0004.fits
-timeout 60 head -c 83467800 "$raw" >d0003.0004.fits &
-ends 1 ccdsplit d0003.0004.fits >o.txt
-wait
-[ "$(grep -c 'produced!$' o.txt)" -eq 2 ] || fail "pipe: $(grep produced o.txt)"
-tail -3 o.txt >o3.txt
-expect o3.txt '\n\tinput file too short ! d0003.0004.fits\n\n'
-none d0003.0004_3.fit d0003.0004_4.fit
-ls -a | grep -q '^\..*\.tmp\.' && fail "temporary file left"
+ends 1 timeout 60 ccdsplit d0003.0004.fits >o.txt 2>e.txt
+expect o.txt '\n\tinput file not found ! d0003.0004.fits\n\n'
+expect e.txt 'ccdsplit: d0003.0004.fits: not a regular file, not read\n'
+none d0003.0004_1.fit
 rm -f d0003.0004*
 
 # A binned frame ends the run: the frame after it is not split.

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # hdrlist on a folder of generated raw frames: the pieces at their columns, the name cut to 16
 # characters, a name with blanks, a file shorter than the header blocks after a full one, a
-# folder entry that cannot be read, the shell's name order, the quiet form, and a working folder
-# that cannot be read.
+# folder entry and a FIFO that cannot be read, the shell's name order, the quiet form, and a
+# working folder that cannot be read.
 set -u
 export LC_ALL=C
 fails=0
@@ -22,13 +22,15 @@ head -c 8640 "night 2 frame.fits" | sed "s/'SYNTH  /'"$'\e'"[2J"$'\a'"  /" >$'p\
 printf '\0' | dd of=$'p\e[7m.fits' bs=1 seek=$(($(grep -abo "'.\[2J" $'p\e[7m.fits' | cut -d: -f1) + 6)) \
   conv=notrunc status=none
 mkdir zz.fits
+mkfifo yy.fits  # no one writes to it: refused, not waited on
 touch .hidden.fits other.fit "night 2 frame.fits.truth"
 
-"$BIN/hdrlist" >../out.txt 2>../err.txt
+timeout 60 "$BIN/hdrlist" >../out.txt 2>../err.txt
 status=$?
 cd .. || exit 1
 [ "$status" -eq 1 ] || fail "status $status with an unreadable entry"
 grep -q 'zz.fits' err.txt || fail "no message for zz.fits: $(cat err.txt)"
+grep -q 'yy.fits: not a regular file' err.txt || fail "no message for yy.fits: $(cat err.txt)"
 {
   echo "       Filename     Obs_date_time (UT)  Exp.  object"
   printf '%060d\n' 0 | tr 0 -
@@ -37,7 +39,8 @@ grep -q 'zz.fits' err.txt || fail "no message for zz.fits: $(cat err.txt)"
   echo "  3: night 2 frame.fi11-09-20 03:12:45   60  SYNTH  00:01:12.00'+20:00:00.0'"
   echo "  4: o short.fits    11-09-20 03:12:45   60  SYNTH                          "
   echo "  5: p?[7m.fits      11-09-20 03:12:45   60  ?[2J?? 00:01:12.00'+20:00:00.0'"
-  echo "  6: zz.fits                                                                "
+  echo "  6: yy.fits                                                                "
+  echo "  7: zz.fits                                                                "
 } >want.txt
 same "listing" want.txt out.txt
 

@@ -1,0 +1,67 @@
+// What every file of the system goes through: inputs and outputs only when
+// they are regular files, temporaries that an interrupted run removes, and
+// the child a program waits for stopped with it. A small library of its own:
+// the plot devices, which outside programs link, use it too.
+#pragma once
+
+#include <signal.h>
+#include <sys/types.h>
+
+#include <cstdio>
+#include <string>
+
+namespace mosaic {
+
+// Opens name with the open(2) flags given, never waiting on a FIFO or a
+// device, and keeps it only when it is a regular file; a name opened for
+// writing is never followed through a symbolic link. Returns the descriptor,
+// or -1; for something that is there but is not a regular file, also
+// "PROG: NAME: not a regular file, not read" (or ", left as it is" for an
+// output) on standard error.
+int open_regular(const std::string& name, int flags, mode_t mode = 0666);
+
+// The same as a stdio stream, for the modes "r", "rb", "r+b" and "w"; null
+// when not opened.
+std::FILE* fopen_regular(const std::string& name, const char* mode);
+
+// True when an output may take the name: nothing is there, or a regular file.
+// Otherwise false, after the message of open_regular.
+bool replaceable(const std::string& name);
+
+// Makes the temporary file from tmpl (ending in "XXXXXX", changed in place)
+// with the mode a plain create would give, and keeps track of it so that an
+// interrupt removes it. The descriptor, or -1.
+int temp_create(std::string& tmpl);
+
+// Renames the temporary onto name, when name is replaceable; on any failure
+// the temporary is removed. Either way it is no longer tracked.
+bool temp_commit(const std::string& tmp, const std::string& name);
+
+// Removes the temporary and stops tracking it.
+void temp_drop(const std::string& tmp);
+
+// Runs a child so that an interrupt of this program reaches it: while the
+// child runs, SIGINT, SIGTERM or SIGHUP sent to this program alone is passed
+// on to it and waited for (it removes its own temporaries) before this
+// program removes its own and ends by the same signal.
+class ChildGuard {
+ public:
+  // Holds the interrupts back until started() tells the child's id.
+  ChildGuard();
+  ~ChildGuard();
+  ChildGuard(const ChildGuard&) = delete;
+  ChildGuard& operator=(const ChildGuard&) = delete;
+  // The signal mask the child must start with (the one before the guard).
+  const sigset_t* child_mask() const { return &old_; }
+  // pid: the child started, or -1 when it could not be; lets interrupts in.
+  void started(pid_t pid);
+  // Waits for the child's end; its wait status, or -1 on a failure of the wait.
+  int wait();
+
+ private:
+  pid_t pid_ = -1;
+  bool blocked_ = true;
+  sigset_t old_;
+};
+
+}  // namespace mosaic

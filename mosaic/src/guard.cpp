@@ -1,0 +1,234 @@
+// Regular files only, tracked temporaries, and interrupts passed on to the
+// child being waited for.
+#include <mosaic/guard.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+namespace mosaic {
+
+namespace {
+
+const int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+// Names of the live temporaries. A slot is set only once its name is
+// complete and cleared before the name is freed, so the handler never reads
+// a freed name; with more live temporaries than slots the rest are simply not
+// removed on an interrupt.
+constexpr int kSlots = 64;
+std::atomic<char*> temps[kSlots];
+// The child being waited for, 0 when none.
+std::atomic<pid_t> child{0};
+static_assert(std::atomic<char*>::is_always_lock_free && std::atomic<pid_t>::is_always_lock_free,
+              "read in a signal handler");
+
+extern "C" void on_interrupt(int sig) {
+  const int saved = errno;
+  if (pid_t c = child.load()) {
+    // From the terminal the child has it already; sent to us alone, it has not.
+    kill(c, sig);
+    siginfo_t info;
+    while (waitid(P_PID, c, &info, WEXITED | WNOWAIT) < 0 && errno == EINTR) {
+    }
+  }
+  for (auto& t : temps)
+    if (char* p = t.load()) unlink(p);
+  // End as the signal ends a program, so that the caller sees which one.
+  signal(sig, SIG_DFL);
+  raise(sig);
+  errno = saved;
+}
+
+void all_signals(sigset_t* s) {
+  sigemptyset(s);
+  for (int x : kSignals) sigaddset(s, x);
+}
+
+void install() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  struct sigaction sa {};
+  sa.sa_handler = on_interrupt;
+  all_signals(&sa.sa_mask);
+  for (int s : kSignals) {
+    struct sigaction old {};
+    // An ignored signal stays ignored (nohup), and a handler of the program's own stays.
+    if (sigaction(s, nullptr, &old) == 0 && !(old.sa_flags & SA_SIGINFO) &&
+        old.sa_handler == SIG_DFL)
+      sigaction(s, &sa, nullptr);
+  }
+}
+
+// Interrupts held back while a temporary is made or a child started.
+class Hold {
+ public:
+  Hold() {
+    sigset_t s;
+    all_signals(&s);
+    sigprocmask(SIG_BLOCK, &s, &old);
+  }
+  ~Hold() { sigprocmask(SIG_SETMASK, &old, nullptr); }
+  Hold(const Hold&) = delete;
+  Hold& operator=(const Hold&) = delete;
+  sigset_t old;
+};
+
+void track(const std::string& name) {
+  char* p = strdup(name.c_str());
+  if (!p) return;
+  for (auto& t : temps) {
+    char* none = nullptr;
+    if (t.compare_exchange_strong(none, p)) return;
+  }
+  std::free(p);
+}
+
+void untrack(const std::string& name) {
+  for (auto& t : temps) {
+    char* p = t.load();
+    if (p && name == p) {
+      t.store(nullptr);
+      std::free(p);
+      return;
+    }
+  }
+}
+
+void say_not_regular(const std::string& name, bool writing) {
+  std::fprintf(stderr, "%s: %s: not a regular file, %s\n", program_invocation_short_name,
+               name.c_str(), writing ? "left as it is" : "not read");
+}
+
+// False (after the message) when something other than a regular file is there.
+// An input is followed through a link, an output is not.
+bool regular_or_absent(const std::string& name, bool writing) {
+  struct stat st;
+  if ((writing ? lstat(name.c_str(), &st) : stat(name.c_str(), &st)) != 0) return true;
+  if (S_ISREG(st.st_mode)) return true;
+  say_not_regular(name, writing);
+  return false;
+}
+
+}  // namespace
+
+int open_regular(const std::string& name, int flags, mode_t mode) {
+  const bool writing = (flags & O_ACCMODE) != O_RDONLY;
+  // Looked at before the open: opening a device or a FIFO can wait or act.
+  if (!regular_or_absent(name, writing)) return -1;
+  if (writing) flags |= O_NOFOLLOW;
+  int fd;
+  do {
+    fd = ::open(name.c_str(), flags | O_NONBLOCK | O_CLOEXEC, mode);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) return -1;
+  // What is opened may not be what was looked at.
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    say_not_regular(name, writing);
+    errno = EINVAL;
+    return -1;
+  }
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
+}
+
+std::FILE* fopen_regular(const std::string& name, const char* mode) {
+  int flags;
+  if (std::strchr(mode, 'w'))
+    flags = O_WRONLY | O_CREAT | O_TRUNC;
+  else if (std::strchr(mode, '+'))
+    flags = O_RDWR;
+  else
+    flags = O_RDONLY;
+  int fd = open_regular(name, flags);
+  if (fd < 0) return nullptr;
+  std::FILE* f = fdopen(fd, mode);
+  if (!f) ::close(fd);
+  return f;
+}
+
+bool replaceable(const std::string& name) { return regular_or_absent(name, true); }
+
+int temp_create(std::string& tmpl) {
+  install();
+  int fd;
+  {
+    Hold hold;
+    fd = mkostemp(tmpl.data(), O_CLOEXEC);
+    if (fd < 0) return -1;
+    track(tmpl);
+  }
+  // The temporary starts private; give the file the mode a plain create would.
+  mode_t mask = umask(0);
+  umask(mask);
+  if (fchmod(fd, 0666 & ~mask) != 0) {
+    ::close(fd);
+    temp_drop(tmpl);
+    return -1;
+  }
+  return fd;
+}
+
+bool temp_commit(const std::string& tmp, const std::string& name) {
+  if (!replaceable(name) || ::rename(tmp.c_str(), name.c_str()) != 0) {
+    temp_drop(tmp);
+    return false;
+  }
+  untrack(tmp);
+  return true;
+}
+
+void temp_drop(const std::string& tmp) {
+  ::unlink(tmp.c_str());
+  untrack(tmp);
+}
+
+ChildGuard::ChildGuard() {
+  install();
+  sigset_t s;
+  all_signals(&s);
+  sigprocmask(SIG_BLOCK, &s, &old_);
+}
+
+ChildGuard::~ChildGuard() {
+  if (pid_ > 0) child.store(0);
+  if (blocked_) sigprocmask(SIG_SETMASK, &old_, nullptr);
+}
+
+void ChildGuard::started(pid_t pid) {
+  pid_ = pid;
+  if (pid > 0) child.store(pid);
+  sigprocmask(SIG_SETMASK, &old_, nullptr);
+  blocked_ = false;
+}
+
+int ChildGuard::wait() {
+  if (pid_ <= 0) return -1;
+  // Waited for without reaping first: until the child is reaped its id cannot
+  // pass to another process, so the handler never signals a stranger.
+  siginfo_t info;
+  int rc;
+  while ((rc = waitid(P_PID, pid_, &info, WEXITED | WNOWAIT)) < 0 && errno == EINTR) {
+  }
+  child.store(0);
+  int status = -1;
+  if (rc == 0)
+    while (waitpid(pid_, &status, 0) < 0)
+      if (errno != EINTR) {
+        status = -1;
+        break;
+      }
+  pid_ = -1;
+  return status;
+}
+
+}  // namespace mosaic
