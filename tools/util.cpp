@@ -1,5 +1,7 @@
 #include "util.h"
 
+#include <mosaic/guard.h>
+
 #include <cerrno>
 #include <cstdarg>
 #include <cstring>
@@ -37,8 +39,12 @@ bool read_file(const std::string& path, std::string& data, std::string& err) {
 }
 
 AtomicFile::AtomicFile(const std::string& path) : path_(path) {
-  tmp_ = path + ".tmp" + std::to_string(getpid());
-  f_ = std::fopen(tmp_.c_str(), "wb");
+  tmp_ = path + ".tmp.XXXXXX";
+  int fd = mosaic::temp_create(tmp_);
+  if (fd >= 0 && !(f_ = fdopen(fd, "wb"))) {
+    close(fd);
+    mosaic::temp_drop(tmp_);
+  }
   if (!f_) {
     err_ = tmp_ + ": " + std::strerror(errno);
     return;
@@ -49,7 +55,7 @@ AtomicFile::AtomicFile(const std::string& path) : path_(path) {
 AtomicFile::~AtomicFile() {
   if (f_) {
     std::fclose(f_);
-    std::remove(tmp_.c_str());
+    mosaic::temp_drop(tmp_);
   }
 }
 
@@ -73,14 +79,13 @@ bool AtomicFile::commit(std::string& err) {
     err_ = tmp_ + ": write error: " + std::strerror(errno);
   }
   f_ = nullptr;
-  if (good && std::rename(tmp_.c_str(), path_.c_str()) != 0) {
-    good = false;
-    err_ = path_ + ": " + std::strerror(errno);
-  }
   if (!good) {
-    std::remove(tmp_.c_str());
-    err = err_;
+    mosaic::temp_drop(tmp_);
+  } else if (!mosaic::temp_commit(tmp_, path_)) {
+    good = false;
+    err_ = path_ + ": not written";
   }
+  if (!good) err = err_;
   return good;
 }
 
