@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Outputs whose name is taken by something that is not a regular file (a FIFO, a link to
-# /dev/null, a link to a regular file): a chart, a plot device and a reduced frame each refuse
-# with a message and leave the name (and the link's target) as it is, with no temporary behind;
-# a regular file under the name is replaced as before.
+# /dev/null, a link to a regular file): a chart (its page, extract and pick list), a plot device
+# and a reduced frame each refuse with a message and leave the name (and the link's target) as
+# it is, with no temporary behind; a regular file under the name is replaced as before.
 set -u
 PATH="$BIN:$BIN/tests:$PATH"
 fails=0
@@ -25,6 +25,7 @@ echo kept >target
 cases=(
   "chart GIF|chart.gif|starmap 5.5 30 30 chart.gif"
   "chart catalogue|field.cat|starmap 5.5 30 30 field.cat 2000"
+  "chart pick list|starmap.tmp|starmap 5.5 30 30 chart.gif"
   "HP device|x.hp|plotlink x.hp/HP"
   "LHP device|x.lh|plotlink x.lh/LHP"
   "QPS device|x.ps|plotlink x.ps/QPS"
