@@ -51,10 +51,8 @@ void all_signals(sigset_t* s) {
   for (int x : kSignals) sigaddset(s, x);
 }
 
+// Looked at again each time: a program may have set a signal back to its default since.
 void install() {
-  static bool done = false;
-  if (done) return;
-  done = true;
   struct sigaction sa {};
   sa.sa_handler = on_interrupt;
   all_signals(&sa.sa_mask);

@@ -200,8 +200,14 @@ TEST_F(Files, AnInterruptReachesTheChildWaitedFor) {
   ASSERT_EQ(waitpid(pid, &status, 0), pid);
   EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM);
   EXPECT_FALSE(temporary_left());
-  // Reaped by the system once its parent is gone; still running means it never got the signal.
-  const bool ended = soon([&] { return kill(child, 0) != 0; });
+  // Gone, or ended and waiting to be reaped by the system; still running means it never got
+  // the signal.
+  const bool ended = soon([&] {
+    std::string stat;
+    std::getline(std::ifstream("/proc/" + std::to_string(child) + "/stat"), stat);
+    const std::size_t paren = stat.rfind(')');
+    return stat.empty() || (paren != std::string::npos && stat.compare(paren, 3, ") Z") == 0);
+  });
   EXPECT_TRUE(ended);
   if (!ended) kill(child, SIGKILL);
 }
