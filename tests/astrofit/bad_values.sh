@@ -4,8 +4,7 @@
 # that is a folder or holds no source. One real extraction, then a stand-in
 # extractor that hands out its list.
 set -eu
-"$BIN/synthsky" reduced --catalog "$CATDIR" --out e5534.0045_2.fit --ra 5.5 --dec 30 \
-  --err-ra 10 --err-dec -20 --ccd 2 --seed 1 >/dev/null
+cp "$FIXDIR/reduced/e5534.0045_2.fit" .
 cp e5534.0045_2.fit fresh.fit
 mkdir bin
 ln -s "$(command -v sex)" bin/realsex

@@ -2,8 +2,7 @@
 # CCD 2 (pointing error 10 s of time, -20 arcsec), in mosaic pointing mode.
 set -eu
 . "$SRC/tests/common/ends.sh"
-"$BIN/synthsky" reduced --catalog "$CATDIR" --out e5534.0045_2.fit --ra 5.5 --dec 30 \
-  --err-ra 10 --err-dec -20 --ccd 2 --seed 1 --fwhm 3.0 >/dev/null
+cp "$FIXDIR/reduced/e5534.0045_2.fit" "$FIXDIR/reduced/e5534.0045_2.fit.truth" .
 cp e5534.0045_2.fit orig.fit
 "$BIN/astrofit" e5534.0045_2 % >out.txt
 cat out.txt | grep -v starmap_star

@@ -2,8 +2,7 @@
 # once per match and closes it again (the device's own prompt each time); astrofit0's
 # plot (its markers graded by brightness) the same way.
 set -eu
-"$BIN/synthsky" reduced --catalog "$CATDIR" --out e5534.0045_2.fit --ra 5.5 --dec 30 \
-  --err-ra 10 --err-dec -20 --ccd 2 --seed 1 --fwhm 3.0 >/dev/null
+cp "$FIXDIR/reduced/e5534.0045_2.fit" .
 cp e5534.0045_2.fit e5534.0046_2.fit
 . "$SRC/tests/common/xserver.sh"
 timeout 300 "$BIN/astrofit" e5534.0045_2 % 0 0 1 </dev/null >out.txt 2>err.txt

@@ -60,7 +60,7 @@ for a in 5 '!'; do
   ends 0 env PATH="$PWD/bin:$PATH" "$BIN/nuvmap" "$a" >out.txt
   grep -q 'UBAND_RX(shrink) finding chart' out.txt
 done
-for i in $(seq 50); do [ "$(wc -l <viewer.txt 2>/dev/null || echo 0)" -ge 2 ] && break; sleep 0.1; done
+for i in $(seq 600); do [ "$(wc -l <viewer.txt 2>/dev/null || echo 0)" -ge 2 ] && break; sleep 0.1; done
 printf '%s\n%s\n' "$CATDIR/nuvmapall.gif" "$CATDIR/nuvmapall.gif" | cmp - viewer.txt
 
 # input longer than its field is refused

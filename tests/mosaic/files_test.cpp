@@ -252,9 +252,14 @@ TEST_F(Files, SpawnTakesAnArgumentVectorNotAShell) {
   EXPECT_FALSE(mosaic::spawn_wait({"no-such-program-here"}, "test"));
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
             "test: cannot start no-such-program-here: No such file or directory\n");
-  // In the background: started, not waited for.
-  ASSERT_TRUE(mosaic::spawn_background({"sh", "-c", "sleep 0.2; touch late", "x y"}, "test"));
+  // In the background: started, not waited for (it goes on only once "go" is there).
+  ASSERT_TRUE(mosaic::spawn_background(
+      {"sh", "-c", "for i in $(seq 6000); do [ -e go ] && break; sleep 0.01; done; touch late",
+       "x y"},
+      "test"));
   EXPECT_FALSE(fs::exists("late"));
+  std::ofstream("go").put('\n');
+  EXPECT_TRUE(soon([] { return fs::exists("late"); }));
   testing::internal::CaptureStderr();
   EXPECT_FALSE(mosaic::spawn_background({"no-such-program-here"}, "test"));
   EXPECT_NE(testing::internal::GetCapturedStderr(), "");

@@ -21,12 +21,12 @@ started() {  # started CASE: the stand-ins' logs
   rm -f eog.log starmaptav.log
 }
 
-# Any length of name: the frames lie in a folder of a long name.
+# Any length of name: the frames (the shared generated ones, only read) lie in a folder of a
+# long name.
 d=$(printf 'frames%.0s' $(seq 20))
-mkdir cat "$d" && "$BIN/synthsky" sky --dir cat --field 5.5,30 --seed 1 >/dev/null || exit 1
+mkdir "$d" || exit 1
 for k in 1 2 3 4; do
-  "$BIN/synthsky" reduced --catalog cat --out "$d/e5534.0045_$k.fit" --ra 5.5 --dec 30 --err-ra 10 \
-    --err-dec -20 --ccd $k >/dev/null || exit 1
+  ln -s "$FIXDIR/reduced/e5534.0045_$k.fit" "$d/" || exit 1
 done
 ccds=("$d"/e5534.0045_{1,2,3,4}.fit)
 

@@ -9,7 +9,7 @@ fail() { echo "FAIL: $*"; fails=$((fails + 1)); }
 . "$SRC/tests/common/ends.sh"
 same() { cmp -s "$2" "$3" || { fail "$1"; diff "$2" "$3" | head -20; }; }
 viewer() {  # the viewer is not waited for: give it its time
-  for _ in $(seq 50); do [ -e eog.log ] && break; sleep 0.1; done
+  for _ in $(seq 600); do [ -e eog.log ] && break; sleep 0.1; done
   mv eog.log "$1" 2>/dev/null
 }
 

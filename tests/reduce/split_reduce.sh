@@ -57,12 +57,9 @@ got=$(head -c 400 e5534.0045_2.fit | fold -w 80 | sed 's/ *$//')
 
 # The generator's own reduced file of CCD 2 carries the same header but for the file name card
 # (its own name) and the sky level (the true one).
-mkdir gen
-synthsky reduced --catalog "$CATDIR" --ra 5.5 --dec 30 --err-ra 10 --err-dec -20 --seed 1 --ccd 2 \
-  --out gen/e5534.0045_2.fit >gen.log 2>&1 || { cat gen.log; fail "synthsky reduced"; }
 diff <(head -c 5760 e5534.0045_2.fit | fold -w 80 | sed '22d;33d') \
-     <(head -c 5760 gen/e5534.0045_2.fit | fold -w 80 | sed '22d;33d') || fail "header against the generator's"
-rm -rf gen
+     <(head -c 5760 "$FIXDIR/reduced/e5534.0045_2.fit" | fold -w 80 | sed '22d;33d') \
+  || fail "header against the generator's"
 
 # A second run replaces the reduced file with the same bytes.
 cp e5534.0045_3.fit first.fit
