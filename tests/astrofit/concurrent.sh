@@ -1,20 +1,35 @@
 # Two exposures 2 arcminutes apart calibrated at the same time in one folder:
-# each gets its own plate solution. The extractor is the real one, held open a
-# while after writing its list, so that without turns one run would read the
-# other's sources.
+# each gets its own plate solution. The extractor is the real one, held after
+# writing its list until the other run waits for its turn on test.cat.lock (or
+# has ended), so that without turns one run would read the other's sources.
 set -eu
 "$BIN/synthsky" reduced --catalog "$CATDIR" --out e5534.0045_2.fit --ra 5.5 --dec 30 \
   --ccd 2 --seed 1 >/dev/null
 "$BIN/synthsky" reduced --catalog "$CATDIR" --out e5534.0046_2.fit --ra 5.5 --dec 30.0333 \
   --ccd 2 --seed 2 >/dev/null
 mkdir bin
-printf '#!/bin/sh\n"%s" "$@"\nrc=$?\nsleep 1\nexit $rc\n' "$(command -v sex)" >bin/sex
+{
+  printf '#!/bin/sh\n"%s" "$@"\nrc=$?\n' "$(command -v sex)"
+  cat <<'EOF'
+lock=$(stat -c %i test.cat.lock)
+for i in $(seq 600); do
+  other=$(tr ' ' '\n' <pids 2>/dev/null | grep -vx "$PPID" | head -1)
+  if [ -n "$other" ]; then
+    kill -0 "$other" 2>/dev/null || break
+    grep -q -- "-> FLOCK .*:$lock " /proc/locks && break
+  fi
+  sleep 0.1
+done
+exit $rc
+EOF
+} >bin/sex
 chmod +x bin/sex
 export PATH="$PWD/bin:$PATH"
 "$BIN/astrofit" e5534.0045_2 % >out1.txt 2>&1 &
 a=$!
 "$BIN/astrofit" e5534.0046_2 % >out2.txt 2>&1 &
 b=$!
+echo "$a $b" >pids
 wait $a
 wait $b
 grep -q 're_write fits head' out1.txt
