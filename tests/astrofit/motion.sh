@@ -6,7 +6,8 @@ set -eu
 "$BIN/synthsky" reduced --catalog "$CATDIR" --out e5534.0045_2.fit --ra 12 --dec 45 \
   --err-ra 10 --err-dec -20 --ccd 2 --seed 3 --date 2025-01-01T12:00:00 >/dev/null
 grep -q "^EPOCH   =  *2000.0 " <(head -c 5760 e5534.0045_2.fit | fold -w 80)
-mkdir zero && cp e5534.0045_2.fit zero/
+mkdir zero
+cp e5534.0045_2.fit zero/
 "$BIN/astrofit" e5534.0045_2 % >out.txt
 grep -q '^ re_write fits head !$' out.txt
 (cd zero && "$BIN/astrofit0" e5534.0045_2 >out.txt && grep -q '^ re_write fits head !$' out.txt)
