@@ -173,9 +173,9 @@ TEST(AstroCatalog, WindowReachingAPoleTakesTheWholeCircle) {
 }
 
 // Proper motions carry each star along its own east and north: seen from its
-// catalogue place (the gnomonic plane about it) it has moved by exactly the
-// motion times the years, near the poles as well, where the window centre's
-// declination would turn the RA motion into hours 20 % wrong.
+// catalogue place it has moved by the motion times the years, near the poles as
+// well, where the window centre's declination would turn the RA motion into
+// hours 20 % wrong.
 TEST(AstroCatalog, ProperMotionCarriesStarsToTheEpoch) {
   struct Case {
     double centre, dec, epoch;
@@ -190,11 +190,18 @@ TEST(AstroCatalog, ProperMotionCarriesStarsToTheEpoch) {
     ASSERT_TRUE(l.fgsc(c, 5.5, k.centre, 33, k.epoch));
     testing::internal::GetCapturedStdout();
     ASSERT_EQ(l.list.nstarmap, 1);
-    double t = k.epoch - 2000, xi, eta;
-    standc(5.5 * cx, k.dec * cy, l.aa[0] * cx, l.dd[0] * cy, &xi, &eta);
-    const double mas_per_rad = mas / cy;
-    EXPECT_NEAR(xi * mas_per_rad, 100 * t, 1e-4) << k.dec << " " << k.epoch;
-    EXPECT_NEAR(eta * mas_per_rad, -200 * t, 1e-4) << k.dec << " " << k.epoch;
+    // Distance (haversine) and position angle from the catalogue place by
+    // spherical trigonometry: the motion times the years, in its own direction.
+    const double t = k.epoch - 2000, d1 = k.dec * cy, d2 = l.dd[0] * cy;
+    const double da = (l.aa[0] - 5.5) * cx;
+    const double hav = std::pow(std::sin((d2 - d1) / 2), 2) +
+                       std::cos(d1) * std::cos(d2) * std::pow(std::sin(da / 2), 2);
+    const double dist = 2 * std::asin(std::sqrt(hav)) / cy * mas;
+    const double pa =
+        std::atan2(std::sin(da) * std::cos(d2),
+                   std::cos(d1) * std::sin(d2) - std::sin(d1) * std::cos(d2) * std::cos(da));
+    EXPECT_NEAR(dist * std::sin(pa), 100 * t, 1e-4) << k.dec << " " << k.epoch;
+    EXPECT_NEAR(dist * std::cos(pa), -200 * t, 1e-4) << k.dec << " " << k.epoch;
     if (t == 0) EXPECT_EQ(l.aa[0], 5.5);  // no motion: the catalogue place as it was read
     EXPECT_EQ(l.pr2[0], 1000);
     EXPECT_EQ(l.pd2[0], -2000);
