@@ -19,6 +19,7 @@ import numpy as np  # noqa: E402
 from astropy.coordinates import FK5  # noqa: E402
 from astropy.io import fits  # noqa: E402
 from astropy.wcs import WCS  # noqa: E402
+from plate_check import plate_vectors  # noqa: E402
 
 
 def precession(jepoch):
@@ -36,18 +37,6 @@ def precession(jepoch):
         return np.array([[math.cos(a), 0, -math.sin(a)], [0, 1, 0], [math.sin(a), 0, math.cos(a)]])
 
     return rz(-z) @ ry(theta) @ rz(-zeta)
-
-
-def plate_vectors(a, x, y):
-    """Unit vectors (J2000) of pixels (x, y) by the linear plate a."""
-    xi = a[0] * x + a[2] * y + a[4]
-    eta = a[1] * x + a[3] * y + a[5]
-    rc, dc = a[6], a[7]
-    c = np.array([math.cos(dc) * math.cos(rc), math.cos(dc) * math.sin(rc), math.sin(dc)])
-    e = np.array([-math.sin(rc), math.cos(rc), 0])
-    n = np.array([-math.sin(dc) * math.cos(rc), -math.sin(dc) * math.sin(rc), math.cos(dc)])
-    v = c[:, None] + xi * e[:, None] + eta * n[:, None]
-    return v / np.linalg.norm(v, axis=0)
 
 
 def vectors(ra_deg, de_deg):
