@@ -26,9 +26,10 @@ extern "C" {
  * at least 2/300 inch). pgxchinese_ draws from the 24 x 24 font "han.24",
  * pg4chinese_ from the 48 x 48 font "han.48" (j1 a magnification there,
  * |j1| or 1). The fonts are read at the first call from the PLOTDATA_DIR
- * setting (installed: share/mosaiccal/plotdata of the prefix); a missing or short font file ends the program with a message and
- * status 1, before anything is drawn. Codes without a glyph draw nothing but
- * still advance by one character. */
+ * setting (installed: share/mosaiccal/plotdata of the prefix); a missing or
+ * short font file ends the program with a message and status 1, before
+ * anything is drawn. Codes without a glyph draw nothing but still advance by
+ * one character. */
 void pgxchinese_(const float *x, const float *y, const int *codes, const int *n, const int *j1,
                  const int *j2);
 void pg4chinese_(const float *x, const float *y, const int *codes, const int *n, const int *j1,
