@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The installed suite without its build tree: installs the build into a temporary prefix, moves
 # the build tree out of the way (put back on any exit), then runs the installed pointcal on the
-# generated full frame and outside programs that find the installed libraries with find_package.
+# generated full frame, the installed chart window, and outside programs that find the installed
+# libraries with find_package.
 # Run by scripts/test.sh after the build's tests, which made the frame and the catalogue; a
 # catalogue folder configured inside the build tree is linked back into place for the run.
 # Usage: bash tests/install/installed.sh BUILD_DIR
@@ -68,6 +69,16 @@ mkdir "$work/run" && cd "$work/run" || exit 1
 ln -s "$away/$frame" d5534.0045.fits
 PATH="$prefix/bin:$PATH" pointcal d5534.0045.fits >out.txt 2>&1
 tail -1 out.txt | grep -qxF '           10.00( 150.0) -20.0' || { tail -20 out.txt; fail "pointcal"; }
+
+# A chart window, whose captions come from the installed fonts: the program's first chart ends
+# it with a message when it cannot read them.
+mkdir "$work/chart" && cd "$work/chart" || exit 1
+(
+  export SRC=$src PATH="$prefix/bin:$PATH"
+  set --  # the server's options, none
+  . "$src/tests/common/xserver.sh"
+  timeout 300 bash -eu -c '. "$SRC/tests/charts/xdriver.sh" starmap 5.5 30; key D; wait $pid'
+) || { cat err.txt; fail "the installed chart window"; }
 
 # Outside programs built against the prefix; the Fortran one writes the system's plot files.
 cmake -S "$src/tests/install/outside" -B "$work/outside" -DCMAKE_PREFIX_PATH="$prefix" \
