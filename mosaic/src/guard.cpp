@@ -34,8 +34,9 @@ extern "C" void on_interrupt(int sig) {
   if (pid_t c = child.load()) {
     // From the terminal the child has it already; sent to us alone, it has not.
     kill(c, sig);
-    siginfo_t info;
-    while (waitid(P_PID, c, &info, WEXITED | WNOWAIT) < 0 && errno == EINTR) {
+    // Reaped here (waitpid, unlike waitid, may be called in a handler): this
+    // program ends by the signal below and never looks at the child again.
+    while (waitpid(c, nullptr, 0) < 0 && errno == EINTR) {
     }
   }
   for (auto& t : temps)
