@@ -88,10 +88,13 @@ int run_frame(int argc, char** argv) {
     if (made[k])
       calibrated[k] = step({"astrofit", p.e1 + "_" + std::to_string(k + 1), std::string(1, p.c)});
 
+  // A pointing file that could not be written (its message said why) fails the run: the
+  // preview would find none, or what stands under its name.
+  bool par_written = true;
   for (int k = p.m1; k < p.m2; ++k) {
     const std::string name = mosaic::ccd_name(p.e1, k + 1);
     if (!made[k] || !pcal::read_head(p, name)) continue;
-    if (k == p.m1) pcal::write_par(p, name);
+    if (k == p.m1) par_written = pcal::write_par(p, name);
     if (calibrated[k]) pcal::take_centre(p, k);
   }
 
@@ -102,7 +105,7 @@ int run_frame(int argc, char** argv) {
   std::printf("%s\n", std::string(60, '-').c_str());
   if (!pcal::report(p)) return 1;
   if (p.irm) pcal::cleanup(p);
-  return 0;
+  return par_written ? 0 : 1;
 }
 
 }  // namespace

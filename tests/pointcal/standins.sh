@@ -194,6 +194,14 @@ CFG
 if pointcal d5534.0045.fits >/dev/full 2>err.txt; then fail "full: status 0"; fi
 grep -q 'cannot write the report' err.txt || fail "full: $(cat err.txt)"
 if pointcal >/dev/full 2>err.txt; then fail "full banner: status 0"; fi
+# the pointing file's name taken by a folder: the report stands, the run has failed
+rm -f pointcal.par && mkdir pointcal.par || exit 1
+ends 1 pointcal d5534.0045.fits >out.txt 2>err.txt
+grep -qF 'pointcal: ./pointcal.par: not a regular file, left as it is' err.txt \
+  || fail "pointcal.par a folder: $(cat err.txt)"
+[ "$(wc -l <out.txt)" -eq 6 ] || fail "pointcal.par a folder: report $(cat out.txt)"
+[ -d pointcal.par ] || fail "pointcal.par a folder: replaced"
+rmdir pointcal.par
 sed -i "s/^DATEOBS=.*/DATEOBS=\"'garbage'\"/" standin.cfg
 if pointcal d5534.0045.fits >out.txt 2>err.txt; then fail "garbage date: status 0"; fi
 grep -q 'DATE-OBS' err.txt || fail "garbage date: $(cat err.txt)"
