@@ -53,6 +53,12 @@ mkdir empty && (cd empty && "$BIN/hdrlist" >../empty.txt) || fail "status with n
 head -2 want.txt >empty.want
 same "no frames" empty.want empty.txt
 
+# A listing that cannot be written (a full disk): status 1 and a message on standard error.
+(cd empty && "$BIN/hdrlist" >/dev/full 2>../full.err)
+s=$?
+[ "$s" -eq 1 ] && grep -q 'hdrlist: cannot write the report' full.err \
+  || fail "full output: status $s, $(cat full.err)"
+
 # A working folder that cannot be read is no folder without frames: a message and status 1.
 # (Root reads any folder, so as root the program runs as nobody.)
 mkdir unread && touch unread/a.fits && chmod 311 unread

@@ -2,6 +2,8 @@
 #include <clocale>
 #include <cstdio>
 
+#include <mosaic/files.h>
+
 #include "hdrlist.h"
 
 int main(int argc, char** argv) {
@@ -17,6 +19,6 @@ int main(int argc, char** argv) {
     const std::string r = hdrlist::record(h.n, name, h.head);
     if (!h.quiet) std::fwrite(r.data(), 1, r.size(), stdout);
   }
-  if (std::fflush(stdout) != 0) return 1;
-  return status;
+  // The listing is the program's result: one that is lost is a failure, and says so.
+  return mosaic::finish_report(status, "hdrlist");
 }
