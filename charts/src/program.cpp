@@ -154,7 +154,8 @@ bool number_arg(std::string_view arg, const char* name, const mosaic::Quantity& 
 bool prompt_centre(ChartFrame& f, double* epoch) {
   std::string pos =
       read_answer("Input: alpha,delta,epoch  (Ex.3:46:02.11 23:35:47.8 [2000.0])\n", line_max);
-  const auto w = mosaic::split_words(pos, " \t,");
+  // The programs print an epoch in parentheses ("(2000.0)"): a printed position may be typed back.
+  const auto w = mosaic::split_words(pos, " \t,()");
   if (w.size() > 3) {
     std::printf("%s refused: alpha, delta and an epoch expected\n", mosaic::shown(pos).c_str());
     return false;

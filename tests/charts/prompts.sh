@@ -39,6 +39,10 @@ grep -q '^5:30:00,30:00:00,1e308 -->  05:30:00.000  30:00:00.00 (2000.0)$' out.t
 grep -q '^limited mag:   18.0$' out.txt
 grep -q '^Field: 30$' out.txt
 
+# a position as the programs print it (pointcal's CAL line, a chart's echo): its epoch in parentheses
+ask starmap '05:30:00.00   30:00:00.0  (1950.0)\n\n\n\n'
+grep -qxF '05:30:00.00   30:00:00.0  (1950.0) -->  05:33:12.033  30:02:03.88 (2000.0)' out.txt
+
 # nuvmap: limit at least 15 and field 4 to 120 at the prompts
 ask nuvmap '5:30:00 30:00:00\n\n12\n2\n'
 grep -q '^limited mag:   15.0$' out.txt

@@ -112,8 +112,9 @@ bool name_arg(const char* arg, std::string& out);
 bool number_arg(std::string_view arg, const char* name, const mosaic::Quantity& q, double* v);
 // The first two prompts: centre (precessed to J2000 from its epoch) and chart
 // epoch, echoed as the centre at the chart epoch. The centre line is ra, dec
-// and an epoch, separated by blanks or commas (an empty line: 0 h, 0 degrees;
-// an epoch outside 1950 to 2050, or none, is 2000); an empty epoch answer
+// and an epoch, separated by blanks or commas, the epoch perhaps in parentheses
+// as the programs print it (an empty line: 0 h, 0 degrees; an epoch outside
+// 1950 to 2050, or none, is 2000); an empty epoch answer
 // keeps 2000, one outside 1950 to 2050 becomes 2000. An answer that is not
 // such a line or number is refused with a message (false).
 bool prompt_centre(ChartFrame& f, double* epoch);
