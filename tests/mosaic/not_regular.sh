@@ -21,18 +21,18 @@ ccdsplit d5534.0045.fits >/dev/null
 rm -f d5534.0045_[134].fit
 echo kept >target
 
-# what | name taken | command
+# what | name taken | status | command (a GIF run still writes its chart without a pick list)
 cases=(
-  "chart GIF|chart.gif|starmap 5.5 30 30 chart.gif"
-  "chart catalogue|field.cat|starmap 5.5 30 30 field.cat 2000"
-  "chart pick list|starmap.tmp|starmap 5.5 30 30 chart.gif"
-  "HP device|x.hp|plotlink x.hp/HP"
-  "LHP device|x.lh|plotlink x.lh/LHP"
-  "QPS device|x.ps|plotlink x.ps/QPS"
-  "reduced frame|e5534.0045_2.fit|ovred d5534.0045_2.fit"
+  "chart GIF|chart.gif|1|starmap 5.5 30 30 chart.gif"
+  "chart catalogue|field.cat|1|starmap 5.5 30 30 field.cat 2000"
+  "chart pick list|starmap.tmp|0|starmap 5.5 30 30 chart.gif"
+  "HP device|x.hp|1|plotlink x.hp/HP"
+  "LHP device|x.lh|1|plotlink x.lh/LHP"
+  "QPS device|x.ps|1|plotlink x.ps/QPS"
+  "reduced frame|e5534.0045_2.fit|1|ovred d5534.0045_2.fit"
 )
 for c in "${cases[@]}"; do
-  IFS='|' read -r what name cmd <<<"$c"
+  IFS='|' read -r what name want cmd <<<"$c"
   for how in fifo null link; do
     rm -f "$name"
     case $how in
@@ -43,7 +43,9 @@ for c in "${cases[@]}"; do
     before=$(kind "$name")
     # The time limit only ends a run that waits on the FIFO.
     timeout 120 $cmd >../out.txt 2>../err.txt
-    [ $? -eq 124 ] && fail "$what, $how: waited"
+    st=$?
+    [ "$st" -eq 124 ] && fail "$what, $how: waited"
+    [ "$st" -eq "$want" ] || fail "$what, $how: status $st, not $want"
     grep -qxF "${cmd%% *}: $name: not a regular file, left as it is" ../err.txt \
       || fail "$what, $how: message: $(cat ../err.txt)"
     [ "$(kind "$name")" = "$before" ] || fail "$what, $how: now $(kind "$name")"

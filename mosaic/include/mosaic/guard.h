@@ -59,9 +59,9 @@ class ChildGuard {
   int wait();
 
  private:
-  pid_t pid_ = -1;
-  bool blocked_ = true;
-  sigset_t old_;
+  pid_t pid_ = -1;       // the child, -1 before started() and once reaped
+  bool blocked_ = true;  // the interrupts still held back by the constructor
+  sigset_t old_;         // the signal mask from before the guard
 };
 
 }  // namespace mosaic
