@@ -32,6 +32,8 @@ class Host : public charts::KeyHost {
     std::string name = key == 'C' ? "Nuvmap.cat" : "nuvmap.cat";
     if (write_extract(p_, name, charts::header_text(p_.lab), 0))
       std::printf("\n##### file: %s produed ! %d\n\n", name.c_str(), p_.s.n);
+    else
+      p_.status = 1;
   }
 
   void chart_gif() override {

@@ -39,6 +39,8 @@ class Host : public charts::KeyHost {
   void catalogue(char) override {
     if (write_extract(p_, "starmap.cat", charts::header_text(p_.lab)))
       std::printf("\n##### file: starmap.cat produed ! %d\n\n", p_.s.n);
+    else
+      p_.status = 1;
   }
 
   void chart_gif() override {

@@ -1,6 +1,7 @@
 # The key loop in the X window (virtual display, keys sent with xdotool): pick,
 # "G", "C", each move, resize, re-centre, draw again, an unknown key and "D",
 # each with its file or picture checked; starmaptav rewrites "shift.tav" every pass.
+# A "C" or "G" whose file cannot be written makes the run end with status 1.
 set -eu
 printf 'e5534.0045_2.fit\n'"'"'05:30:00.00'"'"' '"'"'+30:00:00.0'"'"'\n' >pointcal.par
 export BIN SRC
@@ -59,3 +60,19 @@ titles 7 | grep -q "   30'$"
 test "$(titles 8 | cut -c12-37)" = "$(sed -n 1p picks.txt | cut -c6-31)"
 # the bell: each "G" and the unknown key
 test "$(tr -cd '\a' <out.txt | wc -c)" -eq 3
+
+# The files of "C" and "G" that cannot be written (folders under their names): each said, the
+# window goes on, the folders stay, and the run ends with status 1.
+mkdir failing && cd failing
+mkdir starmap.cat starmap01.gif
+timeout 300 bash -eu -c '
+  . "$SRC/tests/charts/xdriver.sh" "$BIN/starmap" 5.5 30
+  key C; waitfor "^cannot write starmap.cat" 1
+  key G; waitfor "^cannot write starmap01.gif" 1
+  key D
+  st=0
+  wait $pid || st=$?
+  test "$st" -eq 1
+'
+test -d starmap.cat
+test -d starmap01.gif

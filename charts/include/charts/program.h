@@ -85,13 +85,16 @@ bool page_end(ChartState& p, const char* ylabel, const char* coo, std::size_t co
 void copy_pick_list(const std::string& from, const std::string& to);
 
 // Chart GIF of the key "G": the pick list copied, the next name, the page
-// written by write_page.
+// written by write_page (one not written makes the run's status 1).
 template <class WritePage>
 void key_gif(ChartState& p, const char* prefix, WritePage write_page) {
   std::string tmp = std::string(prefix) + ".tmp", coo = std::string(prefix) + ".coo";
   copy_pick_list(tmp, coo);
   p.f1 = next_gif_name(prefix, &p.gif_count);
-  if (write_page()) std::printf("\n&&&&& file: %s produced !\n\n", p.f1.c_str());
+  if (write_page())
+    std::printf("\n&&&&& file: %s produced !\n\n", p.f1.c_str());
+  else
+    p.status = 1;
 }
 
 // Ranges of the values a chart takes from its caller (mosaic/numbers.h has the
