@@ -107,10 +107,11 @@ void say_not_regular(const std::string& name, bool writing) {
 }
 
 // False (after the message) when something other than a regular file is there.
-// An input is followed through a link, an output is not.
-bool regular_or_absent(const std::string& name, bool writing) {
+// An input, and a file updated in place, is followed through a link; an output
+// that takes the name is not.
+bool regular_or_absent(const std::string& name, bool writing, bool follow) {
   struct stat st;
-  if ((writing ? lstat(name.c_str(), &st) : stat(name.c_str(), &st)) != 0) return true;
+  if ((follow ? stat(name.c_str(), &st) : lstat(name.c_str(), &st)) != 0) return true;
   if (S_ISREG(st.st_mode)) return true;
   say_not_regular(name, writing);
   return false;
@@ -120,9 +121,12 @@ bool regular_or_absent(const std::string& name, bool writing) {
 
 int open_regular(const std::string& name, int flags, mode_t mode) {
   const bool writing = (flags & O_ACCMODE) != O_RDONLY;
+  // Made or emptied under the name, or only read and rewritten (the header of a
+  // frame reached through a link is the linked frame's).
+  const bool replacing = (flags & (O_CREAT | O_TRUNC)) != 0;
   // Looked at before the open: opening a device or a FIFO can wait or act.
-  if (!regular_or_absent(name, writing)) return -1;
-  if (writing) flags |= O_NOFOLLOW;
+  if (!regular_or_absent(name, writing, !replacing)) return -1;
+  if (replacing) flags |= O_NOFOLLOW;
   int fd;
   do {
     fd = ::open(name.c_str(), flags | O_NONBLOCK | O_CLOEXEC, mode);
@@ -155,7 +159,7 @@ std::FILE* fopen_regular(const std::string& name, const char* mode) {
   return f;
 }
 
-bool replaceable(const std::string& name) { return regular_or_absent(name, true); }
+bool replaceable(const std::string& name) { return regular_or_absent(name, true, false); }
 
 int temp_create(std::string& tmpl) {
   install();

@@ -13,8 +13,9 @@
 namespace mosaic {
 
 // Opens name with the open(2) flags given, never waiting on a FIFO or a
-// device, and keeps it only when it is a regular file; a name opened for
-// writing is never followed through a symbolic link. Returns the descriptor,
+// device, and keeps it only when it is a regular file; a name opened to be
+// made or emptied (O_CREAT, O_TRUNC) is never followed through a symbolic
+// link, one read or updated in place is. Returns the descriptor,
 // or -1; for something that is there but is not a regular file, also
 // "PROG: NAME: not a regular file, not read" (or ", left as it is" for an
 // output) on standard error.
