@@ -136,16 +136,26 @@ TEST_F(Files, InputsThatAreNotRegularFilesAreRefusedWithoutWaiting) {
   for (const Odd& o : odd_names) {
     SCOPED_TRACE(o.name);
     o.make(o.name);
+    const std::string before = what_is(o.name);
     const bool regular = std::string(o.name) == "link";
     testing::internal::CaptureStderr();
     EXPECT_EQ(mosaic::InFile(o.name).ok(), regular);
     std::FILE* f = mosaic::fopen_regular(o.name, "rb");
     EXPECT_EQ(f != nullptr, regular);
     if (f) std::fclose(f);
+    // A file updated in place (the calibrated header of a frame given as a link) is an input too.
+    f = mosaic::fopen_regular(o.name, "r+b");
+    EXPECT_EQ(f != nullptr, regular);
+    if (f) {
+      std::fputc('x', f);
+      std::fclose(f);
+    }
     const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_EQ(said.empty(), regular) << said;
+    EXPECT_EQ(what_is(o.name), before);
   }
   alarm(0);
+  EXPECT_EQ(slurp("target"), "xbc");
   testing::internal::CaptureStderr();
   EXPECT_FALSE(mosaic::InFile("none").ok());  // missing: the caller tells
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
@@ -164,30 +174,6 @@ pid_t interrupted_run(Then then) {
     _exit(4);
   }
   return pid;
-}
-
-TEST_F(Files, AFileUpdatedInPlaceIsReachedThroughALinkOnly) {
-  // The calibration rewrites the header of the frame it was given, which may be a link to it.
-  write_file("target", {'a', 'b', 'c'});
-  alarm(60);
-  for (const Odd& o : odd_names) {
-    SCOPED_TRACE(o.name);
-    o.make(o.name);
-    const std::string before = what_is(o.name);
-    const bool regular = std::string(o.name) == "link";
-    testing::internal::CaptureStderr();
-    std::FILE* f = mosaic::fopen_regular(o.name, "r+b");
-    EXPECT_EQ(f != nullptr, regular);
-    if (f) {
-      std::fputc('x', f);
-      std::fclose(f);
-    }
-    const std::string said = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(said.empty(), regular) << said;
-    EXPECT_EQ(what_is(o.name), before);
-  }
-  alarm(0);
-  EXPECT_EQ(slurp("target"), "xbc");
 }
 
 TEST_F(Files, AnInterruptRemovesTheTemporaries) {
