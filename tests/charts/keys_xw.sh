@@ -63,7 +63,8 @@ test "$(tr -cd '\a' <out.txt | wc -c)" -eq 3
 
 # The files of "C" and "G" that cannot be written (folders under their names): each said, the
 # window goes on, the folders stay, and the run ends with status 1.
-mkdir failing && cd failing
+mkdir failing
+cd failing
 mkdir starmap.cat starmap01.gif
 timeout 300 bash -eu -c '
   . "$SRC/tests/charts/xdriver.sh" "$BIN/starmap" 5.5 30
