@@ -4,18 +4,25 @@
 # again in an AddressSanitizer/UndefinedBehaviorSanitizer build, where any sanitizer report of any
 # program, even one a test expected to fail, fails the run.
 # Between the two, the README's main job (scripts/demo.sh) must print the pointing error it was given.
-# Exits non-zero when any step or test fails, or when no test ran; the last line counts the
-# tests of both runs, the skipped ones (a test that could not run its check) apart.
+# Exits non-zero when any step or test fails, or when no test ran; the last line, on every
+# ending, counts the tests of both runs, the skipped ones (a test that could not run its check)
+# apart: "test: N passed, N failed, N skipped" (scripts/test-summary.sh).
 set -u
 here=$(cd "$(dirname "$0")/.." && pwd)
 cd "$here" || exit 1
 jobs=$(nproc 2>/dev/null || echo 2)
 
-bash scripts/setup.sh || exit 1
-
-fail() { echo "test: FAILED: $*"; exit 1; }
+# The ctest logs of this run, counted by the closing line, which every ending prints.
+logs=()
+fail() {
+  echo "test: FAILED: $*"
+  bash "$here/scripts/test-summary.sh" --step-failed "${logs[@]}"
+  exit 1
+}
 # A ctest log whose closing line counts at least one test. ("No tests were found" exits 0.)
 ran() { grep -qE '^[0-9]+% tests passed, [0-9]+ tests failed out of [1-9]' "$1"; }
+
+bash scripts/setup.sh || fail "set-up (scripts/setup.sh)"
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >build-configure.log 2>&1 \
   || { cat build-configure.log; fail "configure"; }
@@ -25,6 +32,7 @@ cd build || exit 1
 ctest --output-on-failure -j "$jobs" --timeout 900 2>&1 | tee ctest.log
 status=${PIPESTATUS[0]}
 cd "$here" || exit 1
+logs+=("$here/build/ctest.log")
 ran build/ctest.log || fail "no test ran"
 [ "$status" -eq 0 ] || fail "tests of the full build"
 # The installed suite, with the build tree moved out of the way (put back afterwards).
@@ -47,13 +55,12 @@ ASAN_OPTIONS=detect_leaks=1:log_path=$PWD/sanitizer/asan \
   ctest --output-on-failure -j "$jobs" --timeout 900 2>&1 | tee ctest.log
 status=${PIPESTATUS[0]}
 cd "$here" || exit 1
+logs+=("$here/build-asan/ctest.log")
 if [ -n "$(ls -A build-asan/sanitizer)" ]; then
   cat build-asan/sanitizer/*
   fail "sanitizer reports in the sanitizer build"
 fi
 ran build-asan/ctest.log || fail "no test ran in the sanitizer build"
 [ "$status" -eq 0 ] || fail "tests of the sanitizer build"
-# One closing line over both runs. ctest counts a skipped test as passed and lists it as skipped.
-awk '/tests passed, [0-9]+ tests failed out of/ { t += $NF; f += $(NF-4) }
-     /^[ \t]*[0-9]+ - .* \(Skipped\)$/ { s++ }
-     END { printf "test: %d passed, %d failed, %d skipped\n", t - f - s, f, s }' build/ctest.log build-asan/ctest.log
+# One closing line over both runs.
+bash scripts/test-summary.sh "${logs[@]}"
