@@ -103,4 +103,4 @@ printf '%s\n' "eog|pointcal.gif|" "starmaptav|5:30:10.0|+29:59:40.0'|63|" >want.
 same "padded card value" want.txt padded.started
 
 [ "$fails" -eq 0 ] && echo "mosaicview: all checks passed"
-exit "$fails"
+exit $((fails > 0))

@@ -58,4 +58,4 @@ printf '  1: zz 9*.fit -->  file not find !\n' >want.txt
 same "no match output" want.txt out.txt
 
 [ "$fails" -eq 0 ] && echo "quickview: all checks passed"
-exit "$fails"
+exit $((fails > 0))

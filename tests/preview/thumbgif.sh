@@ -101,4 +101,4 @@ printf '\n\t ****** shrink 1k~8k_fit to GIF, ratio 1/566 ********\n\n\tUsage: th
 same "usage" usage.want usage.txt
 
 [ "$fails" -eq 0 ] && echo "thumbgif: all checks passed"
-exit "$fails"
+exit $((fails > 0))
