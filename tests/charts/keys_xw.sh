@@ -30,7 +30,7 @@ timeout 300 bash -eu -c '
   key 7; waitfor "$title" 9
   cp starmap.tmp picks_7.txt
   key G; waitfor "file: starmap02.gif produced" 1
-  key z
+  key z; bells 3
   key D
   wait $pid
 '

@@ -17,6 +17,16 @@ waitfor() {
   cat out.txt >&2
   return 1
 }
+# waits until the output holds COUNT bells (a key that means nothing rings one): a key sent
+# before the program reads the cursor again would be lost
+bells() {
+  for i in $(seq 600); do
+    [ "$(tr -cd '\a' <out.txt | wc -c)" -ge "$1" ] && return 0
+    sleep 0.1
+  done
+  echo "timed out waiting for bell $1" >&2
+  return 1
+}
 key() { xdotool key "$1"; }
 where() { xdotool getmouselocation | cut -d" " -f1-2; }
 # waits until the pointer is (or is no longer) at LOCATION: the cursor read has begun

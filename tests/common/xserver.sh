@@ -12,7 +12,8 @@ xserver_stop() {
   fi
 }
 trap xserver_stop EXIT
-exec {xserver_fd}< <(exec Xvfb -displayfd 1 -nolisten tcp "$@" 2>xvfb.log)
+# No autorepeat (-r): a key whose release a loaded machine delays would be typed again.
+exec {xserver_fd}< <(exec Xvfb -displayfd 1 -nolisten tcp -r "$@" 2>xvfb.log)
 xserver_pid=$!
 xserver_display=
 # The bound only ends a server that never comes up; a loaded machine may take long.
