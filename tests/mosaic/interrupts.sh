@@ -42,6 +42,8 @@ running() {
 one() {
   local name=$1 sig=$2 target=$3 point=$4 pid st i
   shift 4
+  # A signal that ends the run before its redirections must not leave the last run's words.
+  rm -f run.out run.err
   "$@" >run.out 2>run.err &
   pid=$!
   if reach "$point" "$pid"; then
@@ -50,7 +52,7 @@ one() {
   wait "$pid"
   st=$?
   if [ "$st" -ne $((128 + $(kill -l "$sig"))) ] && [ "$st" -ne 0 ]; then
-    fail "$name: status $st: $(cat run.out run.err | tail -3)"
+    fail "$name: status $st: $(cat run.out run.err 2>/dev/null | tail -3)"
   fi
   # What it started must have ended too (an ended one may wait a moment to be reaped).
   for ((i = 0; i < 1000; i++)); do
@@ -85,7 +87,7 @@ cp e5534.0045_2.fit keep.fit
 for c in "TERM self sex" "INT group sex" "HUP self start"; do
   read -r sig target point <<<"$c"
   one "astrofit $c" "$sig" "$target" "$point" astrofit e5534.0045_2 %
-  grep -q 're_write fits head' run.out || cmp -s keep.fit e5534.0045_2.fit \
+  grep -qs 're_write fits head' run.out || cmp -s keep.fit e5534.0045_2.fit \
     || fail "astrofit $c: reduced file changed by an interrupted run"
   cp keep.fit e5534.0045_2.fit
 done
@@ -109,7 +111,7 @@ for c in "INT self tmp:chart.gif|starmap 5.5 30 30 chart.gif" \
   IFS='|' read -r how cmd <<<"$c"
   read -r sig target point <<<"$how"
   one "chart $c" "$sig" "$target" "$point" $cmd
-  if grep -q 'produced!' run.out; then
+  if grep -qs 'produced!' run.out; then
     [ -s chart.gif ] || [ -s field.cat ] || fail "chart $c: produced, but no file"
   fi
   rm -f chart.gif field.cat
