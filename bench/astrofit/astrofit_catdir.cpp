@@ -3,7 +3,7 @@
 // without touching the configured one: astrofit_catdir CATDIR FILE [MODE ...]
 #include <settings.h>
 
-#include "astrofit.h"
+#include "astrofit/astrofit.h"
 
 int main(int argc, char** argv) {
   static astrofit::Astrofit s;

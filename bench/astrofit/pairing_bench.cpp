@@ -5,7 +5,7 @@
 #include <random>
 #include <vector>
 
-#include "pairing.h"
+#include "astrofit/pairing.h"
 #include "timing.h"
 
 int main() {

@@ -8,7 +8,7 @@
 #include <sstream>
 #include <string>
 
-#include "astrofit.h"
+#include "astrofit/astrofit.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   std::freopen("/dev/null", "w", stdout);

@@ -8,7 +8,7 @@
 #include <random>
 #include <sstream>
 
-#include "astrofit.h"
+#include "astrofit/astrofit.h"
 #include "fixture.h"
 
 namespace fs = std::filesystem;

@@ -8,9 +8,9 @@
 #include <filesystem>
 #include <random>
 
-#include "astrofit.h"
+#include "astrofit/astrofit.h"
 #include "fixture.h"
-#include "pairing.h"
+#include "astrofit/pairing.h"
 #include "tmpdir.h"
 
 namespace fs = std::filesystem;

@@ -18,7 +18,7 @@ for f in "1 60" "300 240" "7 10"; do
   head -1 c.cat | grep -q "Field:$(printf '%4d' "$2")'"
 done
 
-# (values that are refused: tests/mosaic/numbers.sh)
+# (values that are refused: tests/lib/mosaic/numbers.sh)
 
 # chart epoch 2050: the header keeps the J2000 centre, the rows are precessed
 "$BIN/starmap" 5.5 30 30 d.cat 2050 >/dev/null

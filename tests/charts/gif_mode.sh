@@ -52,7 +52,7 @@ ends 1 "$BIN/starmap" "5:30:00$(printf '%080d' 0)" 30 30 x.gif >out.txt
 grep -q 'refused' out.txt
 test ! -e x.gif
 
-# (centres that are refused: tests/mosaic/numbers.sh) hours a day either side
+# (centres that are refused: tests/lib/mosaic/numbers.sh) hours a day either side
 # of 0 to 24 are brought into the day
 timeout 20 "$BIN/starmap" 47.5 30 30 x.gif | grep -q 'GIF file: x.gif produced!'
 

@@ -67,4 +67,4 @@ printf '%s\n%s\n' "$CATDIR/nuvmapall.gif" "$CATDIR/nuvmapall.gif" | cmp - viewer
 ends 1 "$BIN/nuvmap" 5.5 30 30 a_name_of_thirty_characters.gif >out.txt
 grep -q refused out.txt
 test ! -e a_name_of_thirty_characters.gif
-# (values that are refused: tests/mosaic/numbers.sh)
+# (values that are refused: tests/lib/mosaic/numbers.sh)

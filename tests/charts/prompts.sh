@@ -33,7 +33,7 @@ grep -q '^limited mag:   18.0$' out.txt
 grep -q '^Field: 30$' out.txt
 
 # epochs far outside their range count as outside it (answers that are not
-# numbers are refused: tests/mosaic/numbers.sh); empty answers keep the defaults
+# numbers are refused: tests/lib/mosaic/numbers.sh); empty answers keep the defaults
 ask starmap '5:30:00,30:00:00,1e308\n1e308\n\n\n'
 grep -q '^5:30:00,30:00:00,1e308 -->  05:30:00.000  30:00:00.00 (2000.0)$' out.txt
 grep -q '^limited mag:   18.0$' out.txt

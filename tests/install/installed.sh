@@ -85,7 +85,7 @@ cmake -S "$src/tests/install/outside" -B "$work/outside" -DCMAKE_PREFIX_PATH="$p
   >"$work/outside.log" 2>&1 && cmake --build "$work/outside" >>"$work/outside.log" 2>&1 \
   || { cat "$work/outside.log"; fail "building the outside programs"; }
 mkdir "$work/plots" && cd "$work/plots" || exit 1
-OUTSIDE=$work/outside/outside bash "$src/tests/devices/outside.sh" || fail "outside program's plot files"
+OUTSIDE=$work/outside/outside bash "$src/tests/lib/devices/outside.sh" || fail "outside program's plot files"
 [ "$("$work/outside/glyph")" = "1411 1601 21" ] || fail "outside program with the plotting extensions"
 
 [ "$fails" -eq 0 ]

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # posoffset: known offsets, the sign of a zero-degree declination, across 0 h, over the pole,
 # decimal hours and degrees, the usage and over-long arguments (values that are refused:
-# tests/mosaic/numbers.sh).
+# tests/lib/mosaic/numbers.sh).
 set -u
 fails=0
 fail() { echo "FAIL: $*"; fails=$((fails + 1)); }

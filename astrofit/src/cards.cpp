@@ -1,0 +1,244 @@
+// Calibration cards written into the 72 header cards.
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <utility>
+
+#include "astrofit/astrofit.h"
+
+namespace astrofit {
+
+using astro::cx;
+using astro::cy;
+
+astro::Horizon horizon(const Astrofit& s) { return astro::Horizon{s.s0, s.sphi, s.cphi}; }
+
+// Blanks columns 1 to len of card k and of the `more` cards after it, within the 72.
+static void blank(Astrofit& s, int k, int more, int len) {
+  for (int i = k; i <= k + more; ++i) mosaic::card_blank(s.head, i, len);
+}
+
+// The frame is refused, before anything is written, when a value's text is
+// wider than its columns: it would run over the card's comment or the next value.
+static void fits(const Astrofit& s, const char* key, const char* conv, int width, double v) {
+  char text[512];
+  if (std::snprintf(text, sizeof text, conv, v) <= width) return;
+  throw Finish{"astrofit: " + s.f1 + ": " + key + " " + text + " does not fit its " +
+                   std::to_string(width) + " columns; file left untouched\n",
+               1};
+}
+
+void blank_cards(Astrofit& s) {
+  blank(s, 33, 71 - 33, mosaic::kCardLen);
+  if (int k = mosaic::card_find(s.head, "CRVAL1  ")) blank(s, k, 3, 47);
+  if (int k = mosaic::card_find(s.head, "CTYPE1  ")) blank(s, k, 3, 50);
+}
+
+void put_a8(Astrofit& s) {
+  char tra[astro::toms2_size], tde[astro::toms2_size];
+  astro::toms2(s.a_c, tra, 1);
+  astro::toms2(s.d_c, tde, 0);
+  const auto& a = s.a8;
+  fits(s, "SKYADU", "%12.2lf", 12, s.sky);
+  fits(s, "SEEING", "%12.2lf", 12, s.seeing);
+  mosaic::card_printf(s.head, 33, 1, "SKYADU  =         %12.2lf / (per pixel)", s.sky);
+  mosaic::card_printf(s.head, 34, 1, "SEEING  =         %12.2lf / (arcsec)", s.seeing);
+  // The two cards after a VOLT1 card, where there are such cards.
+  if (int k = mosaic::card_find(s.head, "VOLT1   ")) {
+    mosaic::card_printf(s.head, k + 1, 1, "VOLT2   =       %14.2lf / SKY ADU/PIXEL         ",
+                        s.sky);
+    mosaic::card_printf(s.head, k + 2, 1, "VOLT3   =       %14.2lf / SEEING  (arcsec)", s.seeing);
+  }
+  mosaic::card_printf(s.head, 35, 1, "A81     = %20.12le / 6 plate coef.", a[0]);
+  mosaic::card_printf(s.head, 36, 1, "A82     = %20.12le / matched star:%6d", a[1], s.match);
+  mosaic::card_printf(s.head, 37, 1, "A83     = %20.12le / RMS (arcsec):%6.2lf", a[2], s.rms);
+  mosaic::card_printf(s.head, 38, 1, "A84     = %20.12le / total ucac3: %6d", a[3], s.nstarmap);
+  mosaic::card_printf(s.head, 39, 1, "A85     = %20.12le /", a[4]);
+  mosaic::card_printf(s.head, 40, 1, "A86     = %20.12le /", a[5]);
+  mosaic::card_printf(s.head, 41, 1, "A87     = %20.12le / p_c (2000.0) %s", a[6], tra);
+  mosaic::card_printf(s.head, 42, 1, "A88     = %20.12le / in rad.      %s", a[7], tde);
+  mosaic::card_printf(s.head, 6, 50, "(2000.0)  #%c CCD real_center:", mosaic::card(s.head, 8)[29]);
+  mosaic::card_printf(s.head, 7, 53, "%s %s", tra, tde);
+
+  double lam, bet;
+  astro::ad_lb2(s.a_c, s.d_c, &lam, &bet);
+  mosaic::card_printf(s.head, 33, 57, "l_sun = %9.2lf", lam);
+  mosaic::card_printf(s.head, 34, 57, "b_sun = %9.2lf", bet);
+
+  double r, d, l, b;
+  astro::astprs2(s.a_c, s.d_c, 2000.0, &r, &d, 1950.0);
+  astro::galactic(r * cx, d * cy, &l, &b);
+  mosaic::card_printf(s.head, 35, 57, "l_gal = %9.2lf", l);
+  mosaic::card_printf(s.head, 36, 57, "b_gal = %9.2lf", b);
+
+  auto ext = astro::redden(l, b, s.catdir);
+  if (!ext) throw report_end("");  // the map reader has said why
+  fits(s, "EXTINCT", "%20.3lf", 20, *ext);
+  mosaic::card_printf(s.head, 43, 1, "EXTINCT = %20.3lf / BH Bmag, EXTINCTION = 4*E(B-V)", *ext);
+
+  double az, alt;
+  astro::astprs2(s.a_c, s.d_c, 2000.0, &r, &d, s.epoch);
+  astro::ad_azl(r, d, horizon(s), &az, &alt);
+  mosaic::card_printf(s.head, 37, 57, "Azimuth = %7.2lf", az);
+  mosaic::card_printf(s.head, 38, 57, "Altitude= %7.2lf", alt);
+}
+
+// Card of the A81 card (35 once put_a8 has run); 0 when there is none.
+static int a81card(const Astrofit& s) { return mosaic::card_find(s.head, "A81     "); }
+
+void put_xmass(Astrofit& s) {
+  double e = date_epoch(s);
+  fits(s, "EPOCH", "%6.1lf", 6, e);
+  s.epoch = e;
+  double ra, dec;
+  astro::astprs2(s.a_c, s.d_c, 2000.0, &ra, &dec, e);
+  char t[astro::toms2_size];
+
+  if (int k = mosaic::card_find(s.head, "RA      ")) {
+    astro::toms2(ra, t, 1);
+    mosaic::card_printf(s.head, k, 11, "'     %s'", t);
+    mosaic::card_printf(s.head, k, 50, "(%6.1lf)", e);
+  }
+  if (int k = mosaic::card_find(s.head, "EPOCH   ")) {
+    mosaic::card_printf(s.head, k, 24, " %6.1lf", e);
+    mosaic::card(s.head, k)[10] = ' ';
+  }
+  if (int k = mosaic::card_find(s.head, "DEC     ")) {
+    astro::toms2(dec, t, 0);
+    mosaic::card_printf(s.head, k, 11, "'      %s'", t);
+    mosaic::card_printf(s.head, k, 50, "(%6.1lf)", e);
+  }
+  double h = s.s0 - ra;
+  h -= 24.0 * std::floor(h / 24.0);
+  if (int k = mosaic::card_find(s.head, "HA      ")) {
+    astro::toms2(h, t, 1);
+    mosaic::card_printf(s.head, k, 11, "'     %s'", t);
+  }
+  double te = exposure(s);
+  auto hz = horizon(s);
+  auto X = [&](double hh) { return astro::xmass(hh * cx, dec * cy, hz); };
+  double air = (4 * X(h) + X(h - te / 7200.0) + X(h + te / 7200.0)) / 6.0;
+  fits(s, "AIRMASS", "%20.3lf", 20, air);
+  if (int k = a81card(s)) mosaic::card_printf(s.head, k + 9, 1, "AIRMASS = %20.3lf /", air);
+}
+
+void put_moon(Astrofit& s) {
+  double phase, az, alt, dist;
+  astro::getmxy(s.a_c, s.d_c, s.epoch, s.iy, s.im, s.id, s.ut, horizon(s), &phase, &az, &alt,
+                &dist);
+  fits(s, "MPHASE", "%20.1lf", 20, phase);
+  for (double v : {az, alt, dist}) fits(s, "Moon angle", "%20.2lf", 20, v);
+  const int k = a81card(s);
+  if (!k) return;
+  mosaic::card_printf(s.head, k + 10, 1,
+                      "MPHASE  = %20.1lf / Define the length of Moon_Month 29.53d", phase);
+  mosaic::card_printf(s.head, k + 11, 1,
+                      "MAZIMUTH= %20.2lf / Moon Azimuth is measured from south thr. west", az);
+  mosaic::card_printf(s.head, k + 12, 1, "MALITIUD= %20.2lf / both units in degrees", alt);
+  mosaic::card_printf(s.head, k + 13, 1,
+                      "MANGLE  = %20.2lf / Position angle of Moon to CCD_Field center", dist);
+  mosaic::card_blank(s.head, k + 14);
+}
+
+namespace {
+
+using Vec = std::array<double, 3>;
+
+Vec unit(double ra_h, double dec_deg) {
+  double a = ra_h * cx, d = dec_deg * cy;
+  return {std::cos(d) * std::cos(a), std::cos(d) * std::sin(a), std::sin(d)};
+}
+
+double dot(const Vec& u, const Vec& v) { return u[0] * v[0] + u[1] * v[1] + u[2] * v[2]; }
+
+// Position at the date epoch (hours, degrees) of a file pixel; the plate of the
+// types up to 5 is that of the turned list.
+std::pair<double, double> date_sky(const Astrofit& s, double x, double y) {
+  if (s.iturn <= 5) {
+    x = s.n + 1 - x;
+    y = s.n + 1 - y;
+  }
+  double r, d;
+  plate_sky(s, x, y, &r, &d);
+  astro::astprs2(r, d, 2000.0, &r, &d, s.epoch);
+  return {r, d};
+}
+
+// CD matrix (degrees per pixel, CD11 CD12 CD21 CD22) of the zenithal
+// equidistant projection the cards name, about (ra, dec) at the reference pixel
+// (px, py): least squares over a 9 x 9 grid of the CCD that reaches its corners.
+std::array<double, 4> plate_cd(const Astrofit& s, double px, double py, double ra, double dec) {
+  const Vec c = unit(ra, dec);
+  const Vec east = {-std::sin(ra * cx), std::cos(ra * cx), 0};
+  const Vec north = {-std::sin(dec * cy) * std::cos(ra * cx),
+                     -std::sin(dec * cy) * std::sin(ra * cx), std::cos(dec * cy)};
+  double sxx = 0, sxy = 0, syy = 0, sx[2] = {0, 0}, sy[2] = {0, 0};
+  constexpr int kGrid = 9;
+  for (int i = 0; i < kGrid; ++i)
+    for (int j = 0; j < kGrid; ++j) {
+      double x = 1 + (s.n - 1) * i / double(kGrid - 1);
+      double y = 1 + (s.n2 - 1) * j / double(kGrid - 1);
+      auto [r, d] = date_sky(s, x, y);
+      const Vec v = unit(r, d);
+      // Distance from the centre along the sky, in the direction of (east, north).
+      double e = dot(east, v), n = dot(north, v), sr = std::hypot(e, n);
+      double f = (sr > 0 ? std::atan2(sr, dot(c, v)) / sr : 1) / cy;
+      e *= f;
+      n *= f;
+      double dx = x - px, dy = y - py;
+      sxx += dx * dx;
+      sxy += dx * dy;
+      syy += dy * dy;
+      sx[0] += e * dx;
+      sx[1] += e * dy;
+      sy[0] += n * dx;
+      sy[1] += n * dy;
+    }
+  double det = sxx * syy - sxy * sxy;
+  return {(sx[0] * syy - sx[1] * sxy) / det, (sx[1] * sxx - sx[0] * sxy) / det,
+          (sy[0] * syy - sy[1] * sxy) / det, (sy[1] * sxx - sy[0] * sxy) / det};
+}
+
+}  // namespace
+
+// The cards describe the plate itself, in the equinox of CRVAL (the date
+// epoch): the equinox turns by up to a degree from 2000 near the pole, far
+// beyond a small-angle rule. CRVAL is the reference pixel's own position.
+void put_ds9(Astrofit& s) {
+  double px = s.iturn > 5 ? s.n / 2.0 : (s.n + 1) / 2.0;
+  double py = s.iturn > 5 ? s.n2 / 2.0 : (s.n2 + 1) / 2.0;
+  auto [ra, dec] = date_sky(s, px, py);
+  auto [cd11, cd12, cd21, cd22] = plate_cd(s, px, py, ra, dec);
+
+  // CD = R(rot) diag(CDELT1, CDELT2). CDELT1 keeps the sign of A81 and CDELT2
+  // takes the sign the parity gives it; a skew of the plate is shared equally
+  // between the two axes.
+  double s1 = s.a8[0] < 0 ? -1 : 1;
+  double s2 = cd11 * cd22 - cd12 * cd21 < 0 ? -s1 : s1;
+  double r1 = std::atan2(s1 * cd21, s1 * cd11), r2 = std::atan2(-s2 * cd12, s2 * cd22);
+  double rot = r2 + std::remainder(r1 - r2, 2 * astro::pi) / 2;
+  double cdelt1 = cd11 * std::cos(rot) + cd21 * std::sin(rot);
+  double cdelt2 = cd22 * std::cos(rot) - cd12 * std::sin(rot);
+  rot /= cy;
+  if (rot < -90) rot += 360;  // the turned types near 180, as before
+  // The date epoch's year starts at 1 January 0h; readers take EQUINOX as a
+  // Julian epoch.
+  double jd;
+  astro::astjuy(s.epoch, &jd);
+
+  mosaic::card_printf(s.head, 49, 1, "CTYPE1  = 'RA---ARC'           / DS9 parameters");
+  mosaic::card_printf(s.head, 50, 1, "CTYPE2  = 'DEC--ARC'           /");
+  mosaic::card_printf(s.head, 51, 1, "CROTA2  =  %16.8le    /", rot);
+  mosaic::card_printf(s.head, 52, 1, "CRVAL1  =  %16.8le    /", 15 * ra);
+  mosaic::card_printf(s.head, 53, 1, "CRVAL2  =  %16.8le    /", dec);
+  mosaic::card_printf(s.head, 54, 1, "CDELT1  =  %16.8le    /", cdelt1);
+  mosaic::card_printf(s.head, 55, 1, "CDELT2  =  %16.8le    /", cdelt2);
+  mosaic::card_printf(s.head, 56, 1, "CRPIX1  =  %16.8le    /", px);
+  mosaic::card_printf(s.head, 57, 1, "CRPIX2  =  %16.8le    /", py);
+  mosaic::card_printf(s.head, 58, 1, "EQUINOX = %20.6lf / of CRVAL, Julian epoch",
+                      2000 + (jd - 2451545) / 365.25);
+  mosaic::card_printf(s.head, 59, 1, "RADESYS = 'FK5     '           /");
+}
+
+}  // namespace astrofit

@@ -1,0 +1,177 @@
+// Order of the calibration steps for one reduced CCD file.
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include <mosaic/numbers.h>
+
+#include "astrofit/astrofit.h"
+
+namespace astrofit {
+
+using astro::cx;
+using astro::cy;
+using astro::pi;
+
+const char kUsage[] =
+    "\n\tusage: astrofit filename [!,%] [+Dra +Dde 1]\n\n"
+    "\n\t get coord of real center\n"
+    "\n\t mark % ,for tav_data. read key of RA-OBS.."
+    "\n\t Dra.Dde in arcmin, for TAV adjusted"
+    "\n\t if err large, you can edit shift.tav"
+    "\n\t sample:  -12.7 0.4\n"
+    "\n\t after %, astrofit p*_? !   then work"
+    "\n\t astrofit p*_? % +n -n      n in arcmin"
+    "\n\t astrofit p*_? % +n -n 1    force display"
+    "\n\t astrofit p*_? % +n -n ! !  force write_down\n\n";
+
+const char kUsage0[] =
+    "\n\tusage: astrofit filename [!,%] [+Dra +Dde 1]\n\n"
+    "\n\t get each center\n"
+    "\n\t mark % ,for tav_data. read key of RA-OBS..\n"
+    "\n\t Dra.Dde in arcmin, for TAV adjusted\n"
+    "\n\t after %, astrofit p*_? !   then work\n"
+    "\n\t astrofit p*_? % +n.0 -n.0      n in arcmin\n"
+    "\n\t astrofit p*_? % +n.0 -n.0 1    force display\n\n";
+
+// ".fit" is appended when no "." stands among the last five characters.
+static std::string file_name(const char* arg) {
+  std::string f = arg;
+  size_t from = f.size() > 5 ? f.size() - 5 : 1;
+  bool dot = false;
+  for (size_t i = from; i < f.size(); ++i)
+    if (f[i] == '.') dot = true;
+  if (!dot) f += ".fit";
+  return f;
+}
+
+void plate_sky(const Astrofit& s, double x, double y, double* ra, double* dec) {
+  const auto& a = s.a8;
+  double xi = a[0] * x + a[2] * y + a[4];
+  double eta = a[1] * x + a[3] * y + a[5];
+  double r, d;
+  astro::astand(a[6], a[7], xi, eta, &r, &d);
+  *ra = r / cx;
+  *dec = d / cy;
+}
+
+void centre(Astrofit& s) { plate_sky(s, s.n / 2, s.n2 / 2, &s.a_c, &s.d_c); }
+
+// Angle difference reduced into (-pi, pi].
+static double wrap(double d) {
+  d = std::remainder(d, 2 * pi);
+  return d <= -pi ? d + 2 * pi : d;
+}
+
+// A command-line offset in arcminutes.
+static float offset_arg(const char* arg, const char* name) {
+  std::string why;
+  const auto v = mosaic::read_value(arg, name, kShift, &why);
+  if (!v) throw Finish{"astrofit: " + why + "; file left untouched\n", 1};
+  return static_cast<float>(*v);
+}
+
+static int calibrate(Astrofit& s, int argc, char** argv) {
+  s.iac = argc;
+  s.f1 = file_name(argv[1]);
+  auto f = std::make_unique<mosaic::InFile>(s.f1);
+  if (!f->ok()) {
+    std::printf("\t%s file not found!\n", s.f1.c_str());
+    return 1;
+  }
+  s.idate = mosaic::later_night(mosaic::night_number(s.f1)) ? 1 : 0;
+
+  readhead(s, *f);
+  s.itype = mosaic::card_find(s.head, "A81     ") ? 1 : 0;
+  if (argc > 2) {
+    if (s.itype == 1) s.itype = 2;
+    s.pgmark = argv[2][0];
+  } else if (s.build.mosaic_default) {
+    s.pgmark = '%';
+  }
+  if (s.pgmark == '%') {
+    if (argc > 3) s.dra = offset_arg(argv[3], "Dra");
+    if (argc > 4) s.dde = offset_arg(argv[4], "Dde");
+    if (argc > 5) s.ipic = 1;
+  }
+  if (s.itype == 1) {
+    std::printf("\tcoordinating already done !\n");
+    return 0;
+  }
+  // Without a display the plotting library would complain at every match of
+  // the search; one line now, before the extractor runs.
+  if (plots(s) && s.display) {
+    const std::string why = s.display();
+    if (!why.empty())
+      throw Finish{"astrofit: the match plot needs an X display: " + why +
+                       " (give \"!\" for no plot, or \"%\" for a mosaic CCD file); " + s.f1 +
+                       " left untouched\n",
+                   1};
+  }
+  // The extractor splits its argument at blanks, commas, semicolons, equals
+  // signs and quotes, reads "[" as an extension and a leading "-" as an
+  // option: it would look for other files.
+  if (s.f1.find_first_of(" \t\n\v\f\r,;=\"[") != std::string::npos || s.f1[0] == '-')
+    throw Finish{"astrofit: \"" + s.f1 +
+                     "\": the source extractor would not take it as one file name (blanks, "
+                     "any of , ; = \" [ or a leading -); rename the file; file left untouched\n",
+                 1};
+  // A stored solution is read from the eight cards that start at A81.
+  if (s.itype == 2 && s.pgmark != '%' && mosaic::card_find(s.head, "A81     ") + 7 > mosaic::kCards)
+    throw Finish{
+        "astrofit: " + s.f1 + ": A81 to A88 cards do not fit in the header; file left untouched\n",
+        1};
+
+  getpar(s);
+  readimage(s, *f);
+  f.reset();
+
+  main_job(s);
+  centre(s);
+  sky_seeing(s);
+  blank_cards(s);
+  put_a8(s);
+
+  bool shift = false;
+  double sra = 0, sde = 0;
+  if (s.pgmark == '%') {
+    // From a base beyond a pole (a CCD's offset from a pointing near it) the fit's
+    // centre is the same point seen from the other side: compare it as such.
+    double fa = s.a8[6], fd = s.a8[7];
+    if (std::fabs(s.olddc) > pi / 2) {
+      fa += pi;
+      fd = std::copysign(pi, s.olddc) - fd;
+    }
+    sra = wrap(fa - s.oldac) / cy * 60;
+    sde = (fd - s.olddc) / cy * 60;
+    std::printf("shift:%6.1lf%6.1lf   (arcmin)\n", sra, sde);
+    shift = !s.pgread;
+  }
+  put_xmass(s);
+  put_moon(s);
+  put_ds9(s);
+  rewrite_head(s);
+  if (shift) {
+    bool ok =
+        s.build.shift_adds_offsets ? write_shift(s.dra + sra, s.dde + sde) : write_shift(sra, sde);
+    if (!ok) throw Finish{"astrofit: shift.tav could not be written\n", 1};
+  }
+  return 0;
+}
+
+int run(Astrofit& s, int argc, char** argv) {
+  if (argc < 2) {
+    std::fputs(s.build.usage, stdout);
+    return 0;
+  }
+  try {
+    return calibrate(s, argc, argv);
+  } catch (const Finish& e) {
+    std::fflush(stdout);
+    std::fputs(e.text.c_str(), e.on_stdout ? stdout : stderr);
+    return e.status;
+  }
+}
+
+}  // namespace astrofit

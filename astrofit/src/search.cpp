@@ -1,0 +1,305 @@
+// Search for the plate solution: nominal constants, the catalogue window, the auto
+// shift and the trial offsets around the header pointing.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include <pgc/pgc.h>
+
+#include "astrofit/astrofit.h"
+
+namespace astrofit {
+
+using astro::cx;
+using astro::cy;
+using astro::pi;
+
+// Centres of the mosaic's CCDs about its pointing: CCDs 2 and 3 lie kCcdRa hours of right
+// ascension (at the equator; divided by the cosine of the declination) and kCcdDec degrees of
+// declination from it on either side; CCDs 1 and 4 lie kCcdRaOuter further out in right ascension
+// and kCcdDecOuter nearer in declination. The float types are those the offsets are added in.
+constexpr double kCcdRa = 0.018557;                    // hours
+constexpr float kCcdDec = 0.26568899f;                 // degrees
+constexpr double kCcdRaOuter = 0.0003694444444444445;  // hours (1.33 s of time)
+constexpr float kCcdDecOuter = 0.0075f;                // degrees (27 arcsec)
+
+// Nominal plate constants A81 to A86 by camera type.
+static void nominal(Astrofit& s, int type) {
+  auto& a = s.a8;
+  double f2 = s.n / 2048.0, f4 = s.n / 4096.0;
+  switch (type) {
+    case 4: a = {-8.3e-6, -2.21e-7, 2.21e-7, -8.3e-6, 0.00872, 0.00826, a[6], a[7]}; break;
+    case 5:
+      a = {-8.287e-6, 1.18e-7, -1.18e-7, -8.287e-6, 0.00861 * f2, 0.00837 * f2, a[6], a[7]};
+      break;
+    case 6:
+      a = {-6.63e-6, -3.467e-7, 3.467e-7, -6.63e-6, 0.01288 * f4, 0.01428 * f4, a[6], a[7]};
+      break;
+    case 8: a = {-2.193e-6, 2.184e-8, 2.184e-8, 2.193e-6, 0.004457, -0.004475, a[6], a[7]}; break;
+    default: a = {-8.284e-6, -2.4e-7, 2.4e-7, -8.284e-6, 0.00824 * f2, 0.00874 * f2, a[6], a[7]};
+  }
+}
+
+void load_catalog(Astrofit& s, double ra, double dec, double w) {
+  if (s.aa.size() != (size_t)MAXSTAR) {
+    s.aa.assign(MAXSTAR, 0);
+    s.dd.assign(MAXSTAR, 0);
+    s.ee.assign(MAXSTAR, 0);
+    s.pr2.assign(MAXSTAR, 0);
+    s.pd2.assign(MAXSTAR, 0);
+    s.uno.assign(MAXSTAR, 0);
+    s.starmapindex.assign(astro::zone_index_size, 0);
+  }
+  astro::CatalogList list{s.aa, s.dd, s.ee, s.pr2, s.pd2, s.uno, 0};
+  // Without the night rule CCD 4's window is never narrowed.
+  int idate = s.build.night_rule ? s.idate : 1;
+  // The stars are carried to the date of the frame: the header's EPOCH is the
+  // equinox of its pointing, not when it was taken.
+  if (!astro::fgsc(ra, dec, w, s.ccdno, idate, date_epoch(s), s.catdir, s.win, s.starmapindex,
+                   list))
+    throw Finish{"astrofit: " + s.f1 + ": no catalogue window; file left untouched\n", 1};
+  s.nstarmap = list.nstarmap;
+}
+
+double xmedian(double* v, int count) {
+  if (count <= 0) return 0;
+  for (int i = 0; i < count - 1; ++i)
+    for (int k = i + 1; k < count; ++k)
+      if (v[i] > v[k]) std::swap(v[i], v[k]);
+  return count % 2 ? v[count / 2] : (v[count / 2 - 1] + v[count / 2]) / 2;
+}
+
+void shift_c(Astrofit& s) {
+  int m = s.build.nshift;
+  int nc = std::min(m, s.nstar), nk = std::min(m, s.nstarmap);
+  std::vector<double> stx(s.starx.begin(), s.starx.begin() + nc);
+  std::vector<double> sty(s.stary.begin(), s.stary.begin() + nc);
+  std::vector<double> adx(nk), ady(nk);
+  std::vector<int> cz1(nk, -1), cz2(nk, -1);
+  std::vector<double> czr1(nk, 0), czr2(nk, 0);
+  std::vector<int16_t> w;
+  bool ok = invert(s);
+  if (ok) predict(s, nk, adx.data(), ady.data());
+  for (int p = 0; ok && p < nk; ++p) {
+    double d1 = 500;
+    for (int k = 0; k < nc; ++k) {
+      double d = std::hypot(adx[p] - stx[k], ady[p] - sty[k]);
+      if (d < d1) {
+        d1 = d;
+        cz1[p] = k;
+      }
+    }
+    if (cz1[p] < 0) continue;
+    czr1[p] = d1;
+    double d2 = 500;
+    for (int k = 0; k < nc; ++k) {
+      double d = std::hypot(adx[p] - stx[k], ady[p] - sty[k]);
+      if (d != d1 && d < d2) {
+        d2 = d;
+        cz2[p] = k;
+      }
+    }
+    czr2[p] = d2;
+    w.push_back((int16_t)(int)(10 * d1));
+    if (cz2[p] >= 0) w.push_back((int16_t)(int)(10 * d2));
+  }
+  std::vector<double> px, py;
+  if (!w.empty()) {
+    float peak = 0, sig = 0;
+    pgc::white_black(w.data(), 1, (int)w.size(), &peak, &sig);
+    float P = 0.1f * peak;
+    for (int p = 0; p < nk; ++p) {
+      if (cz1[p] < 0) continue;
+      int k = cz1[p];
+      double d = czr1[p];
+      // Of two candidates the one nearer the commonest distance; the first on a tie.
+      if (cz2[p] >= 0 && std::fabs(czr2[p] - P) < std::fabs(czr1[p] - P)) {
+        k = cz2[p];
+        d = czr2[p];
+      }
+      if (std::fabs(d - P) <= 3.0) {
+        px.push_back(adx[p] - stx[k]);
+        py.push_back(ady[p] - sty[k]);
+      }
+    }
+  }
+  // Without any pair the tangent point stays.
+  double dx = 0, dy = 0;
+  if (!px.empty()) {
+    dx = xmedian(px.data(), (int)px.size());
+    dy = xmedian(py.data(), (int)py.size());
+  }
+  auto& a = s.a8;
+  std::printf(" Auto shift %5.1lf arc_minutes\n",
+              (double)(float)(-std::sqrt(dx * dx + dy * dy) * a[0] * 10800 / pi));
+  if (px.empty()) return;
+  a[6] += a[0] * dx / std::cos(a[7]);
+  if (s.iturn == 8)
+    a[7] -= a[0] * dy;
+  else
+    a[7] += a[0] * dy;
+}
+
+// Steps common to both searches: the CCD star list, the starting constants (stored or nominal,
+// the CCD's offset in mosaic mode) and the base tangent point.
+static void start(Astrofit& s) {
+  std::printf("wait, auto match stars. Now, pick out CCD stars\n");
+  int count = 0;
+  getstar(s, count);
+  auto& a = s.a8;
+  if (s.itype != 0) {
+    const int k = mosaic::card_find(s.head, "A81     ");
+    for (int i = 0; i < 8; ++i)
+      if (auto v = mosaic::card_real(s.head, k + i, 11, 70)) a[i] = *v;
+  } else {
+    std::printf("type: %d\n", 0);
+    nominal(s, s.iturn);
+    a[6] = s.a_c * cx;
+    a[7] = s.d_c * cy;
+  }
+  if (s.pgmark == '%') {
+    // getpar has made sure of the card in this mode.
+    char c = mosaic::card(s.head, mosaic::card_find(s.head, "CCD_NO: "))[29];
+    s.ccdno = (c >= '0' && c <= '9') ? c - '0' : 0;
+    nominal(s, 8);
+    double cd = std::cos(s.d_c * cy);
+    float t1 = (float)(kCcdRa / cd), t2 = kCcdDec, t3 = (float)(kCcdRaOuter / cd),
+          t4 = kCcdDecOuter;
+    switch (c) {
+      case '1':
+        s.a_c += (float)(t1 + t3);
+        s.d_c += (float)(t2 - t4);
+        break;
+      case '2':
+        s.a_c += t1;
+        s.d_c -= t2;
+        break;
+      case '3':
+        s.a_c -= t1;
+        s.d_c += t2;
+        break;
+      case '4':
+        s.a_c -= (float)(t1 + t3);
+        s.d_c -= (float)(t2 - t4);
+        break;
+      default: break;
+    }
+    a[6] = s.a_c * cx;
+    a[7] = s.d_c * cy;
+    s.itype = 0;
+  }
+  s.oldac = a[6];
+  s.olddc = a[7];
+}
+
+// The pointing offset file, when it opens: the tangent point moved from the base by its offsets.
+static bool offset_file(Astrofit& s) {
+  double ra, de;
+  if (!read_shift(ra, de)) return false;
+  s.a8[6] = s.oldac + ra / 60 * cy;
+  s.a8[7] = s.olddc + de / 60 * cy;
+  s.pgread = 1;
+  std::printf(" shift.tav%5.1lf%5.1lf readin !   ", ra, de);
+  return true;
+}
+
+// astrofit's search: attempts at 15 pixels with the auto shift, the pointing offset file and the
+// offset grid. False when the final fit is to be skipped (forced first fit).
+static bool search(Astrofit& s) {
+  auto& a = s.a8;
+  bool recal = s.itype != 0;
+  int t = 0;
+  bool found = false;
+  for (;;) {
+    load_catalog(s, s.a_c, s.d_c, recal ? s.w_de : 1.1 * s.w_de);
+    if (recal) break;
+    bool reload = false;
+    while (!reload) {
+      ++t;
+      s.rms = 15;
+      s.match = kgsc(s, s.build.nshift);
+      if (s.iac > 6) return false;  // the first fit stands, whatever it gave
+      if (s.match > 0) {
+        found = true;
+        break;
+      }
+      shift_c(s);
+      s.match = kgsc(s, s.build.nshift);
+      if (s.match > 4) {
+        found = true;
+        break;
+      }
+      if (t == 2 && offset_file(s)) {
+        s.oldac = a[6];
+        s.olddc = a[7];
+        s.a_c = a[6] / cx;
+        s.d_c = a[7] / cy;
+        reload = true;
+      } else if (t >= 3 && t <= 36) {
+        int g = t - 2;
+        static const float ra35[] = {-1.0f, -0.5f, 0.0f, 0.5f, 1.0f, 1.5f, 2.0f};
+        static const float de35[] = {-1.0f, -0.5f, 0.0f, 0.5f, 1.0f};
+        s.a35 = ra35[(g - 1) / 5];
+        s.b35 = de35[(g - 1) % 5];
+        a[6] = s.oldac + s.a35 / 60.0 * cy;
+        a[7] = s.olddc + s.b35 / 60.0 * cy;
+        load_catalog(s, a[6] / cx, a[7] / cy, 1.1 * s.w_de);
+      } else if (t == 37) {
+        throw report_end("fail coording *****\n");
+      }
+    }
+    if (found) break;
+  }
+  if (found) {
+    s.a_c = a[6] / cx;
+    s.d_c = a[7] / cy;
+    load_catalog(s, s.a_c, s.d_c, s.w_de);
+  }
+  return true;
+}
+
+// astrofit0's search: three attempts at 55 pixels, each after a failure moved by the auto shift;
+// after the second, the pointing offset file (read about the base, which stays, as does the
+// catalogue window).
+static void short_search(Astrofit& s) {
+  auto& a = s.a8;
+  bool recal = s.itype != 0;
+  load_catalog(s, s.a_c, s.d_c, recal ? s.w_de : 1.1 * s.w_de);
+  if (recal) return;
+  for (int t = 1;; ++t) {
+    s.rms = 55;
+    // At 55 pixels 99 stars make a few chance pairs, often enough for kgsc to fit them before it
+    // gives up; the constants of a fit that found nothing would steer the auto shift astray.
+    const std::array<double, 8> entry = a;
+    s.match = kgsc(s, s.build.nshift);
+    if (s.match > 0) break;
+    a = entry;
+    shift_c(s);
+    if (t == 2) offset_file(s);
+    if (t == 3) throw report_end("fail coording *****\n");
+  }
+  s.a_c = a[6] / cx;
+  s.d_c = a[7] / cy;
+  load_catalog(s, s.a_c, s.d_c, s.w_de);
+}
+
+void main_job(Astrofit& s) {
+  start(s);
+  bool final_fit = true;
+  if (s.build.short_search)
+    short_search(s);
+  else
+    final_fit = search(s);
+  auto& a = s.a8;
+  if (final_fit) {
+    s.rms = 5;
+    s.match = kgsc(s, 0);
+    if (s.match == 0) throw report_end("match fail (star too faint) !\n");
+    if (s.build.star_list && !write_starlist(s))
+      throw Finish{"astrofit: wcs.coo could not be written; " + s.f1 + " left untouched\n", 1};
+  }
+  if (a[6] < 0) a[6] += 2 * pi;
+}
+
+}  // namespace astrofit

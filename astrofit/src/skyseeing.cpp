@@ -1,0 +1,112 @@
+// Sky level and seeing of the frame.
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include <pgc/pgc.h>
+
+#include "astrofit/astrofit.h"
+
+namespace astrofit {
+
+// Integer part of a value, held within the range of int (NaN gives 0): the
+// conversion of a larger value would be undefined.
+static int to_int(double v) {
+  if (!(v == v)) return 0;
+  if (v >= 2147483647.0) return 2147483647;
+  if (v <= -2147483648.0) return -2147483647 - 1;
+  return static_cast<int>(v);
+}
+
+// Peak of the truncated (or halved and truncated) pixels of a 300 x 300 box.
+static float box_peak(const Astrofit& s, int row, int col, bool half) {
+  std::vector<short> v;
+  v.reserve(90000);
+  for (int r = row - 150; r <= row + 149; ++r)
+    for (int c = col - 150; c <= col + 149; ++c) {
+      if (r < 0 || r >= s.n2 || c < 0 || c >= s.n) continue;  // outside a narrow frame
+      float p = astrofit::pixel(s, (size_t)r * s.n + c);
+      if (!std::isfinite(p)) continue;  // no pixel value
+      v.push_back((short)to_int(half ? p / 2 : p));
+    }
+  float peak = 0, sig = 0;
+  if (!v.empty()) pgc::white_black(v.data(), 1, (int)v.size(), &peak, &sig);
+  return peak;
+}
+
+static double measure_sky(const Astrofit& s) {
+  if (s.n < 1024) return box_peak(s, s.n / 2, s.n / 2, false);
+  float p[4] = {box_peak(s, s.n / 4, s.n / 4, true), box_peak(s, s.n / 4, 3 * s.n / 4, true),
+                box_peak(s, 3 * s.n / 4, s.n / 4, true),
+                box_peak(s, 3 * s.n / 4, 3 * s.n / 4, true)};
+  double sum = 0;
+  int live = 0;
+  for (float q : p) {
+    sum += q;
+    if (q != 0) ++live;
+  }
+  // A dead box (peak exactly 0) is left out of the mean.
+  return live ? 2 * sum / live : 0;
+}
+
+// One profile along x (alongx) or y through (x0, y0): coarse slots every
+// `step`, filled in by halving, negatives cleared; histat's width of it.
+static float profile_width(const Astrofit& s, int x0, int y0, bool alongx, bool big) {
+  int half = big ? 14 : 7, across = big ? 2 : 1, step = big ? 4 : 8;
+  int prof[113] = {0};
+  // The difference is taken in double, the sum kept in single precision.
+  auto pixel = [&](int c, int r) -> double {
+    if (r < 0 || r >= s.n2 || c < 0 || c >= s.n) return s.sky;  // off the image: no light
+    float p = astrofit::pixel(s, (size_t)r * s.n + c);
+    return std::isfinite(p) ? p : s.sky;  // nor from a pixel without a value
+  };
+  for (int j = 0; j <= 2 * half; ++j) {
+    float sum = 0;
+    for (int a = -across; a <= across; ++a)
+      sum += alongx ? pixel(x0 - half + j, y0 + a) - s.sky : pixel(x0 + a, y0 - half + j) - s.sky;
+    prof[j * step] = to_int(sum);
+  }
+  for (int d = step / 2; d >= 1; d /= 2)
+    for (int k = d; k < 112; k += 2 * d)
+      prof[k] = to_int(0.5 + ((double)prof[k - d] + prof[k + d]) / 2.0);
+  for (int k = 0; k < 112; ++k)
+    if (prof[k] < 0) prof[k] = 0;
+  float peak = 0, sig = 0;
+  pgc::histat(prof, &peak, &sig, 112);
+  return sig;
+}
+
+void sky_seeing(Astrofit& s) {
+  if (s.sky == 0) s.sky = measure_sky(s);
+
+  bool big = s.iturn == 8;
+  std::vector<short> width(s.nstar);
+  for (int i = 0; i < s.nstar; ++i) {
+    int x0 = (int)(s.starx[i] + 0.5), y0 = (int)(s.stary[i] + 0.5);
+    if (s.iturn <= 5) {
+      x0 = s.n - x0;
+      y0 = s.n - y0;
+    }
+    float sx = profile_width(s, x0, y0, true, big);
+    float sy = profile_width(s, x0, y0, false, big);
+    width[i] = (short)to_int(0.5 + (sx + sy) / (big ? 8 : 16) * 2.355 * 100);
+  }
+
+  int lo = big ? s.build.width_floor : 100;
+  int hi = s.build.width_ceiling;
+  std::vector<short> kept;
+  for (short w : width)
+    if (w > lo && w <= hi) kept.push_back(w);
+  if ((int)kept.size() < s.nstar / 4) kept = width;
+
+  double scale = s.iturn == 8 ? 0.45 : s.iturn == 6 ? 1.36 : 1.7;
+  s.seeing = 0;
+  if (!kept.empty()) {
+    float peak = 0, sig = 0;
+    pgc::white_black(kept.data(), 1, (int)kept.size(), &peak, &sig);
+    s.seeing = (float)(0.01 * peak) * scale;
+  }
+  std::printf(s.build.sky_line, s.sky, s.seeing);
+}
+
+}  // namespace astrofit
