@@ -2,6 +2,7 @@
 // source list "test.cat": three leading lines, then magnitude, x and y of one source per line.
 #include <mosaic/files.h>
 #include <mosaic/guard.h>
+#include <mosaic/sources.h>
 #include <settings.h>
 #include <unistd.h>
 
@@ -9,7 +10,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -20,22 +20,21 @@ int fail(const std::string& msg) {
   return 1;
 }
 
-// Runs the extractor with an argument vector and waits; true when it ended with status 0.
-bool extract(const std::string& frame, const std::string& conf, const std::string& cat) {
-  std::vector<std::string> args = {"sex",
-                                   frame,
-                                   "-c",
-                                   conf + "/default.sex",
-                                   "-PARAMETERS_NAME",
-                                   conf + "/default.param",
-                                   "-FILTER_NAME",
-                                   conf + "/default.conv",
-                                   "-CATALOG_TYPE",
-                                   "ASCII_HEAD",
-                                   "-CATALOG_NAME",
-                                   cat};
-  bool ok = false;
-  return mosaic::spawn_wait(args, "srcxtr", &ok) && ok;
+// The extractor's arguments: the frame, the system's configuration, the catalogue's name.
+std::vector<std::string> extractor_args(const std::string& frame, const std::string& conf,
+                                        const std::string& cat) {
+  return {mosaic::kExtractor,
+          frame,
+          "-c",
+          conf + "/default.sex",
+          "-PARAMETERS_NAME",
+          conf + "/default.param",
+          "-FILTER_NAME",
+          conf + "/default.conv",
+          "-CATALOG_TYPE",
+          "ASCII_HEAD",
+          "-CATALOG_NAME",
+          cat};
 }
 
 }  // namespace
@@ -52,22 +51,24 @@ int main(int argc, char** argv) {
   if (fd < 0)
     return fail(std::string("cannot make a temporary catalogue: ") + std::strerror(errno));
   close(fd);
-  bool ran = extract(frame, settings::config_dir(), tmp);
-  std::ifstream in(tmp);
-  std::string text = "# 1 MAG_BEST\n# 2 X_IMAGE\n# 3 Y_IMAGE\n", line;
+  const std::string list = mosaic::kSourceList;
+  mosaic::ExtractorRun run =
+      mosaic::run_extractor(extractor_args(frame, settings::config_dir(), tmp), "srcxtr", tmp);
+  // An extractor that ended well but left no catalogue failed all the same.
+  bool ran = run.exited_ok && run.end != mosaic::RunEnd::missing;
+  std::vector<mosaic::Source> src;
+  if (ran && run.list) src = mosaic::read_sources(run.list.get());
+  bool bad = ran && (!run.list || std::ferror(run.list.get()));
+  run.list.reset();
+  mosaic::temp_drop(tmp);
+  if (!ran) return fail("the source extractor failed on " + frame + "; no " + list + " written");
+  if (bad) return fail("cannot read the extractor's catalogue; no " + list + " written");
+  std::string text = "# 1 MAG_BEST\n# 2 X_IMAGE\n# 3 Y_IMAGE\n";
   char buf[80];
-  while (ran && std::getline(in, line)) {
-    if (line.empty() || line[0] == '#') continue;
-    double m, x, y;
-    if (std::sscanf(line.c_str(), "%lf %lf %lf", &m, &x, &y) != 3) continue;
-    int n = std::snprintf(buf, sizeof buf, "%8.4f %10.4f %10.4f\n", m, x, y);
+  for (const mosaic::Source& q : src) {
+    int n = std::snprintf(buf, sizeof buf, "%8.4f %10.4f %10.4f\n", q.v, q.x, q.y);
     if (n > 0 && std::size_t(n) < sizeof buf) text += buf;
   }
-  bool bad = ran && in.bad();
-  in.close();
-  mosaic::temp_drop(tmp);
-  if (!ran) return fail("the source extractor failed on " + frame + "; no test.cat written");
-  if (bad) return fail("cannot read the extractor's catalogue; no test.cat written");
-  if (!mosaic::write_file("test.cat", text)) return fail("test.cat could not be written");
+  if (!mosaic::write_file(list, text)) return fail(list + " could not be written");
   return 0;
 }

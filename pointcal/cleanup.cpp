@@ -6,6 +6,7 @@
 
 #include <mosaic/names.h>
 #include <mosaic/files.h>
+#include <mosaic/sources.h>
 
 #include "pointcal.h"
 
@@ -19,8 +20,8 @@ void remove_file(const std::string& name) {
 void cleanup(const pointcal& p) {
   for (int k = 1; k <= 4; ++k) remove_file(mosaic::ccd_name(p.f1, k));
   // Not while a calibration in this folder runs its extractor or reads the list.
-  mosaic::FileLock lock("test.cat.lock");
-  remove_file("test.cat");
+  mosaic::SourceListLock lock;
+  remove_file(mosaic::kSourceList);
 }
 
 }  // namespace pcal

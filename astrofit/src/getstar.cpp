@@ -1,13 +1,12 @@
-// CCD star list: the source extractor's "test.cat" for the frame.
-#include <sys/stat.h>
+// CCD star list: the source extractor's list for the frame.
 #include <unistd.h>
 
 #include <mosaic/files.h>
+#include <mosaic/sources.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -15,28 +14,18 @@
 
 namespace astrofit {
 
-// Source lines of "test.cat": comments skipped, any line length, a last line
-// without a line end included.
-std::vector<Source> parse_sources(std::istream& in) {
-  std::vector<Source> out;
-  std::string line;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line[0] == '#') continue;
-    Source s;
-    if (std::sscanf(line.c_str(), "%lf %lf %lf", &s.v, &s.x, &s.y) == 3) out.push_back(s);
-  }
-  return out;
-}
-
 void getstar(Astrofit& s, int& count) {
-  // Runs in one folder share the configuration copies and "test.cat": one at
-  // a time from the copies to the end of the list's reading, so that no run
+  const std::string list = mosaic::kSourceList;
+  // Runs in one folder share the configuration copies and the list: one at a
+  // time from the copies to the end of the list's reading, so that no run
   // takes another frame's sources.
-  mosaic::FileLock lock("test.cat.lock");
-  if (!lock.ok())
-    throw Finish{"astrofit: cannot lock test.cat.lock in the working directory: " +
-                     std::string(std::strerror(errno)) + "; file left untouched\n",
+  mosaic::SourceListLock lock;
+  if (!lock.ok()) {
+    const std::string why = std::strerror(errno);
+    throw Finish{"astrofit: cannot lock " + std::string(mosaic::kSourceListLock) +
+                     " in the working directory: " + why + "; file left untouched\n",
                  1};
+  }
   static const char* files[] = {"default.sex", "default.conv", "default.param"};
   bool copy = true;
   if (!s.build.copy_config) {
@@ -50,28 +39,29 @@ void getstar(Astrofit& s, int& count) {
                          " into the working directory; file left untouched\n",
                      1};
 
-  // A previous frame's list must never pass for this one's.
-  struct stat st;
-  if (stat("test.cat", &st) == 0 && S_ISDIR(st.st_mode))
-    throw Finish{
-        "astrofit: test.cat is a folder, where the source extractor writes its list; "
-        "file left untouched\n",
-        1};
-  if (std::remove("test.cat") != 0 && errno != ENOENT)
-    throw Finish{"astrofit: cannot remove the old test.cat; file left untouched\n", 1};
-  mosaic::spawn_wait({"sex", s.f1}, "astrofit");
-  if (stat("test.cat", &st) == 0 && S_ISDIR(st.st_mode))
-    throw Finish{"astrofit: the source extractor left a folder test.cat for " + s.f1 +
-                     "; file left untouched\n",
-                 1};
-  std::ifstream in("test.cat", std::ios::binary);
-  if (!in)
-    throw Finish{
-        "astrofit: the source extractor left no test.cat for " + s.f1 + "; file left untouched\n",
-        1};
-  std::vector<Source> src = parse_sources(in);
+  mosaic::ExtractorRun run =
+      mosaic::run_extractor({mosaic::kExtractor, s.f1}, "astrofit", list, true);
+  switch (run.end) {
+    case mosaic::RunEnd::kept_folder:
+      throw Finish{"astrofit: " + list +
+                       " is a folder, where the source extractor writes its list; "
+                       "file left untouched\n",
+                   1};
+    case mosaic::RunEnd::not_removed:
+      throw Finish{"astrofit: cannot remove the old " + list + "; file left untouched\n", 1};
+    case mosaic::RunEnd::folder:
+      throw Finish{"astrofit: the source extractor left a folder " + list + " for " + s.f1 +
+                       "; file left untouched\n",
+                   1};
+    case mosaic::RunEnd::missing:
+      throw Finish{"astrofit: the source extractor left no " + list + " for " + s.f1 +
+                       "; file left untouched\n",
+                   1};
+    case mosaic::RunEnd::listed: break;
+  }
+  std::vector<Source> src = mosaic::read_sources(run.list.get());
   if (src.empty())
-    throw Finish{"astrofit: test.cat holds no source line (magnitude, x, y) for " + s.f1 +
+    throw Finish{"astrofit: " + list + " holds no source line (magnitude, x, y) for " + s.f1 +
                      "; file left untouched\n",
                  1};
   take_sources(s, src);

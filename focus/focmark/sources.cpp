@@ -1,54 +1,50 @@
-// Source list: srcxtr leaves "test.cat" for the frame.
-#include <mosaic/files.h>
-#include <sys/stat.h>
+// Source list: srcxtr leaves the extractor's list for the frame.
+#include <mosaic/sources.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <memory>
+#include <string>
+#include <vector>
 
 #include "focmark.h"
 
 namespace focmark {
 
 void read_sources(Focmark& s, std::FILE* f) {
-  char a[80];
-  for (int i = 0; i < 3; ++i)
-    if (!std::fgets(a, sizeof a, f)) return;
-  s.n = 0;
-  while (s.n < kMaxSources && std::fgets(a, sizeof a, f)) {
-    // A line without three numbers leaves its slot at x = 0, outside every window.
-    float m = 0, x = 0, y = 0;
-    std::sscanf(a, "%f %f %f", &m, &x, &y);
-    s.x1[s.n] = m;
-    s.x2[s.n] = x;
-    s.x3[s.n] = y;
-    ++s.n;
+  // srcxtr's three heading lines; lines in pieces of 79 characters, a line without three
+  // numbers leaving its slot at x = 0, outside every window.
+  static const mosaic::ListRule rule{3, 79, true, true, std::size_t(kMaxSources)};
+  const std::vector<mosaic::Source> src = mosaic::read_sources(f, rule);
+  s.n = int(src.size());
+  for (int i = 0; i < s.n; ++i) {
+    s.x1[i] = float(src[i].v);
+    s.x2[i] = float(src[i].x);
+    s.x3[i] = float(src[i].y);
   }
 }
 
 bool sources(Focmark& s) {
-  // A list left by an earlier run must never pass for this frame's.
-  if (std::remove("test.cat") != 0 && errno != ENOENT) {
-    std::fprintf(stderr, "focmark: cannot remove the old test.cat: %s\n", std::strerror(errno));
-    return false;
-  }
+  const std::string list = mosaic::kSourceList;
   // Its status is not looked at: the list it leaves is what counts.
-  mosaic::spawn_wait({"srcxtr", s.f2}, "focmark");
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen("test.cat", "r"), std::fclose);
-  // A folder opens for reading too, and would read as a list without sources.
-  struct stat st;
-  if (f && fstat(fileno(f.get()), &st) == 0 && S_ISDIR(st.st_mode)) {
-    std::fprintf(stderr,
-                 "focmark: test.cat is a folder, not a source list; no mark list written\n");
-    return false;
+  mosaic::ExtractorRun run = mosaic::run_extractor({"srcxtr", s.f2}, "focmark");
+  switch (run.end) {
+    case mosaic::RunEnd::not_removed:
+      std::fprintf(stderr, "focmark: cannot remove the old %s: %s\n", list.c_str(),
+                   std::strerror(run.err));
+      return false;
+    case mosaic::RunEnd::folder:
+      std::fprintf(stderr, "focmark: %s is a folder, not a source list; no mark list written\n",
+                   list.c_str());
+      return false;
+    case mosaic::RunEnd::missing:
+    case mosaic::RunEnd::kept_folder:
+      std::fprintf(stderr, "focmark: srcxtr left no %s for %s; no mark list written\n",
+                   list.c_str(), s.f2.c_str());
+      return false;
+    case mosaic::RunEnd::listed: break;
   }
-  if (!f) {
-    std::fprintf(stderr, "focmark: srcxtr left no test.cat for %s; no mark list written\n",
-                 s.f2.c_str());
-    return false;
-  }
-  read_sources(s, f.get());
+  read_sources(s, run.list.get());
   return true;
 }
 

@@ -5,7 +5,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <sstream>
 #include <string>
 
 #include "astrofit/astrofit.h"
@@ -20,10 +19,12 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, size_t size) {
   std::string in(reinterpret_cast<const char*>(data) + 1, size - 1);
   astrofit::Astrofit s;
   if (data[0] & 1) {
-    std::istringstream list(in);
     s.n = s.n2 = 1 + (data[0] >> 1) * 16;
     s.iturn = data[0] & 2 ? 8 : 0;
-    astrofit::take_sources(s, astrofit::parse_sources(list));
+    if (std::FILE* list = fmemopen(in.data(), in.size() ? in.size() : 1, "r")) {
+      astrofit::take_sources(s, mosaic::read_sources(list));
+      std::fclose(list);
+    }
     return 0;
   }
   in.resize(mosaic::kHeadBytes, ' ');

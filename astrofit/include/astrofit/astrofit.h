@@ -20,6 +20,7 @@
 #include <mosaic/files.h>
 #include <mosaic/names.h>
 #include <mosaic/numbers.h>
+#include <mosaic/sources.h>
 
 namespace astrofit {
 
@@ -169,10 +170,7 @@ void readhead(Astrofit& s, mosaic::InFile& f);
 void getpar(Astrofit& s);
 void readimage(Astrofit& s, mosaic::InFile& f);
 void getstar(Astrofit& s, int& count);
-struct Source {
-  double v, x, y;
-};
-std::vector<Source> parse_sources(std::istream& in);
+using Source = mosaic::Source;
 void take_sources(Astrofit& s, const std::vector<Source>& src);   // limits, order, turn
 void load_catalog(Astrofit& s, double ra, double dec, double w);  // fgsc into the lists
 astro::Horizon horizon(const Astrofit& s);
