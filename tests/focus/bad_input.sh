@@ -93,6 +93,18 @@ test $rc -eq 1
 test ! -e test.cat
 grep -q 'srcxtr: the source extractor failed on eocus.0067_7.fit; no test.cat written' err.txt
 test -z "$(ls | grep srcxtr-cat)"
+# ... or on an extractor that ends well but leaves no catalogue: no empty list passed as a result.
+mkdir quiet
+printf '#!/bin/sh\nexit 0\n' >quiet/sex
+chmod +x quiet/sex
+set +e
+PATH="$PWD/quiet:$PATH" srcxtr eocus.0067_2.fit >out.txt 2>err.txt
+rc=$?
+set -e
+test $rc -eq 1
+test ! -e test.cat
+grep -q 'srcxtr: the source extractor failed on eocus.0067_2.fit; no test.cat written' err.txt
+test -z "$(ls | grep srcxtr-cat)"
 set +e
 srcxtr >/dev/null 2>&1; test $? -eq 2 || exit 1
 synthsky focus --out f.fit >/dev/null 2>&1; test $? -eq 2 || exit 1
