@@ -47,26 +47,21 @@ static void size_lists(Astrofit& s) {
   s.zz.assign(MAXSTAR, 0);
 }
 
-int kgsc(Astrofit& s, int nmax) {
-  size_lists(s);
-  int nc = s.nstar, nk = s.nstarmap;
-  if (nmax > 0) {
-    nc = std::min(nmax, s.nstar);
-    nk = std::min(nmax, s.nstarmap);
-  }
-  std::printf("ccd_star:%d  starmap_star:%d\n", nc, nk);
+// The first nc CCD stars copied into the work lists, none of them paired yet.
+static void take_ccd_stars(Astrofit& s, int nc) {
   for (int i = 0; i < nc; ++i) {
     s.xx[i] = s.starx[i];
     s.yy[i] = s.stary[i];
     s.vv[i] = s.starv[i];
     s.xyw[i] = 0;
   }
-  int m = nc > nmax ? 10 : s.build.min_search;
-  if (!invert(s)) return 0;
-  predict(s, nk, s.wa.data(), s.wd.data());
+}
 
-  if (plots(s)) s.plot(s, nc, nk);
-
+// Pairs each of the first nk catalogue stars with the nearest of the nc CCD
+// stars within the match radius s.rms (pixels) of its predicted position: the
+// CCD star is flagged 1 and takes the catalogue position. A later catalogue
+// star that picks the same CCD star replaces the earlier one.
+static void pair_stars(Astrofit& s, int nc, int nk) {
   std::vector<int> pick;
   pair_grid(s.xx.data(), s.yy.data(), nc, s.wa.data(), s.wd.data(), nk, s.rms, pick);
   for (int p = 0; p < nk; ++p) {
@@ -76,7 +71,11 @@ int kgsc(Astrofit& s, int nmax) {
     s.gr[k] = s.aa[p];
     s.gd[k] = s.dd[p];
   }
+}
 
+// Moves the paired CCD stars, in their order, to the front of the work lists:
+// the fitted list. Returns its length.
+static int compact(Astrofit& s, int nc) {
   int N = 0;
   for (int i = 0; i < nc; ++i) {
     if (s.xyw[i] != 1) continue;
@@ -88,145 +87,243 @@ int kgsc(Astrofit& s, int nmax) {
     s.xyw[N] = 1;
     ++N;
   }
-  s.nfit = N;
-  auto project = [&]() {
-    for (int i = 0; i < N; ++i) {
-      s.xy[2 * i] = s.xx[i];
-      s.xy[2 * i + 1] = s.yy[i];
-      astro::standc(s.a8[6], s.a8[7], s.gr[i] * cx, s.gd[i] * cy, &s.xixn[2 * i],
-                    &s.xixn[2 * i + 1]);
-    }
-  };
-  project();
+  return N;
+}
 
+// Pixel positions and standard coordinates about (A87, A88) of the fitted
+// list, the inputs of plate_.
+static void project(Astrofit& s, int N) {
+  for (int i = 0; i < N; ++i) {
+    s.xy[2 * i] = s.xx[i];
+    s.xy[2 * i + 1] = s.yy[i];
+    astro::standc(s.a8[6], s.a8[7], s.gr[i] * cx, s.gd[i] * cy, &s.xixn[2 * i], &s.xixn[2 * i + 1]);
+  }
+}
+
+// One fit of A81 to A86 over the used stars of the list. A singular fit is no
+// solution: false, and its constants do not reach the next step.
+static bool fit_once(Astrofit& s, int N) {
   auto& a = s.a8;
-  // Residuals at reference constants. A refit after one rejection moves the
-  // constants a little, and a star's residual then changes by no more than its
-  // standard coordinates move (the sky is no farther than the tangent plane),
-  // so only the stars that may be the worst are worked out again; the pass that
-  // ends the rejections works out all of them. Same stars, same results.
-  std::vector<double> rref(N), move(N);
-  std::vector<int> maybe;
-  std::array<double, 8> aref{};
-  bool haveref = false;
-  double decmax = 0;  // largest |Dec| of the stars at the reference, radians
-  int k = 0;
-  for (;;) {
-    if (N - k < m) return 0;
-    ++k;
-    std::array<double, 8> before = a;
-    double c[12] = {0};
-    int three = 3;
-    plate_(s.xixn.data(), s.xy.data(), reinterpret_cast<const unsigned char*>(s.xyw.data()), &N, c,
-           &three);
-    for (int i = 0; i < 6; ++i) a[i] = c[i];
-    // A singular fit is no solution: its constants must not reach the next step.
-    if (!invert(s)) {
-      a = before;
-      return 0;
-    }
-    // The tangent point's functions are the same for all stars.
-    const double tan_dc = std::tan(a[7]), cos_dc = std::cos(a[7]);
-    double de_rad = 0;
-    auto residual = [&](int i) {
-      double xi = a[0] * s.xx[i] + a[2] * s.yy[i] + a[4];
-      double eta = a[1] * s.xx[i] + a[3] * s.yy[i] + a[5];
-      double ra, de;
-      astro::astand(a[6], a[7], tan_dc, cos_dc, xi, eta, &ra, &de);
-      de_rad = de;
-      ra /= cx;
-      de /= cy;
-      double dra = std::fabs(s.gr[i] - ra);
-      if (dra > 20) dra -= 24;
-      double r = 3600 * std::sqrt(std::pow(15 * dra * cos_dc, 2) + std::pow(s.gd[i] - de, 2));
-      return std::isfinite(r) ? r : HUGE_VAL;
-    };
+  std::array<double, 8> before = a;
+  double c[12] = {0};
+  int three = 3;
+  plate_(s.xixn.data(), s.xy.data(), reinterpret_cast<const unsigned char*>(s.xyw.data()), &N, c,
+         &three);
+  for (int i = 0; i < 6; ++i) a[i] = c[i];
+  if (invert(s)) return true;
+  a = before;
+  return false;
+}
 
-    if (haveref && !s.every_residual && aref[6] == a[6] && aref[7] == a[7]) {
-      // How far each star can have moved, radians, and what that can do to its
-      // residual: the RA difference is weighed with cos(A88), not the star's own.
-      double far = 0;
-      for (int i = 0; i < N; ++i) {
-        if (s.xyw[i] != 1) continue;
-        move[i] =
-            std::fabs((a[0] - aref[0]) * s.xx[i] + (a[2] - aref[2]) * s.yy[i] + (a[4] - aref[4])) +
-            std::fabs((a[1] - aref[1]) * s.xx[i] + (a[3] - aref[3]) * s.yy[i] + (a[5] - aref[5]));
-        far = std::max(far, move[i]);
-      }
-      const double dec = decmax + far;
-      const double scale =
-          dec < 1.4 ? 1.01 * 206264.80624709636 * std::max(1.0, cos_dc / std::cos(dec)) : HUGE_VAL;
-      double floor = -HUGE_VAL;  // the worst residual is at least this
-      for (int i = 0; i < N; ++i) {
-        if (s.xyw[i] != 1) continue;
-        const double b = scale * move[i] * 1.000001 + 1e-6 + 1e-9 * rref[i];
-        floor = std::max(floor, rref[i] - b);
-        move[i] = rref[i] + b;  // from here: the most the residual can be
-      }
-      maybe.clear();
-      for (int i = 0; i < N && std::isfinite(scale); ++i)
-        if (s.xyw[i] == 1 && move[i] >= floor) maybe.push_back(i);
-      if (std::isfinite(scale) && maybe.size() <= (size_t)N / 8 + 8) {
-        int worst = -1;
-        double big = 0;
-        for (int i : maybe) {
-          double r = residual(i);
-          if (worst < 0 || r > big) {
-            big = r;
-            worst = i;
-          }
-        }
-        if (big > s.build.reject) {
-          s.xyw[worst] = (signed char)-s.xyw[worst];
-          continue;
-        }
-      }
-    }
+// Residual in arcseconds of a star of the fitted list under the current plate
+// constants: its catalogue position against the sky position of its pixel.
+class Residual {
+ public:
+  explicit Residual(const Astrofit& s)
+      : s_(s), tan_dc_(std::tan(s.a8[7])), cos_dc_(std::cos(s.a8[7])) {}
+  double operator()(int i) {
+    const auto& a = s_.a8;
+    double xi = a[0] * s_.xx[i] + a[2] * s_.yy[i] + a[4];
+    double eta = a[1] * s_.xx[i] + a[3] * s_.yy[i] + a[5];
+    double ra, de;
+    astro::astand(a[6], a[7], tan_dc_, cos_dc_, xi, eta, &ra, &de);
+    de_rad_ = de;
+    ra /= cx;
+    de /= cy;
+    double dra = std::fabs(s_.gr[i] - ra);
+    if (dra > 20) dra -= 24;
+    double r = 3600 * std::sqrt(std::pow(15 * dra * cos_dc_, 2) + std::pow(s_.gd[i] - de, 2));
+    return std::isfinite(r) ? r : HUGE_VAL;
+  }
+  double cos_dc() const { return cos_dc_; }
+  double last_dec() const { return de_rad_; }  // Dec of the last star worked out, radians
 
-    int l = 0, worst = -1, count = 0;
-    double big = 0, sum = 0;
-    haveref = true;
-    decmax = 0;
+ private:
+  const Astrofit& s_;
+  // The tangent point's functions are the same for all stars.
+  const double tan_dc_, cos_dc_;
+  double de_rad_ = 0;
+};
+
+// What a full pass over the used stars found.
+struct Pass {
+  int used = 0;     // stars flagged 1, their residuals in zz
+  int worst = -1;   // the first star of the largest residual
+  double big = 0;   // that residual, arcsec
+  double mean = 0;  // mean residual, arcsec
+};
+
+// The rejection's shortcut. A refit after one rejection moves the constants a
+// little; a pass then works out only the stars that may be the worst, from the
+// residuals of the last full pass (the reference). Invariant: with the tangent
+// point unchanged since the reference, star i's standard coordinates have
+// moved by at most move_i (radians), and its residual by at most
+// b_i = scale move_i (plus rounding room): the sky is no farther than the
+// tangent plane, and the RA difference is weighed with cos(A88), not the
+// star's own. So every residual r_i lies within rref_i -+ b_i, the worst is at
+// least floor = max(rref_i - b_i), and only the stars with rref_i + b_i >= floor
+// can be it (all stars of the largest residual among them, in order: the same
+// first one). The pass that ends the rejections works out all of them. Same
+// stars, same results.
+class Bounds {
+ public:
+  explicit Bounds(int N) : rref_(N), move_(N) {}
+
+  // The worst star when the bounds show it and its residual is beyond the
+  // threshold; -1 when a full pass must decide.
+  int worst_beyond(const Astrofit& s, int N, Residual& residual) {
+    const auto& a = s.a8;
+    if (!haveref_ || s.every_residual || aref_[6] != a[6] || aref_[7] != a[7]) return -1;
+    // How far each star can have moved, radians, and what that can do to its residual.
+    double far = 0;
     for (int i = 0; i < N; ++i) {
       if (s.xyw[i] != 1) continue;
+      move_[i] =
+          std::fabs((a[0] - aref_[0]) * s.xx[i] + (a[2] - aref_[2]) * s.yy[i] + (a[4] - aref_[4])) +
+          std::fabs((a[1] - aref_[1]) * s.xx[i] + (a[3] - aref_[3]) * s.yy[i] + (a[5] - aref_[5]));
+      far = std::max(far, move_[i]);
+    }
+    const double dec = decmax_ + far;
+    const double scale =
+        dec < 1.4 ? 1.01 * 206264.80624709636 * std::max(1.0, residual.cos_dc() / std::cos(dec))
+                  : HUGE_VAL;
+    if (!std::isfinite(scale)) return -1;
+    double floor = -HUGE_VAL;  // the worst residual is at least this
+    for (int i = 0; i < N; ++i) {
+      if (s.xyw[i] != 1) continue;
+      const double b = scale * move_[i] * 1.000001 + 1e-6 + 1e-9 * rref_[i];
+      floor = std::max(floor, rref_[i] - b);
+      move_[i] = rref_[i] + b;  // from here: the most the residual can be
+    }
+    maybe_.clear();
+    for (int i = 0; i < N; ++i)
+      if (s.xyw[i] == 1 && move_[i] >= floor) maybe_.push_back(i);
+    if (maybe_.size() > (size_t)N / 8 + 8) return -1;
+    int worst = -1;
+    double big = 0;
+    for (int i : maybe_) {
       double r = residual(i);
-      rref[i] = r;
-      decmax = std::max(decmax, std::fabs(de_rad));
-      // a residual beyond 1000" bounds nothing: the next pass works out all again
-      if (!(r < 1000)) haveref = false;
-      double z = std::min(0.5 + 10 * r, 32767.0);
-      s.zz[l++] = (int16_t)(int)z;
       if (worst < 0 || r > big) {
         big = r;
         worst = i;
       }
-      sum += r;
-      ++count;
     }
-    aref = a;
-    double mean = count ? sum / count : 0;
-    if (big > s.build.reject) {
-      s.xyw[worst] = (signed char)-s.xyw[worst];
-      continue;
-    }
-    k = -k;
-    double px = s.iturn <= 5 ? (s.n + 1) / 2 : s.n / 2;
-    double py = s.iturn <= 5 ? (s.n2 + 1) / 2 : s.n2 / 2;
-    double xi = a[0] * px + a[2] * py + a[4];
-    double eta = a[1] * px + a[3] * py + a[5];
-    astro::astand(a[6], a[7], xi, eta, &a[6], &a[7]);
-    project();
-    if (k < 0) continue;
-    double rms = mean;
-    if (l > 20) {
-      float peak = 0, sig = 0;
-      pgc::white_black(s.zz.data(), 1, l, &peak, &sig);
-      rms = 0.1 * peak;
-    }
-    std::printf("\tBy using %d stars to calculate 8 ceof, RMS:%6.2lf arcsec\n", l, rms);
-    s.rms = rms;
-    return l;
+    return big > s.build.reject ? worst : -1;
   }
+
+  // Works out every used star's residual into zz and takes them as the new
+  // reference.
+  Pass full(Astrofit& s, int N, Residual& residual) {
+    Pass p;
+    double sum = 0;
+    haveref_ = true;
+    decmax_ = 0;
+    for (int i = 0; i < N; ++i) {
+      if (s.xyw[i] != 1) continue;
+      double r = residual(i);
+      rref_[i] = r;
+      decmax_ = std::max(decmax_, std::fabs(residual.last_dec()));
+      // a residual beyond 1000" bounds nothing: the next pass works out all again
+      if (!(r < 1000)) haveref_ = false;
+      double z = std::min(0.5 + 10 * r, 32767.0);
+      s.zz[p.used++] = (int16_t)(int)z;
+      if (p.worst < 0 || r > p.big) {
+        p.big = r;
+        p.worst = i;
+      }
+      sum += r;
+    }
+    aref_ = s.a8;
+    p.mean = p.used ? sum / p.used : 0;
+    return p;
+  }
+
+ private:
+  std::vector<double> rref_;      // residuals at the reference, arcsec
+  std::vector<double> move_;      // per star: how far it moved, then the most its residual can be
+  std::vector<int> maybe_;        // the stars that may be the worst
+  std::array<double, 8> aref_{};  // constants of the reference
+  bool haveref_ = false;          // the reference bounds the next pass
+  double decmax_ = 0;             // largest |Dec| of the stars at the reference, radians
+};
+
+// Moves the tangent point (A87, A88) to the sky position of the frame's centre
+// pixel under the current constants.
+static void recentre(Astrofit& s) {
+  auto& a = s.a8;
+  double px = s.iturn <= 5 ? (s.n + 1) / 2 : s.n / 2;
+  double py = s.iturn <= 5 ? (s.n2 + 1) / 2 : s.n2 / 2;
+  double xi = a[0] * px + a[2] * py + a[4];
+  double eta = a[1] * px + a[3] * py + a[5];
+  astro::astand(a[6], a[7], xi, eta, &a[6], &a[7]);
+}
+
+// The fit's RMS from the residuals of its `used` stars (the mean of them for a
+// few), printed and kept in s.rms; returns the star count.
+static int fit_rms(Astrofit& s, int used, double mean) {
+  double rms = mean;
+  if (used > 20) {
+    float peak = 0, sig = 0;
+    pgc::white_black(s.zz.data(), 1, used, &peak, &sig);
+    rms = 0.1 * peak;
+  }
+  std::printf("\tBy using %d stars to calculate 8 ceof, RMS:%6.2lf arcsec\n", used, rms);
+  s.rms = rms;
+  return used;
+}
+
+// Fits the list of N paired stars, rejecting the worst star while its residual
+// is beyond the threshold: each pass fits the used stars, then rejects one star
+// or has converged. Every convergence re-centres the tangent point. The pass
+// counter k goes up by one a pass and turns to -k at a convergence: one with k
+// above 0 refits about the new centre (the first always does), one with k at
+// most 0 ends the fit. Until the first convergence k counts the rejected stars,
+// so the fit gives up with fewer than m stars used (after it the guard is
+// looser). A convergence that refits has had a rejection since the last one,
+// so the loop ends. Returns the stars of the fit, 0 for none.
+static int fit_with_rejection(Astrofit& s, int N, int m) {
+  Bounds bounds(N);
+  int k = 0;
+  for (;;) {
+    if (N - k < m) return 0;
+    ++k;
+    if (!fit_once(s, N)) return 0;
+    Residual residual(s);
+    int reject = bounds.worst_beyond(s, N, residual);
+    if (reject < 0) {
+      const Pass pass = bounds.full(s, N, residual);
+      if (pass.big > s.build.reject) reject = pass.worst;
+      if (reject < 0) {
+        k = -k;
+        recentre(s);
+        project(s, N);
+        if (k < 0) continue;
+        return fit_rms(s, pass.used, pass.mean);
+      }
+    }
+    s.xyw[reject] = (signed char)-s.xyw[reject];
+  }
+}
+
+int kgsc(Astrofit& s, int nmax) {
+  size_lists(s);
+  int nc = s.nstar, nk = s.nstarmap;
+  if (nmax > 0) {
+    nc = std::min(nmax, s.nstar);
+    nk = std::min(nmax, s.nstarmap);
+  }
+  std::printf("ccd_star:%d  starmap_star:%d\n", nc, nk);
+  take_ccd_stars(s, nc);
+  const int m = nc > nmax ? 10 : s.build.min_search;
+  if (!invert(s)) return 0;
+  predict(s, nk, s.wa.data(), s.wd.data());
+  if (plots(s)) s.plot(s, nc, nk);
+
+  pair_stars(s, nc, nk);
+  const int N = compact(s, nc);
+  s.nfit = N;
+  project(s, N);
+  return fit_with_rejection(s, N, m);
 }
 
 }  // namespace astrofit
