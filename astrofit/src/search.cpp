@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <vector>
 
+#include <mosaic/median.h>
 #include <pgc/pgc.h>
 
 #include "astrofit/astrofit.h"
@@ -62,13 +63,7 @@ void load_catalog(Astrofit& s, double ra, double dec, double w) {
   s.nstarmap = list.nstarmap;
 }
 
-double xmedian(double* v, int count) {
-  if (count <= 0) return 0;
-  for (int i = 0; i < count - 1; ++i)
-    for (int k = i + 1; k < count; ++k)
-      if (v[i] > v[k]) std::swap(v[i], v[k]);
-  return count % 2 ? v[count / 2] : (v[count / 2 - 1] + v[count / 2]) / 2;
-}
+double xmedian(const double* v, int count) { return mosaic::median(v, count); }
 
 void shift_c(Astrofit& s) {
   int m = s.build.nshift;

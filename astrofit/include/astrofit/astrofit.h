@@ -182,7 +182,8 @@ int kgsc(Astrofit& s, int nmax);
 void shift_c(Astrofit& s);
 // Writes the stars of the final fit into "wcs.coo"; false when it could not be written.
 bool write_starlist(const Astrofit& s, const std::string& name = "wcs.coo");
-double xmedian(double* v, int count);
+// Median of the auto shift's pair offsets (mosaic::median, as the overscan levels).
+double xmedian(const double* v, int count);
 // Inverse plate constants b8 of a8; false when they cannot be inverted.
 bool invert(Astrofit& s);
 // Predicted pixel positions of the first nk catalogue stars.

@@ -72,7 +72,8 @@ void put_skyadu(char* head, float sky, std::string_view note = {});
 // ---- overscan and turn --------------------------------------------------------
 
 // Median of v[0..n-1] (n >= 1), truncated toward zero; v is left unchanged.
-// Odd n: the middle value; even n: the mean of the two middle values.
+// Odd n: the middle value; even n: the mean of the two middle values, in
+// single precision (mosaic::median).
 int xmedian(const float* v, int n);
 
 // Per-row medians of the left (columns 4032-4051) and right (4052-4071)
