@@ -5,6 +5,7 @@
 #include <span>
 
 #include <mosaic/cards.h>
+#include <pgc/byteorder.h>
 #include <pgc/pgc.h>
 
 #include "thumbgif.h"
@@ -33,8 +34,7 @@ std::size_t pixel_bytes(const thumbgif& t) { return t.bitpix == 16 ? 2 : 4; }
 void convert(const thumbgif& t, const unsigned char* raw, std::size_t n, float* out) {
   const auto bzero = static_cast<float>(t.bzero);
   for (std::size_t i = 0; i < n; ++i) {
-    const auto s =
-        static_cast<std::int16_t>(static_cast<std::uint16_t>(raw[2 * i] << 8 | raw[2 * i + 1]));
+    const auto s = static_cast<std::int16_t>(pgc::load_be16(raw + 2 * i));
     out[i] = static_cast<float>(s) + bzero;
   }
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include <pgc/byteorder.h>
 #include <preview/preview.h>
 
 #include "thumbgif.h"
@@ -23,14 +24,8 @@ __attribute__((target_clones("avx2", "default"))) void addrow(const float* row, 
 __attribute__((target_clones("avx2", "default"))) void addrow_be(const unsigned char* row,
                                                                  int first, int last, float d,
                                                                  float sky, double* colsum) {
-  for (int c = first; c < last; ++c) {
-    std::uint32_t u;
-    std::memcpy(&u, row + 4 * static_cast<std::size_t>(c), 4);
-    u = __builtin_bswap32(u);
-    float p;
-    std::memcpy(&p, &u, 4);
-    colsum[c] += (p - d) - sky;
-  }
+  for (int c = first; c < last; ++c)
+    colsum[c] += (pgc::load_be32f(row + 4 * static_cast<std::size_t>(c)) - d) - sky;
 }
 
 }  // namespace

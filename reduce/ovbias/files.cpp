@@ -1,6 +1,7 @@
 // Reading the CCD file and the bias frame; writing the reduced file.
 #include <reduce/ovbias.h>
 
+#include <pgc/byteorder.h>
 #include <pgc/pgc.h>
 
 #include <algorithm>
@@ -58,12 +59,12 @@ void reduced_rows(const Ovbias& st, const std::uint32_t* q, float* c, int row0, 
   turn_raw(st.values(), st.yd1.data(), st.yd2.data(), c, row0, nrows);
   std::size_t n = static_cast<std::size_t>(nrows) * kRedCols;
   bool swap = out && !out->levels(row0, nrows);
-  auto value = [](std::uint32_t be) { return std::bit_cast<float>(__builtin_bswap32(be)); };
+  auto value = [](std::uint32_t be) { return std::bit_cast<float>(pgc::reversed(be)); };
   if (swap) {
     // The common case in one pass: subtracted and turned big-endian at once.
     auto* w = reinterpret_cast<std::uint32_t*>(c);
     for (std::size_t i = 0; i < n; ++i)
-      w[i] = __builtin_bswap32(std::bit_cast<std::uint32_t>(c[i] - value(q[i])));
+      w[i] = pgc::reversed(std::bit_cast<std::uint32_t>(c[i] - value(q[i])));
     return;
   }
   for (std::size_t i = 0; i < n; ++i) c[i] -= value(q[i]);

@@ -1,6 +1,7 @@
 // Grading of each gate's overscan profile into one of four methods.
 #include <reduce/ovbias.h>
 
+#include <pgc/byteorder.h>
 #include <pgc/pgc.h>
 
 #include <algorithm>
@@ -20,8 +21,7 @@ void row_sky(const std::uint16_t* b, int n, int rowoff, int coloff, float* r) {
     const std::uint16_t* row = b + static_cast<std::size_t>(rowoff + i) * kCcdCols + coloff;
     int k = 0;
     for (int j = 0; j < kAmpData; ++j) {
-      std::uint16_t raw = row[j];
-      int v = static_cast<std::uint16_t>((raw >> 8 | raw << 8) ^ 0x8000u);
+      int v = static_cast<std::uint16_t>(pgc::reversed(row[j]) ^ 0x8000u);
       if (v < 32000) kept[static_cast<std::size_t>(k++)] = static_cast<short>(v);
     }
     // A row without such pixels gets the empty histogram's defined level.

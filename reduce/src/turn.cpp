@@ -1,6 +1,8 @@
 // Per-row overscan levels and the turn of the CCD image into the reduced image.
 #include <reduce/reduce.h>
 
+#include <pgc/byteorder.h>
+
 #ifdef __SSE2__
 #include <emmintrin.h>
 #include <xmmintrin.h>
@@ -19,8 +21,7 @@ inline float value(std::int16_t v) { return static_cast<float>(32768 + v); }
 inline float value(float v) { return v; }
 // 32768 + the signed value is the unsigned value with its top bit flipped.
 inline float value(Raw16 r) {
-  std::uint16_t h = static_cast<std::uint16_t>((r.v >> 8) | (r.v << 8));
-  return static_cast<float>(static_cast<std::uint16_t>(h ^ 0x8000u));
+  return static_cast<float>(static_cast<std::uint16_t>(pgc::reversed(r.v) ^ 0x8000u));
 }
 
 template <class T>
@@ -42,21 +43,8 @@ static_assert(kCcdRows % kTile == 0 && kCcdData % kTile == 0 && kAmpData % kTile
 
 #ifdef __SSE2__
 // Reverses the bytes of each of the four floats.
-inline __m128 bswap32(__m128 a) {
-  __m128i x = _mm_castps_si128(a);
-  x = _mm_or_si128(_mm_slli_epi16(x, 8), _mm_srli_epi16(x, 8));
-  x = _mm_shufflehi_epi16(_mm_shufflelo_epi16(x, 0xB1), 0xB1);
-  return _mm_castsi128_ps(x);
-}
+inline __m128 bswap32(__m128 a) { return (__m128)pgc::reversed((pgc::U32x4)a); }
 #endif
-
-inline float bswap32(float f) {
-  std::uint32_t u;
-  __builtin_memcpy(&u, &f, 4);
-  u = __builtin_bswap32(u);
-  __builtin_memcpy(&f, &u, 4);
-  return f;
-}
 
 // A tile is first converted row by row (contiguous, vectorised) into a small
 // block in cache, then written out turned (big-endian when Swap); both image
@@ -105,7 +93,7 @@ void turn_tiles(const T* img, const float* lev1, const float* lev2, float* c, in
 #else
       for (int j = 0; j < kTile; ++j) {
         float* o = out_row(j);
-        for (int i = 0; i < kTile; ++i) o[i] = Swap ? bswap32(t[i][j]) : t[i][j];
+        for (int i = 0; i < kTile; ++i) o[i] = Swap ? pgc::reversed(t[i][j]) : t[i][j];
       }
 #endif
     }

@@ -21,6 +21,7 @@
 #include <mosaic/names.h>
 #include <mosaic/numbers.h>
 #include <mosaic/sources.h>
+#include <pgc/byteorder.h>
 
 namespace astrofit {
 
@@ -157,12 +158,7 @@ struct Astrofit {
 // Pixel i (row-major, n per row) of the image, in host order.
 inline float pixel(const Astrofit& s, std::size_t i) {
   if (!s.image) return s.map[i];
-  const unsigned char* b = s.image + 4 * i;
-  const std::uint32_t v = std::uint32_t(b[0]) << 24 | std::uint32_t(b[1]) << 16 |
-                          std::uint32_t(b[2]) << 8 | std::uint32_t(b[3]);
-  float f;
-  std::memcpy(&f, &v, 4);
-  return f;
+  return pgc::load_be32f(s.image + 4 * i);
 }
 
 // Steps

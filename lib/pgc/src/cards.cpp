@@ -1,5 +1,6 @@
 // Header card search, byte order and small general routines.
 #include <pgc/pgc.h>
+#include <pgc/byteorder.h>
 
 #include <climits>
 #include <cstdint>
@@ -9,25 +10,6 @@
 #include <utility>
 
 namespace pgc {
-
-namespace {
-// 16 bytes at a time with shifts and masks on vector lanes (no byte shuffle
-// needed, so plain SSE2 serves).
-typedef std::uint16_t U16x8 __attribute__((vector_size(16)));
-typedef std::uint32_t U32x4 __attribute__((vector_size(16)));
-inline void reverse_pairs16(unsigned char* p) {
-  U16x8 v;
-  std::memcpy(&v, p, 16);
-  v = (v << 8) | (v >> 8);
-  std::memcpy(p, &v, 16);
-}
-inline void reverse_quads16(unsigned char* p) {
-  U32x4 v;
-  std::memcpy(&v, p, 16);
-  v = (v << 24) | ((v << 8) & 0x00ff0000u) | ((v >> 8) & 0x0000ff00u) | (v >> 24);
-  std::memcpy(p, &v, 16);
-}
-}  // namespace
 
 int indexpos(const char* head, const char* key, int n) {
   if (n <= 0) return 0;
@@ -42,43 +24,13 @@ int indexpos(const char* head, const char* key, int n) {
 
 int c_indexpos(const char* head, const char* key) { return indexpos(head, key, 72); }
 
-// Only complete groups are touched: a partial group at the end would reach past
-// nbyte. Eight bytes at a time through a 64-bit word, so whole frames go in one
-// streaming pass.
+// Only complete groups are touched: a partial group at the end would reach past nbyte.
 void swap2(void* a, int nbyte) {
-  if (nbyte < 2) return;
-  unsigned char* p = static_cast<unsigned char*>(a);
-  const std::size_t n = static_cast<std::size_t>(nbyte) & ~std::size_t{1};
-  std::size_t i = 0;
-  for (; i + 16 <= n; i += 16) reverse_pairs16(p + i);
-  for (; i + 8 <= n; i += 8) {
-    std::uint64_t v;
-    std::memcpy(&v, p + i, 8);
-    v = ((v & 0x00ff00ff00ff00ffULL) << 8) | ((v >> 8) & 0x00ff00ff00ff00ffULL);
-    std::memcpy(p + i, &v, 8);
-  }
-  for (; i < n; i += 2) std::swap(p[i], p[i + 1]);
+  if (nbyte >= 2) reverse2(static_cast<unsigned char*>(a), static_cast<std::size_t>(nbyte));
 }
 
 void swap4(void* a, int nbyte) {
-  if (nbyte < 4) return;
-  unsigned char* p = static_cast<unsigned char*>(a);
-  const std::size_t n = static_cast<std::size_t>(nbyte) & ~std::size_t{3};
-  std::size_t i = 0;
-  for (; i + 16 <= n; i += 16) reverse_quads16(p + i);
-  for (; i + 8 <= n; i += 8) {
-    std::uint64_t v;
-    std::memcpy(&v, p + i, 8);
-    v = __builtin_bswap64(v);
-    v = (v << 32) | (v >> 32);
-    std::memcpy(p + i, &v, 8);
-  }
-  for (; i < n; i += 4) {
-    std::uint32_t v;
-    std::memcpy(&v, p + i, 4);
-    v = __builtin_bswap32(v);
-    std::memcpy(p + i, &v, 4);
-  }
+  if (nbyte >= 4) reverse4(static_cast<unsigned char*>(a), static_cast<std::size_t>(nbyte));
 }
 
 int index(const char* a, char ch) {

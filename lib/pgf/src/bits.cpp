@@ -1,9 +1,9 @@
 // Last non-blank position, byte order and 16-bit bit operations for
 // by-reference callers.
 #include <pgf/pgf.h>
+#include <pgc/byteorder.h>
 
 #include <cstdint>
-#include <utility>
 
 extern "C" int lnblnk_(const char *s, size_t len) {
   for (size_t i = len; i >= 1; --i)
@@ -11,19 +11,14 @@ extern "C" int lnblnk_(const char *s, size_t len) {
   return 0;
 }
 
-// Whole groups only: a trailing partial group stays as it is, so no byte
-// past nbyte is ever touched.
+// The by-reference twins of pgc::swap4 and pgc::swap2 (pgc/byteorder.h does
+// both): whole groups only, so no byte past nbyte is ever touched.
 extern "C" void swap4_(void *a, const int *nbyte) {
-  unsigned char *p = static_cast<unsigned char *>(a);
-  for (long g = 0; g + 4 <= *nbyte; g += 4) {
-    std::swap(p[g], p[g + 3]);
-    std::swap(p[g + 1], p[g + 2]);
-  }
+  if (*nbyte > 0) pgc::reverse4(static_cast<unsigned char *>(a), static_cast<size_t>(*nbyte));
 }
 
 extern "C" void swap2_(void *a, const int *nbyte) {
-  unsigned char *p = static_cast<unsigned char *>(a);
-  for (long g = 0; g + 2 <= *nbyte; g += 2) std::swap(p[g], p[g + 1]);
+  if (*nbyte > 0) pgc::reverse2(static_cast<unsigned char *>(a), static_cast<size_t>(*nbyte));
 }
 
 extern "C" int ior_(const int16_t *i, const int16_t *k) {
