@@ -70,7 +70,7 @@ void getpar(Astrofit& s) {
   int kra = need(s, "RA      ");
   int kdec = need(s, "DEC     ");
   int kraobs = 0, kdecobs = 0;
-  if (s.pgmark == '%') {
+  if (s.pgmark == Mode::mosaic) {
     kraobs = need(s, "RA-OBS  ");
     kdecobs = need(s, "DEC-OBS ");
     need(s, "CCD_NO: ");
@@ -121,7 +121,7 @@ void getpar(Astrofit& s) {
   s.epoch = mosaic::card_real(s.head, k, 13, 68).value_or(0);
   astro::astprs2(r, dec, s.epoch, &s.a_c, &s.d_c, 2000.0);
 
-  if (s.pgmark == '%') {
+  if (s.pgmark == Mode::mosaic) {
     s.a_c = hours(s, kraobs) + s.dra / 900.0;
     s.d_c = degrees(s, kdecobs) + s.dde / 60.0;
   }

@@ -86,11 +86,11 @@ static int calibrate(Astrofit& s, int argc, char** argv) {
   s.itype = mosaic::card_find(s.head, "A81     ") ? 1 : 0;
   if (argc > 2) {
     if (s.itype == 1) s.itype = 2;
-    s.pgmark = argv[2][0];
+    s.pgmark = mode_of(argv[2][0]);
   } else if (s.build.mosaic_default) {
-    s.pgmark = '%';
+    s.pgmark = Mode::mosaic;
   }
-  if (s.pgmark == '%') {
+  if (s.pgmark == Mode::mosaic) {
     if (argc > 3) s.dra = offset_arg(argv[3], "Dra");
     if (argc > 4) s.dde = offset_arg(argv[4], "Dde");
     if (argc > 5) s.ipic = 1;
@@ -118,7 +118,8 @@ static int calibrate(Astrofit& s, int argc, char** argv) {
                      "any of , ; = \" [ or a leading -); rename the file; file left untouched\n",
                  1};
   // A stored solution is read from the eight cards that start at A81.
-  if (s.itype == 2 && s.pgmark != '%' && mosaic::card_find(s.head, "A81     ") + 7 > mosaic::kCards)
+  if (s.itype == 2 && s.pgmark != Mode::mosaic &&
+      mosaic::card_find(s.head, "A81     ") + 7 > mosaic::kCards)
     throw Finish{
         "astrofit: " + s.f1 + ": A81 to A88 cards do not fit in the header; file left untouched\n",
         1};
@@ -135,7 +136,7 @@ static int calibrate(Astrofit& s, int argc, char** argv) {
 
   bool shift = false;
   double sra = 0, sde = 0;
-  if (s.pgmark == '%') {
+  if (s.pgmark == Mode::mosaic) {
     // From a base beyond a pole (a CCD's offset from a pointing near it) the fit's
     // centre is the same point seen from the other side: compare it as such.
     double fa = s.a8[6], fd = s.a8[7];

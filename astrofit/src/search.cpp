@@ -153,7 +153,7 @@ static void start(Astrofit& s) {
     a[6] = s.a_c * cx;
     a[7] = s.d_c * cy;
   }
-  if (s.pgmark == '%') {
+  if (s.pgmark == Mode::mosaic) {
     // getpar has made sure of the card in this mode.
     char c = mosaic::card(s.head, mosaic::card_find(s.head, "CCD_NO: "))[29];
     s.ccdno = (c >= '0' && c <= '9') ? c - '0' : 0;

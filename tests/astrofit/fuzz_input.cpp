@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, size_t size) {
   mosaic::InFile f(name);
   ::unlink(name.c_str());
   try {
-    s.pgmark = data[0] & 2 ? '%' : '!';
+    s.pgmark = data[0] & 2 ? astrofit::Mode::mosaic : astrofit::Mode::no_plot;
     astrofit::readhead(s, f);
     astrofit::getpar(s);
     astrofit::blank_cards(s);

@@ -349,7 +349,7 @@ TEST(SecondBuild, FileAloneRunsTheMosaicModeAndListsTheFittedStars) {
   fix::write_file("shift.tav", "  -7.0   7.0\n");
   Result r = sc.run({sc.name});
   EXPECT_EQ(r.status, 0) << r.out;
-  EXPECT_EQ(sc.state->pgmark, '%');
+  EXPECT_EQ(sc.state->pgmark, astrofit::Mode::mosaic);
   EXPECT_EQ(Scene::count(r.out, "ccd_star:99  starmap_star:99\n"), 1) << r.out;
   EXPECT_EQ(Scene::count(r.out, "Auto shift"), 0) << r.out;
   EXPECT_NE(r.out.find("SKY:"), std::string::npos) << r.out;
@@ -377,7 +377,7 @@ TEST(SecondBuild, FileAloneRunsTheMosaicModeAndListsTheFittedStars) {
   // astrofit given the same single argument runs in plot mode.
   Scene plain(0.3, -0.2, Opts{.mosaic = true});
   plain.run({plain.name});
-  EXPECT_EQ(plain.state->pgmark, 0);
+  EXPECT_EQ(plain.state->pgmark, astrofit::Mode::plot);
 }
 
 TEST(SecondBuild, NoMatchInThreeAttemptsWritesNothing) {

@@ -16,6 +16,7 @@
 namespace fs = std::filesystem;
 using astrofit::Astrofit;
 using astrofit::Finish;
+using astrofit::Mode;
 
 namespace {
 
@@ -75,7 +76,7 @@ TEST(Getpar, TimePointingTypeAndSite) {
   // Mosaic mode: the telescope's own pointing plus the command-line offsets.
   Astrofit u;
   set_head(u, fix::Frame{});
-  u.pgmark = '%';
+  u.pgmark = Mode::mosaic;
   u.dra = 9;
   u.dde = -6;
   astrofit::getpar(u);
@@ -86,19 +87,19 @@ TEST(Getpar, TimePointingTypeAndSite) {
 TEST(Getpar, MissingCardsAreRefused) {
   struct Case {
     const char* key;
-    char mode;
+    Mode mode;
     int status;
     const char* text;
   } cases[] = {
-      {"DATE-OBS", '!', 1, "\"DATE-OBS\""},
-      {"TIME-OBS", '!', 1, "\"TIME-OBS\""},
-      {"EXPTIME", '!', 1, "\"EXPTIME \""},
-      {"RA", '!', 1, "\"RA      \""},
-      {"DEC", '!', 1, "\"DEC     \""},
-      {"RA-OBS", '%', 1, "\"RA-OBS  \""},
-      {"DEC-OBS", '%', 1, "\"DEC-OBS \""},
-      {"CCD_NO:", '%', 1, "\"CCD_NO: \""},
-      {"EPOCH", '!', 1, "I cannot found EPOCH !!!\n"},
+      {"DATE-OBS", Mode::no_plot, 1, "\"DATE-OBS\""},
+      {"TIME-OBS", Mode::no_plot, 1, "\"TIME-OBS\""},
+      {"EXPTIME", Mode::no_plot, 1, "\"EXPTIME \""},
+      {"RA", Mode::no_plot, 1, "\"RA      \""},
+      {"DEC", Mode::no_plot, 1, "\"DEC     \""},
+      {"RA-OBS", Mode::mosaic, 1, "\"RA-OBS  \""},
+      {"DEC-OBS", Mode::mosaic, 1, "\"DEC-OBS \""},
+      {"CCD_NO:", Mode::mosaic, 1, "\"CCD_NO: \""},
+      {"EPOCH", Mode::no_plot, 1, "I cannot found EPOCH !!!\n"},
   };
   for (auto& c : cases) {
     Astrofit s;
@@ -483,7 +484,7 @@ TEST(Fit, SingularConstantsAreNoSolution) {
   s.n = 4096;
   s.n2 = 4032;
   s.iturn = 8;
-  s.pgmark = '!';
+  s.pgmark = Mode::no_plot;
   s.a8 = fix::mosaic_plate(5.5, 30);
   for (int i = 0; i < 12; ++i) {
     double ra, dec;
@@ -524,7 +525,7 @@ TEST(Fit, OutlierBeyondTheThresholdIsRejected) {
     s.n = 4096;
     s.n2 = 4032;
     s.iturn = 8;
-    s.pgmark = '!';
+    s.pgmark = Mode::no_plot;
     s.a8 = fix::mosaic_plate(5.5, 30);
     auto truth = s.a8;
     std::mt19937 rng(5);
@@ -570,7 +571,7 @@ TEST(Fit, BoundedResidualsRejectAsEveryResidualDoes) {
       s.n = 4096;
       s.n2 = 4032;
       s.iturn = 8;
-      s.pgmark = '!';
+      s.pgmark = Mode::no_plot;
       s.a8 = fix::mosaic_plate(c.ra, c.dec);
       auto truth = s.a8;
       std::mt19937 rng(40 + round);

@@ -83,6 +83,16 @@ struct Finish {
 // A failure that the run's report on standard output tells.
 inline Finish report_end(std::string text) { return Finish{std::move(text), 1, true}; }
 
+// What the second argument asks of the run, from its first character.
+enum class Mode {
+  plot,     // the match plot at every match: any other character (astrofit's default)
+  no_plot,  // '!': no match plot
+  mosaic,   // '%': a mosaic CCD file, pointed from RA-OBS and DEC-OBS; a plot only when forced
+};
+inline Mode mode_of(char c) {
+  return c == '%' ? Mode::mosaic : c == '!' ? Mode::no_plot : Mode::plot;
+}
+
 struct Astrofit;
 // Draws the match plot of nc CCD stars and nk predicted catalogue stars.
 using MatchPlot = void (*)(const Astrofit& s, int nc, int nk);
@@ -105,8 +115,8 @@ struct Astrofit {
   // `image`, n values per row); pixel() turns each value as it is read.
   std::shared_ptr<const unsigned char> file_map;
   const unsigned char* image = nullptr;
-  int n = 0, n2 = 0;       // NAXIS1 and NAXIS2
-  char pgmark = 0;         // mode: '%' mosaic pointing, '!' no plot, anything else plot
+  int n = 0, n2 = 0;         // NAXIS1 and NAXIS2
+  Mode pgmark = Mode::plot;  // what the second argument asks
   float dra = 0, dde = 0;  // '%' mode offsets from the command line, arcmin (RA as an angle of RA)
   int ipic = 0;            // 1: match plot forced in '%' mode
   int iac = 0;             // argument count, program name included
@@ -192,11 +202,9 @@ void plate_sky(const Astrofit& s, double x, double y, double* ra, double* dec);
 // Why the X display of the match plot does not open, "" when it does
 // (astrofit's PlotDisplay).
 std::string match_plot_display();
-// Whether the run draws the match plot at every match: outside the '!' and
-// '%' modes, or forced in '%' mode.
-inline bool plots(const Astrofit& s) {
-  return s.plot && ((s.pgmark != '!' && s.pgmark != '%') || s.ipic == 1);
-}
+// Whether the run draws the match plot at every match: in plot mode, or forced
+// in mosaic mode.
+inline bool plots(const Astrofit& s) { return s.plot && (s.pgmark == Mode::plot || s.ipic == 1); }
 void centre(Astrofit& s);
 void sky_seeing(Astrofit& s);
 void blank_cards(Astrofit& s);
