@@ -22,7 +22,6 @@ bool read_head(pointcal& p, const std::string& name) {
     return false;
   }
   p.head = h;
-  p.havehead = true;
   return true;
 }
 

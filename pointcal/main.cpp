@@ -104,7 +104,7 @@ int run_frame(int argc, char** argv) {
   }
   std::printf("%s\n", std::string(60, '-').c_str());
   if (!pcal::report(p)) return 1;
-  if (p.irm) pcal::cleanup(p);
+  pcal::cleanup(p);
   return par_written ? 0 : 1;
 }
 

@@ -21,12 +21,9 @@ struct pointcal {
   double hra = 0, hde = 0;    // header pointing
   double epoch = 2000;        // epoch of the observation, from DATE-OBS
   std::array<char, mosaic::kHeadBytes> head{};  // 72 cards of the reduced file read last
-  bool havehead = false;                        // head holds a header read from a chosen CCD
-  std::string f1;      // the raw frame's stem (d5534.0045): names of the CCD files
-  std::string e1;      // the reduced stem (e5534.0045): names of the reduced files
-  std::string c1, c2;  // formatted right ascension and declination
-  char c = '%';        // mode handed to the calibration
-  bool irm = true;     // remove the frame's CCD files at the end
+  std::string f1;  // the raw frame's stem (d5534.0045): names of the CCD files
+  std::string e1;  // the reduced stem (e5534.0045): names of the reduced files
+  char c = '%';    // mode handed to the calibration
 };
 
 // Hours or degrees of a sexagesimal text: its first `width` characters (the driver reads header

@@ -32,18 +32,12 @@ bool report(pointcal& p) {
 
   double r, d;
   astro::astprs2(p.hra, p.hde, 2000.0, &r, &d, p.epoch);
-  p.c1 = sexa(r, 1);
-  p.c2 = sexa(d, 0);
-  std::printf("OBS:  %s %s (2000.0)  %s %s (%6.1lf)\n", tra.c_str(), tde.c_str(), p.c1.c_str(),
-              p.c2.c_str(), p.epoch);
+  std::printf("OBS:  %s %s (2000.0)  %s %s (%6.1lf)\n", tra.c_str(), tde.c_str(),
+              sexa(r, 1).c_str(), sexa(d, 0).c_str(), p.epoch);
 
-  p.c1 = sexa(p.cra, 1);
-  p.c2 = sexa(p.cde, 0);
-  std::printf("CAL: %s  %s  (2000.0)", p.c1.c_str(), p.c2.c_str());
+  std::printf("CAL: %s  %s  (2000.0)", sexa(p.cra, 1).c_str(), sexa(p.cde, 0).c_str());
   astro::astprs2(p.cra, p.cde, 2000.0, &r, &d, p.epoch);
-  p.c1 = sexa(r, 1);
-  p.c2 = sexa(d, 0);
-  std::printf("  %s %s (%6.1lf)\n", p.c1.c_str(), p.c2.c_str(), p.epoch);
+  std::printf("  %s %s (%6.1lf)\n", sexa(r, 1).c_str(), sexa(d, 0).c_str(), p.epoch);
 
   const double sra = ra_difference(p.hra, p.cra) * 3600;
   const double sde = (p.hde - p.cde) * 3600;

@@ -92,7 +92,7 @@ TEST(Files, HeaderAndPointingFile) {
   pointcal q;
   EXPECT_FALSE(pcal::read_head(q, (dir / "none.fit").string()));
   EXPECT_FALSE(pcal::read_head(q, part));
-  EXPECT_FALSE(q.havehead);
+  EXPECT_EQ(q.head, pointcal{}.head);  // a failed read leaves no part of a header
   ASSERT_TRUE(pcal::read_head(q, full));
   EXPECT_EQ(q.head, p.head);
 
