@@ -1,15 +1,14 @@
-# Static link of the plotting library (Debian pgplot5).
-# pgplot_link(target): the program's objects, then the system's device table and devices as an
-# OBJECT library (devices_obj), then the archives, so that the archive's own grexec.o never enters.
+# The plotting library (Debian pgplot5), linked static, as the imported target pgplot::pgplot.
+# Programs link it through the target devices (lib/devices), which puts the system's device table
+# before it. PGPLOT_LINK_LIBRARIES is its link line, also written into the installed package file.
 set(PGPLOT_LIBDIR /usr/lib CACHE PATH "where libpgplot.a and libcpgplot.a are")
 find_package(X11 REQUIRED)
 find_package(PNG REQUIRED)
 find_package(ZLIB REQUIRED)
 
-function(pgplot_link target)
-  target_sources(${target} PRIVATE $<TARGET_OBJECTS:devices_obj>)
-  target_link_libraries(${target} PRIVATE giflzw mosaic_guard stdc++)
-  target_link_libraries(${target} PRIVATE
-    ${PGPLOT_LIBDIR}/libcpgplot.a ${PGPLOT_LIBDIR}/libpgplot.a
-    gfortran ${X11_X11_LIB} PNG::PNG ZLIB::ZLIB m)
-endfunction()
+# The system libraries by plain name, so that the package file names nothing of this machine's
+# search paths beyond the plotting library's own folder.
+set(PGPLOT_LINK_LIBRARIES ${PGPLOT_LIBDIR}/libcpgplot.a ${PGPLOT_LIBDIR}/libpgplot.a
+  gfortran X11 png z m)
+add_library(pgplot::pgplot INTERFACE IMPORTED)
+set_target_properties(pgplot::pgplot PROPERTIES INTERFACE_LINK_LIBRARIES "${PGPLOT_LINK_LIBRARIES}")

@@ -24,7 +24,7 @@ ran() { grep -qE '^[0-9]+% tests passed, [0-9]+ tests failed out of [1-9]' "$1";
 
 bash scripts/setup.sh || fail "set-up (scripts/setup.sh)"
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >build-configure.log 2>&1 \
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON >build-configure.log 2>&1 \
   || { cat build-configure.log; fail "configure"; }
 cmake --build build -j "$jobs" >build.log 2>&1 || { tail -60 build.log; fail "build"; }
 
@@ -44,7 +44,7 @@ tail -8 demo.log
 [ "$status" -eq 0 ] || fail "the demo (scripts/demo.sh) ended with status $status"
 grep -qxF '           10.00( 150.0) -20.0' demo.log || fail "the demo did not print the pointing error 10.00( 150.0) -20.0"
 
-cmake -S . -B build-asan -DSANITIZE=ON -DBUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug >build-asan-configure.log 2>&1 \
+cmake -S . -B build-asan -DSANITIZE=ON -DBUILD_BENCH=OFF -DBUILD_TESTING=ON -DCMAKE_BUILD_TYPE=Debug >build-asan-configure.log 2>&1 \
   || { cat build-asan-configure.log; fail "configure (sanitizers)"; }
 cmake --build build-asan -j "$jobs" >build-asan.log 2>&1 || { tail -60 build-asan.log; fail "build (sanitizers)"; }
 cd build-asan || exit 1

@@ -1,0 +1,39 @@
+# build_options: the compiler flags of every target built here: the warnings, and with SANITIZE
+# or FUZZ the sanitizers' instrumentation. link_build_options() links it to every target of the
+# tree once all folders are read, so that a new target takes it without a line of its own.
+add_library(build_options INTERFACE)
+target_compile_options(build_options INTERFACE -Wall -Wextra -Wno-unused-parameter)
+if(FUZZ)
+  # Every library carries the fuzzer's coverage marks, so that a fuzz target
+  # links the library it exercises and sees its branches.
+  # Undefined behaviour stops the run like a crash, so that the fuzzer reports it.
+  target_compile_options(build_options INTERFACE
+    $<$<COMPILE_LANGUAGE:C,CXX>:-fsanitize=fuzzer-no-link,address,undefined,float-cast-overflow>
+    $<$<COMPILE_LANGUAGE:C,CXX>:-fno-sanitize-recover=undefined,float-cast-overflow>)
+  target_link_options(build_options INTERFACE -fsanitize=address,undefined,float-cast-overflow)
+endif()
+if(SANITIZE)
+  # float-cast-overflow is not part of "undefined": a float turned into an int it does not fit.
+  target_compile_options(build_options INTERFACE
+    -fsanitize=address,undefined,float-cast-overflow -fno-omit-frame-pointer
+    -fno-sanitize-recover=undefined,float-cast-overflow)
+  target_link_options(build_options INTERFACE -fsanitize=address,undefined,float-cast-overflow)
+  # A debug build with the sanitizers still optimises a little: the program tests push whole
+  # frames through it, and at -O0 they took twice as long.
+  target_compile_options(build_options INTERFACE $<$<CONFIG:Debug>:-O1>)
+endif()
+
+# link_build_options(DIR): build_options for every target made in DIR and the folders below it.
+function(link_build_options dir)
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(t IN LISTS targets)
+    get_target_property(type ${t} TYPE)
+    if(type MATCHES "^(EXECUTABLE|STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY)$")
+      target_link_libraries(${t} PRIVATE build_options)
+    endif()
+  endforeach()
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(sub IN LISTS subdirs)
+    link_build_options(${sub})
+  endforeach()
+endfunction()
