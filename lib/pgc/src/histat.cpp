@@ -2,7 +2,8 @@
 // mode, with centroid and median fall-backs. The precision of every sum is part
 // of the result (sky levels and seeings downstream depend on it): integer
 // totals for the mode test, single precision elsewhere, double precision where
-// a constant enters a comparison or a rounding.
+// a constant enters a comparison or a rounding. pgf's histat_ is the second
+// form: the same named steps in its own precisions, with more outputs.
 #include <pgc/pgc.h>
 #include <pgc/gauss.h>
 
@@ -70,77 +71,87 @@ void parbol(const float* a, int n, float* xpeak, float* sigma) {
   *sigma = static_cast<float>(std::sqrt(1.0 / std::fabs(2.0 * static_cast<double>(c2))));
 }
 
-void histat(const int* ihist, float* xpeak, float* sigma, int n) {
-  // Highest occupied bin.
-  int m = 0;
-  for (int k = n; k >= 1; --k)
-    if (ihist[k] != 0) {
-      m = k;
-      break;
-    }
-  if (m == 0) {  // no counts at all: a defined answer rather than a stray median
-    *xpeak = 0.0f;
-    *sigma = 1.0f;
-    return;
-  }
+namespace {
 
-  // Exact total and the mode among the bins between 10 % and 90 % of it.
+// Highest occupied bin among 1 .. n, 0 when all are empty.
+int top_bin(const int* ihist, int n) {
+  for (int k = n; k >= 1; --k)
+    if (ihist[k] != 0) return k;
+  return 0;
+}
+
+// The totals and the mode: the bin of the largest count (the first on ties)
+// among those whose exact running count lies within 10 % and 90 % of the total.
+struct Totals {
+  float tf = 0.0f;  // total summed in single precision
+  int mode = 0;     // 0 when no bin is a candidate
+  int hmax = 0;     // the mode's count
+};
+Totals totals_and_mode(const int* ihist, int m) {
+  Totals t;
   std::int64_t total = 0;
   for (int k = 1; k <= m; ++k) total += ihist[k];
   const double lo10 = 0.1 * static_cast<double>(total);
   const double hi90 = 0.9 * static_cast<double>(total);
-  int mode = 0, hmax = 0;
   bool have = false;
   std::int64_t run = 0;
   for (int k = 1; k <= m; ++k) {
     run += ihist[k];
     const double c = static_cast<double>(run);
-    if (c >= lo10 && c <= hi90 && (!have || ihist[k] > hmax)) {
+    if (c >= lo10 && c <= hi90 && (!have || ihist[k] > t.hmax)) {
       have = true;
-      mode = k;
-      hmax = ihist[k];
+      t.mode = k;
+      t.hmax = ihist[k];
     }
   }
-  if (!have) hmax = 0;
+  if (!have) t.hmax = 0;
+  for (int k = 1; k <= m; ++k) t.tf += static_cast<float>(ihist[k]);
+  return t;
+}
 
-  // Single-precision total and median.
-  float tf = 0.0f;
-  for (int k = 1; k <= m; ++k) tf += static_cast<float>(ihist[k]);
-  float median = static_cast<float>(m);
-  {
-    float s = 0.0f;
-    const float half = 0.5f * tf;
-    for (int k = 1; k <= m; ++k) {
-      s += static_cast<float>(ihist[k]);
-      if (s > half) {
-        median = static_cast<float>(k);
-        break;
-      }
-    }
+// The first bin at which the running count exceeds half the total.
+int median_bin(const int* ihist, int m, float tf) {
+  float s = 0.0f;
+  const float half = 0.5f * tf;
+  for (int k = 1; k <= m; ++k) {
+    s += static_cast<float>(ihist[k]);
+    if (s > half) return k;
   }
+  return m;
+}
 
-  // Width guess and kernel.
-  float gs;
+// The width guess and the Gaussian smoothing kernel of half-width w.
+struct Kernel {
+  float gs = 0.0f;  // sigma of a Gaussian of the total's area and the mode's height, at most 0.1 m
+  int w = 0;        // kernel sigma in bins, 3 to 50
+  int len = 0, kc = 0;  // kernel length 4w + 1, centre 2w + 1
+  float k[4 * 50 + 2];  // weights of points 1 .. len
+};
+Kernel make_kernel(float tf, int hmax, int m) {
+  Kernel ker;
   if (hmax == 0) {
-    gs = static_cast<float>(0.1 * m);
+    ker.gs = static_cast<float>(0.1 * m);
   } else {
-    gs = static_cast<float>(tf / (hmax * 2.5066283));
-    if (gs > 0.1 * m) gs = static_cast<float>(0.1 * m);
+    ker.gs = static_cast<float>(tf / (hmax * 2.5066283));
+    if (ker.gs > 0.1 * m) ker.gs = static_cast<float>(0.1 * m);
   }
-  int w = to_int(gs + 0.5);
-  w = std::clamp(w, 3, 50);
-  const int len = 4 * w + 1;
-  const int kc = 2 * w + 1;
-  float ker[4 * 50 + 2];
-  const double cexp = -0.5 / (static_cast<double>(w) * w);
-  for (int i = 1; i <= len; ++i) {
-    const double d = i - kc;
-    ker[i] = std::exp(static_cast<float>((cexp * d) * d));  // single-precision exponential
+  ker.w = std::clamp(to_int(ker.gs + 0.5), 3, 50);
+  ker.len = 4 * ker.w + 1;
+  ker.kc = 2 * ker.w + 1;
+  const double cexp = -0.5 / (static_cast<double>(ker.w) * ker.w);
+  for (int i = 1; i <= ker.len; ++i) {
+    const double d = i - ker.kc;
+    ker.k[i] = std::exp(static_cast<float>((cexp * d) * d));  // single-precision exponential
   }
+  return ker;
+}
 
-  // Two passes of smoothing and log-parabola fit about the current peak.
+// The peak from the mode: two passes of the smoothed log-parabola fit about
+// the current peak, with the centroid where the fit strays farther than the
+// width guess from the mode. *fsig: the deconvolved width of the second pass.
+float fit_peak(const int* ihist, int m, int mode, const Kernel& ker, float* fsig) {
+  const int w = ker.w;
   float xp = static_cast<float>(mode);
-  float fsig = 0.0f;
   float y[2 * 50 + 2];
   for (int pass = 0; pass < 2; ++pass) {
     const int k0 = std::clamp(to_int(xp + 0.5), 1, m);
@@ -152,30 +163,39 @@ void histat(const int* ihist, float* xpeak, float* sigma, int n) {
       s0 += static_cast<float>(ihist[k]);
       s1 += static_cast<float>(static_cast<std::int64_t>(ihist[k]) * k);
       float sm = 0.0f, sk = 0.0f;
-      for (int i = 1; i <= len; ++i) {
-        const int j = k + i - kc;
+      for (int i = 1; i <= ker.len; ++i) {
+        const int j = k + i - ker.kc;
         if (j < 1 || j > m) continue;
-        sm += static_cast<float>(ihist[j]) * ker[i];
-        sk += ker[i];
+        sm += static_cast<float>(ihist[j]) * ker.k[i];
+        sk += ker.k[i];
       }
       const float sv = sk > 0.0f ? sm / sk : 0.0f;
       y[k - lo + 1] = std::log(std::max(sv, 1.0f));
     }
     float tp, ps;
     parbol(y, npts, &tp, &ps);
-    fsig = std::sqrt(std::max(ps * ps - static_cast<float>(w * w), 0.0f));
+    *fsig = std::sqrt(std::max(ps * ps - static_cast<float>(w * w), 0.0f));
     tp = tp + static_cast<float>(lo) - 1.0f;
     const float v = s0 > 0.5f ? s1 / s0 : tp;
-    xp = std::fabs(tp - static_cast<float>(mode)) > gs ? v : tp;
+    xp = std::fabs(tp - static_cast<float>(mode)) > ker.gs ? v : tp;
   }
+  return xp;
+}
 
-  // Range test with the median as fall-back.
+// The peak as a position minus 1; one nearer either end than the width guess
+// falls back on the median.
+float range_test(float xp, int med, int m, float gs) {
   xp = xp - 1.0f;
-  median = median - 1.0f;
+  const float median = static_cast<float>(med) - 1.0f;
   if (xp > static_cast<float>(m) - gs) xp = median;
   if (xp < gs) xp = median;
+  return xp;
+}
 
-  // 68 % half-width counted in bins about the peak bin.
+// 68 % half-width: bins taken outwards from the peak's bin (bin 0 for a peak
+// below -0.5), one side then the other, until their count exceeds 68 % of the
+// total; half a bin per bin taken.
+float half_width68(const int* ihist, int m, float xp, float tf) {
   const int k1 = to_int(xp + 1.5);
   std::int64_t r = (k1 >= 0 && k1 <= m) ? ihist[k1] : 0;
   const std::int64_t target = to_int(0.68 * tf + 0.5);
@@ -192,10 +212,25 @@ void histat(const int* ihist, float* xpeak, float* sigma, int n) {
       if (r > target) break;
     }
   }
-  const float sig68 = static_cast<float>(steps) * 0.5f;
+  return static_cast<float>(steps) * 0.5f;
+}
 
+}  // namespace
+
+void histat(const int* ihist, float* xpeak, float* sigma, int n) {
+  const int m = top_bin(ihist, n);
+  if (m == 0) {  // no counts at all: a defined answer rather than a stray median
+    *xpeak = 0.0f;
+    *sigma = 1.0f;
+    return;
+  }
+  const Totals t = totals_and_mode(ihist, m);
+  const int med = median_bin(ihist, m, t.tf);
+  const Kernel ker = make_kernel(t.tf, t.hmax, m);
+  float fsig = 0.0f;
+  const float xp = range_test(fit_peak(ihist, m, t.mode, ker, &fsig), med, m, ker.gs);
   *xpeak = xp;
-  *sigma = std::max(std::min(sig68, fsig), 1.0f);
+  *sigma = std::max(std::min(half_width68(ihist, m, xp, t.tf), fsig), 1.0f);
 }
 
 void white_black_1(const short* map, int n1, int n2, float* peak, float* sigm, int* hist) {
