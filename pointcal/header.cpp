@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include <mosaic/files.h>
+#include <mosaic/reduced.h>
 
 #include "pointcal.h"
 
@@ -27,8 +28,9 @@ bool read_head(pointcal& p, const std::string& name) {
 
 bool write_par(const pointcal& p, const std::string& name, const std::string& dir) {
   const std::string fin = dir + "/pointcal.par";
-  const std::string text =
-      name + "\n" + card_text(p, 6, 12, 23) + " " + card_text(p, 7, 12, 23) + "\n";
+  namespace red = mosaic::red;
+  const std::string text = name + "\n" + red::pointing_text(p.head, red::kRaObs) + " " +
+                           red::pointing_text(p.head, red::kDecObs) + "\n";
   if (mosaic::write_file(fin, text)) return true;
   std::fprintf(stderr, "pointcal: cannot write %s\n", fin.c_str());
   return false;
@@ -42,15 +44,20 @@ void drop_par(const std::string& dir) {
 }
 
 bool take_centre(pointcal& p, int k) {
+  namespace red = mosaic::red;
   const int i = mosaic::card_find(p.head, "A87     ");
-  // The calibration writes A88 after A87 and SEEING seven cards before it; an A87 card without
-  // room for them is not its plate solution.
-  if (i < 8 || i + 1 > mosaic::kCards) return false;
+  // The calibration writes A88 and SEEING at their places from A87; an A87 card without room
+  // for them is not its plate solution.
+  const int a88 = i + (red::kA88 - red::kA87), seeing = i - (red::kA87 - red::kSeeing);
+  if (!i || seeing < 1 || a88 > mosaic::kCards) return false;
   p.w[k] = 1;
-  chs(card_text(p, i, 47, 80), &p.x[k]);
-  chs(card_text(p, i + 1, 47, 80), &p.y[k]);
-  std::printf("%d: %s %s  seeing:%s\n", k + 1, card_text(p, i, 47, 67).c_str(),
-              card_text(p, i + 1, 47, 67).c_str(), card_text(p, i - 7, 25, 30).c_str());
+  chs(red::centre_text(p.head, i, mosaic::kCardLen), &p.x[k]);
+  chs(red::centre_text(p.head, a88, mosaic::kCardLen), &p.y[k]);
+  // The centre texts as far as column 67.
+  constexpr int shown = 21;
+  std::printf("%d: %s %s  seeing:%s\n", k + 1, red::centre_text(p.head, i, shown).c_str(),
+              red::centre_text(p.head, a88, shown).c_str(),
+              red::seeing_text(p.head, seeing).c_str());
   return true;
 }
 

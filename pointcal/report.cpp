@@ -2,6 +2,7 @@
 
 #include <astro/transforms.h>
 #include <mosaic/cards.h>
+#include <mosaic/reduced.h>
 
 #include "pointcal.h"
 
@@ -17,7 +18,9 @@ std::string sexa(double v, int mode) {
 
 bool report(pointcal& p) {
   // The camera's pointing, taken as J2000; every CCD's header carries the same one.
-  const std::string tra = card_text(p, 6, 12, 23), tde = card_text(p, 7, 12, 23);
+  namespace red = mosaic::red;
+  const std::string tra = red::pointing_text(p.head, red::kRaObs),
+                    tde = red::pointing_text(p.head, red::kDecObs);
   chs(tra, &p.hra);
   chs(tde, &p.hde);
 

@@ -5,12 +5,15 @@
 #include <string>
 #include <utility>
 
+#include <mosaic/reduced.h>
+
 #include "astrofit/astrofit.h"
 
 namespace astrofit {
 
 using astro::cx;
 using astro::cy;
+namespace red = mosaic::red;
 
 astro::Horizon horizon(const Astrofit& s) { return astro::Horizon{s.s0, s.sphi, s.cphi}; }
 
@@ -30,7 +33,7 @@ static void fits(const Astrofit& s, const char* key, const char* conv, int width
 }
 
 void blank_cards(Astrofit& s) {
-  blank(s, 33, 71 - 33, mosaic::kCardLen);
+  blank(s, red::kBlankFrom, red::kBlankTo - red::kBlankFrom, mosaic::kCardLen);
   if (int k = mosaic::card_find(s.head, "CRVAL1  ")) blank(s, k, 3, 47);
   if (int k = mosaic::card_find(s.head, "CTYPE1  ")) blank(s, k, 3, 50);
 }
@@ -42,46 +45,52 @@ void put_a8(Astrofit& s) {
   const auto& a = s.a8;
   fits(s, "SKYADU", "%12.2lf", 12, s.sky);
   fits(s, "SEEING", "%12.2lf", 12, s.seeing);
-  mosaic::card_printf(s.head, 33, 1, "SKYADU  =         %12.2lf / (per pixel)", s.sky);
-  mosaic::card_printf(s.head, 34, 1, "SEEING  =         %12.2lf / (arcsec)", s.seeing);
+  mosaic::card_printf(s.head, red::kSkyadu, 1, "SKYADU  =         %12.2lf / (per pixel)", s.sky);
+  mosaic::card_printf(s.head, red::kSeeing, 1, "SEEING  =         %12.2lf / (arcsec)", s.seeing);
   // The two cards after a VOLT1 card, where there are such cards.
   if (int k = mosaic::card_find(s.head, "VOLT1   ")) {
     mosaic::card_printf(s.head, k + 1, 1, "VOLT2   =       %14.2lf / SKY ADU/PIXEL         ",
                         s.sky);
     mosaic::card_printf(s.head, k + 2, 1, "VOLT3   =       %14.2lf / SEEING  (arcsec)", s.seeing);
   }
-  mosaic::card_printf(s.head, 35, 1, "A81     = %20.12le / 6 plate coef.", a[0]);
-  mosaic::card_printf(s.head, 36, 1, "A82     = %20.12le / matched star:%6d", a[1], s.match);
-  mosaic::card_printf(s.head, 37, 1, "A83     = %20.12le / RMS (arcsec):%6.2lf", a[2], s.rms);
-  mosaic::card_printf(s.head, 38, 1, "A84     = %20.12le / total ucac3: %6d", a[3], s.nstarmap);
-  mosaic::card_printf(s.head, 39, 1, "A85     = %20.12le /", a[4]);
-  mosaic::card_printf(s.head, 40, 1, "A86     = %20.12le /", a[5]);
-  mosaic::card_printf(s.head, 41, 1, "A87     = %20.12le / p_c (2000.0) %s", a[6], tra);
-  mosaic::card_printf(s.head, 42, 1, "A88     = %20.12le / in rad.      %s", a[7], tde);
-  mosaic::card_printf(s.head, 6, 50, "(2000.0)  #%c CCD real_center:", mosaic::card(s.head, 8)[29]);
-  mosaic::card_printf(s.head, 7, 53, "%s %s", tra, tde);
+  const int a81 = red::kA81;
+  mosaic::card_printf(s.head, a81, 1, "A81     = %20.12le / 6 plate coef.", a[0]);
+  mosaic::card_printf(s.head, a81 + 1, 1, "A82     = %20.12le / matched star:%6d", a[1], s.match);
+  mosaic::card_printf(s.head, a81 + 2, 1, "A83     = %20.12le / RMS (arcsec):%6.2lf", a[2], s.rms);
+  mosaic::card_printf(s.head, a81 + 3, 1, "A84     = %20.12le / total ucac3: %6d", a[3],
+                      s.nstarmap);
+  mosaic::card_printf(s.head, a81 + 4, 1, "A85     = %20.12le /", a[4]);
+  mosaic::card_printf(s.head, a81 + 5, 1, "A86     = %20.12le /", a[5]);
+  // The centre texts from column 47.
+  mosaic::card_printf(s.head, red::kA87, 1, "A87     = %20.12le / p_c (2000.0) %s", a[6], tra);
+  mosaic::card_printf(s.head, red::kA88, 1, "A88     = %20.12le / in rad.      %s", a[7], tde);
+  mosaic::card_printf(s.head, red::kRaObs, 50, "(2000.0)  #%c CCD real_center:",
+                      mosaic::card(s.head, red::kCcdNo)[red::kCcdDigitCol - 1]);
+  mosaic::card_printf(s.head, red::kDecObs, 53, "%s %s", tra, tde);
 
+  const int side = red::kBesideFrom, col = red::kBesideCol;
   double lam, bet;
   astro::ad_lb2(s.a_c, s.d_c, &lam, &bet);
-  mosaic::card_printf(s.head, 33, 57, "l_sun = %9.2lf", lam);
-  mosaic::card_printf(s.head, 34, 57, "b_sun = %9.2lf", bet);
+  mosaic::card_printf(s.head, side, col, "l_sun = %9.2lf", lam);
+  mosaic::card_printf(s.head, side + 1, col, "b_sun = %9.2lf", bet);
 
   double r, d, l, b;
   astro::astprs2(s.a_c, s.d_c, 2000.0, &r, &d, 1950.0);
   astro::galactic(r * cx, d * cy, &l, &b);
-  mosaic::card_printf(s.head, 35, 57, "l_gal = %9.2lf", l);
-  mosaic::card_printf(s.head, 36, 57, "b_gal = %9.2lf", b);
+  mosaic::card_printf(s.head, side + 2, col, "l_gal = %9.2lf", l);
+  mosaic::card_printf(s.head, side + 3, col, "b_gal = %9.2lf", b);
 
   auto ext = astro::redden(l, b, s.catdir);
   if (!ext) throw report_end("");  // the map reader has said why
   fits(s, "EXTINCT", "%20.3lf", 20, *ext);
-  mosaic::card_printf(s.head, 43, 1, "EXTINCT = %20.3lf / BH Bmag, EXTINCTION = 4*E(B-V)", *ext);
+  mosaic::card_printf(s.head, red::kExtinct, 1,
+                      "EXTINCT = %20.3lf / BH Bmag, EXTINCTION = 4*E(B-V)", *ext);
 
   double az, alt;
   astro::astprs2(s.a_c, s.d_c, 2000.0, &r, &d, s.epoch);
   astro::ad_azl(r, d, horizon(s), &az, &alt);
-  mosaic::card_printf(s.head, 37, 57, "Azimuth = %7.2lf", az);
-  mosaic::card_printf(s.head, 38, 57, "Altitude= %7.2lf", alt);
+  mosaic::card_printf(s.head, side + 4, col, "Azimuth = %7.2lf", az);
+  mosaic::card_printf(s.head, side + 5, col, "Altitude= %7.2lf", alt);
 }
 
 // Card of the A81 card (35 once put_a8 has run); 0 when there is none.
@@ -120,7 +129,8 @@ void put_xmass(Astrofit& s) {
   auto X = [&](double hh) { return astro::xmass(hh * cx, dec * cy, hz); };
   double air = (4 * X(h) + X(h - te / 7200.0) + X(h + te / 7200.0)) / 6.0;
   fits(s, "AIRMASS", "%20.3lf", 20, air);
-  if (int k = a81card(s)) mosaic::card_printf(s.head, k + 9, 1, "AIRMASS = %20.3lf /", air);
+  if (int k = a81card(s))
+    mosaic::card_printf(s.head, k + (red::kAirmass - red::kA81), 1, "AIRMASS = %20.3lf /", air);
 }
 
 void put_moon(Astrofit& s) {
@@ -129,16 +139,18 @@ void put_moon(Astrofit& s) {
                 &dist);
   fits(s, "MPHASE", "%20.1lf", 20, phase);
   for (double v : {az, alt, dist}) fits(s, "Moon angle", "%20.2lf", 20, v);
-  const int k = a81card(s);
-  if (!k) return;
-  mosaic::card_printf(s.head, k + 10, 1,
-                      "MPHASE  = %20.1lf / Define the length of Moon_Month 29.53d", phase);
-  mosaic::card_printf(s.head, k + 11, 1,
+  const int a81 = a81card(s);
+  if (!a81) return;
+  // Found from A81, where the Moon cards stand after it.
+  const int k = a81 + (red::kMphase - red::kA81);
+  mosaic::card_printf(s.head, k, 1, "MPHASE  = %20.1lf / Define the length of Moon_Month 29.53d",
+                      phase);
+  mosaic::card_printf(s.head, k + 1, 1,
                       "MAZIMUTH= %20.2lf / Moon Azimuth is measured from south thr. west", az);
-  mosaic::card_printf(s.head, k + 12, 1, "MALITIUD= %20.2lf / both units in degrees", alt);
-  mosaic::card_printf(s.head, k + 13, 1,
+  mosaic::card_printf(s.head, k + 2, 1, "MALITIUD= %20.2lf / both units in degrees", alt);
+  mosaic::card_printf(s.head, k + 3, 1,
                       "MANGLE  = %20.2lf / Position angle of Moon to CCD_Field center", dist);
-  mosaic::card_blank(s.head, k + 14);
+  mosaic::card_blank(s.head, k + 4);
 }
 
 namespace {
@@ -227,18 +239,19 @@ void put_ds9(Astrofit& s) {
   double jd;
   astro::astjuy(s.epoch, &jd);
 
-  mosaic::card_printf(s.head, 49, 1, "CTYPE1  = 'RA---ARC'           / DS9 parameters");
-  mosaic::card_printf(s.head, 50, 1, "CTYPE2  = 'DEC--ARC'           /");
-  mosaic::card_printf(s.head, 51, 1, "CROTA2  =  %16.8le    /", rot);
-  mosaic::card_printf(s.head, 52, 1, "CRVAL1  =  %16.8le    /", 15 * ra);
-  mosaic::card_printf(s.head, 53, 1, "CRVAL2  =  %16.8le    /", dec);
-  mosaic::card_printf(s.head, 54, 1, "CDELT1  =  %16.8le    /", cdelt1);
-  mosaic::card_printf(s.head, 55, 1, "CDELT2  =  %16.8le    /", cdelt2);
-  mosaic::card_printf(s.head, 56, 1, "CRPIX1  =  %16.8le    /", px);
-  mosaic::card_printf(s.head, 57, 1, "CRPIX2  =  %16.8le    /", py);
-  mosaic::card_printf(s.head, 58, 1, "EQUINOX = %20.6lf / of CRVAL, Julian epoch",
+  const int w = red::kCtype1;
+  mosaic::card_printf(s.head, w, 1, "CTYPE1  = 'RA---ARC'           / DS9 parameters");
+  mosaic::card_printf(s.head, w + 1, 1, "CTYPE2  = 'DEC--ARC'           /");
+  mosaic::card_printf(s.head, w + 2, 1, "CROTA2  =  %16.8le    /", rot);
+  mosaic::card_printf(s.head, w + 3, 1, "CRVAL1  =  %16.8le    /", 15 * ra);
+  mosaic::card_printf(s.head, w + 4, 1, "CRVAL2  =  %16.8le    /", dec);
+  mosaic::card_printf(s.head, w + 5, 1, "CDELT1  =  %16.8le    /", cdelt1);
+  mosaic::card_printf(s.head, w + 6, 1, "CDELT2  =  %16.8le    /", cdelt2);
+  mosaic::card_printf(s.head, w + 7, 1, "CRPIX1  =  %16.8le    /", px);
+  mosaic::card_printf(s.head, w + 8, 1, "CRPIX2  =  %16.8le    /", py);
+  mosaic::card_printf(s.head, w + 9, 1, "EQUINOX = %20.6lf / of CRVAL, Julian epoch",
                       2000 + (jd - 2451545) / 365.25);
-  mosaic::card_printf(s.head, 59, 1, "RADESYS = 'FK5     '           /");
+  mosaic::card_printf(s.head, w + 10, 1, "RADESYS = 'FK5     '           /");
 }
 
 }  // namespace astrofit

@@ -5,6 +5,8 @@
 
 #include <pgc/pgc.h>
 
+#include <mosaic/reduced.h>
+
 #include "astrofit/astrofit.h"
 
 namespace astrofit {
@@ -17,7 +19,7 @@ void readhead(Astrofit& s, mosaic::InFile& f) {
   if (!f.read_exact(s.head.data(), s.head.size())) throw refuse(s, "shorter than 72 header cards");
   const int k = mosaic::card_find(s.head, "NAXIS1  ");
   if (!k || k >= mosaic::kCards) throw refuse(s, "no NAXIS1 card followed by NAXIS2");
-  const auto n = mosaic::card_int(s.head, k, 25), n2 = mosaic::card_int(s.head, k + 1, 25);
+  const auto n = mosaic::red::int_value(s.head, k), n2 = mosaic::red::int_value(s.head, k + 1);
   s.n = s.n2 = 0;
   if (!n || !n2 || *n < 1 || *n > MAXSIDE || *n2 < 1 || *n2 > MAXSIDE)
     throw refuse(s, "image size NAXIS1 x NAXIS2 not within 1 to 4096");

@@ -8,6 +8,8 @@
 #include <mosaic/median.h>
 #include <pgc/pgc.h>
 
+#include <mosaic/reduced.h>
+
 #include "astrofit/astrofit.h"
 
 namespace astrofit {
@@ -146,7 +148,7 @@ static void start(Astrofit& s) {
   if (s.itype != 0) {
     const int k = mosaic::card_find(s.head, "A81     ");
     for (int i = 0; i < 8; ++i)
-      if (auto v = mosaic::card_real(s.head, k + i, 11, 70)) a[i] = *v;
+      if (auto v = mosaic::red::real_value(s.head, k + i)) a[i] = *v;
   } else {
     std::printf("type: %d\n", 0);
     nominal(s, s.iturn);
@@ -155,7 +157,8 @@ static void start(Astrofit& s) {
   }
   if (s.pgmark == Mode::mosaic) {
     // getpar has made sure of the card in this mode.
-    char c = mosaic::card(s.head, mosaic::card_find(s.head, "CCD_NO: "))[29];
+    char c =
+        mosaic::card(s.head, mosaic::card_find(s.head, "CCD_NO: "))[mosaic::red::kCcdDigitCol - 1];
     s.ccdno = (c >= '0' && c <= '9') ? c - '0' : 0;
     nominal(s, 8);
     double cd = std::cos(s.d_c * cy);

@@ -2,6 +2,7 @@
 #include <pgc/pgc.h>
 #include <mosaic/cards.h>
 #include <mosaic/files.h>
+#include <mosaic/reduced.h>
 
 #include "focstat.h"
 
@@ -11,8 +12,10 @@ Frame readframe(Focstat& s) {
   mosaic::InFile in(s.f2);
   if (!in.ok()) return Frame::not_found;
   if (!in.read_exact(s.head.data(), s.head.size())) return Frame::short_data;
-  if (mosaic::card_int(s.head, 2, 25) == 16) return Frame::bitpix16;
-  if (mosaic::card_int(s.head, 4, 25) != kCols || mosaic::card_int(s.head, 5, 25) != kRows)
+  namespace red = mosaic::red;
+  if (red::int_value(s.head, red::kBitpix) == 16) return Frame::bitpix16;
+  if (red::int_value(s.head, red::kNaxis1) != kCols ||
+      red::int_value(s.head, red::kNaxis2) != kRows)
     return Frame::naxis;
   if (!in.read_exact(s.c.data(), s.c.size() * sizeof(float))) return Frame::short_data;
   pgc::swap4(s.c.data(), static_cast<int>(s.c.size() * sizeof(float)));

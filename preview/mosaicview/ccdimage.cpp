@@ -5,6 +5,7 @@
 #include <pgc/pgc.h>
 #include <mosaic/cards.h>
 #include <mosaic/files.h>
+#include <mosaic/reduced.h>
 
 #include "mosaicview.h"
 
@@ -39,8 +40,9 @@ bool readccd(mosaicview& m, int k) {
     std::printf("\n%s is shorter than a reduced CCD file!\n", name.c_str());
     return false;
   }
-  const std::string text = mosaic::card_text(m.head, 33, 13, 68);
-  if (std::sscanf(text.c_str(), "%f", &m.sky) != 1) {
+  if (const auto sky = mosaic::red::sky_level(m.head)) {
+    m.sky = *sky;
+  } else {
     // Levelling moves the sky to this level and the picture subtracts it again,
     // so only a calibrated CCD depends on it.
     m.sky = 0;

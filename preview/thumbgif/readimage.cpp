@@ -5,6 +5,7 @@
 #include <span>
 
 #include <mosaic/cards.h>
+#include <mosaic/reduced.h>
 #include <pgc/byteorder.h>
 #include <pgc/pgc.h>
 
@@ -71,9 +72,10 @@ Read readhead(thumbgif& t) {
   // A file shorter than one block has no header to speak of.
   if (!in.read_exact(t.head.data(), kBlock)) return Read::no_end;
   const std::span<const char> h(t.head.data(), kBlock);
-  t.bitpix = static_cast<int>(mosaic::card_int(h, 2, 21).value_or(0));
-  const long n1 = mosaic::card_int(h, 4, 21).value_or(0),
-             n2 = mosaic::card_int(h, 5, 21).value_or(0);
+  namespace red = mosaic::red;
+  t.bitpix = static_cast<int>(red::int_value(h, red::kBitpix).value_or(0));
+  const long n1 = red::int_value(h, red::kNaxis1).value_or(0),
+             n2 = red::int_value(h, red::kNaxis2).value_or(0);
   if (n1 < 1 || n2 < 1 || n1 > kMaxSide || n2 > kMaxSide) return Read::too_big;
   t.naxis1 = static_cast<int>(n1);
   t.naxis2 = static_cast<int>(n2);

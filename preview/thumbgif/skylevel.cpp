@@ -5,6 +5,7 @@
 #include <string>
 
 #include <mosaic/cards.h>
+#include <mosaic/reduced.h>
 #include <preview/preview.h>
 
 #include <mosaic/names.h>
@@ -79,10 +80,11 @@ bool level(thumbgif& t, float sky) {
 bool skylevel(thumbgif& t) {
   const std::span<const char> h(t.head.data(), kBlock);
   t.d = {};
-  // SKYADU anywhere among the first cards: the value of card 33, where a reduced
-  // CCD file holds it; a card 33 without a number leaves the sky to the samples.
-  const std::string card33 = mosaic::card_text(h, 33, 13, 68);
-  if (mosaic::card_find(h, "SKYADU") > 0 && std::sscanf(card33.c_str(), "%f", &t.sky) == 1) {
+  // SKYADU anywhere among the first cards: the value of the card where a reduced
+  // CCD file holds it; a card there without a number leaves the sky to the samples.
+  const auto sky = mosaic::red::sky_level(h);
+  if (mosaic::card_find(h, "SKYADU") > 0 && sky) {
+    t.sky = *sky;
   } else if (t.naxis1 == 4072) {
     // A CCD file of the splitter: turned as the reduction turns it, quadrants levelled to 0.
     if (!turn(t)) return false;

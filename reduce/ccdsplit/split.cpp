@@ -1,6 +1,8 @@
 // Splitting a raw mosaic frame into four CCD files.
 #include <reduce/split.h>
 
+#include <mosaic/reduced.h>
+
 #include <cstdio>
 #include <cstring>
 
@@ -16,12 +18,12 @@ void ccd_cards(char* head, int k) {
   const std::span<char> h(head, 8 * kCard);
   for (int c = 1; c <= 7; ++c) mosaic::card_blank(h, c);
   // Card 8 keeps column 33 and columns 61 to 80 of the camera's card.
-  std::memset(mosaic::card(h, 8) + 33, ' ', 27);
+  std::memset(mosaic::card(h, mosaic::red::kCcdNo) + 33, ' ', 27);
   for (int c = 1; c <= 8; ++c) {
     std::memcpy(mosaic::card(h, c), text[c - 1], std::strlen(text[c - 1]));
-    mosaic::card(h, c)[31] = '/';  // column 32
+    mosaic::card(h, c)[mosaic::red::kSlashCol - 1] = '/';
   }
-  mosaic::card(h, 8)[29] = static_cast<char>('0' + k);  // column 30
+  mosaic::card(h, mosaic::red::kCcdNo)[mosaic::red::kCcdDigitCol - 1] = static_cast<char>('0' + k);
 }
 
 void place_amp(const std::uint16_t* a, int k, int m, std::uint16_t* b) {
@@ -69,36 +71,29 @@ SplitEnd split_frame(Ccdsplit& st, const std::string& name) {
     return SplitEnd::failed;
   }
   char* head = st.head.data();
-  std::memset(head, 0, st.head.size());
-  if (!in.read_exact(head, 108 * kCard)) {
+  if (!read_head_cards(in, head)) {
     too_short(name);
     return SplitEnd::failed;
   }
-  const std::span<const char> h108(head, 108 * kCard), h144(head, 144 * kCard);
-  auto naxis = mosaic::card_int(h108, 3, 29);
+  const std::span<const char> h108(head, kHeadCards * kCard);
+  auto naxis = mosaic::red::int_value(h108, mosaic::red::kNaxis);
   if (!naxis || *naxis != 0) {
     std::printf("\n\tinput_file not a raw_data\n\n");
     return SplitEnd::failed;
   }
   if (int ib = mosaic::card_find(h108, "CCDBIN1")) {
-    auto bin = mosaic::card_int(h108, ib, 21);
+    auto bin = mosaic::red::int_value(h108, ib);
     if (!bin || *bin != 1) {
       std::printf("\n\t ****** COMBINE CCD ******* \n");
       return SplitEnd::stop_run;
     }
   }
-  st.kh = 108;
-  if (!mosaic::card_find(h108, "END")) {
-    if (!in.read_exact(head + 108 * kCard, 36 * kCard)) {
-      too_short(name);
-      return SplitEnd::failed;
-    }
-    st.kh = 144;
-    // Beyond 144 cards the amplifier images would be taken from the wrong place.
-    if (!mosaic::card_find(h144, "END")) {
+  switch (read_head_rest(in, head, &st.kh)) {
+    case HeadRead::ok: break;
+    case HeadRead::too_short: too_short(name); return SplitEnd::failed;
+    case HeadRead::no_end:
       std::printf("\n\tno END card in the first 144 ! %s\n\n", name.c_str());
       return SplitEnd::failed;
-    }
   }
   // A short frame is refused before any CCD file of it is written.
   long long size = in.regular_size();

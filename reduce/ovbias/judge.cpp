@@ -1,6 +1,7 @@
 // Grading of each gate's overscan profile into one of four methods.
 #include <reduce/ovbias.h>
 
+#include <mosaic/reduced.h>
 #include <pgc/byteorder.h>
 #include <pgc/pgc.h>
 
@@ -90,7 +91,8 @@ void grade(Ovbias& st) {
     for (int g = 0; g < 4; ++g)
       if (st.selector != g + 1) adjustslope(yd[g], kHalf, g < 2 ? 1 : 0);
   }
-  std::copy(st.osmark.begin(), st.osmark.end(), mosaic::card(st.head, 19) + 26);  // column 27
+  // The method marks in columns 27 to 30 of the INSTRUME card.
+  std::copy(st.osmark.begin(), st.osmark.end(), mosaic::card(st.head, mosaic::red::kInstrume) + 26);
   for (char c : st.osmark) std::printf("%c", c);
 }
 

@@ -17,12 +17,12 @@ static_assert(kRedRows % kBand == 0 && kSkyRow0 <= 1816 && kSkyRow0 + kSkyRows >
 
 // State of one run.
 struct Ovred {
-  std::vector<char> h = std::vector<char>(144 * kCard);           // the CCD file's header
-  std::vector<char> head = std::vector<char>(kRedCards * kCard);  // the reduced file's 72 cards
-  mosaic::Image<std::uint16_t> b{kCcdDataBytes / 2};              // CCD image as stored: big-endian
-  mosaic::Image<float> c{std::size_t(kSkyRows) * kRedCols};       // rows of the reduced image
-  std::vector<float> xd1 = std::vector<float>(kCcdRows);  // per-row median, left overscan strip
-  std::vector<float> xd2 = std::vector<float>(kCcdRows);  // per-row median, right overscan strip
+  std::vector<char> h = std::vector<char>(kMaxHeadCards * kCard);  // the CCD file's header
+  std::vector<char> head = std::vector<char>(kRedCards * kCard);   // the reduced file's 72 cards
+  mosaic::Image<std::uint16_t> b{kCcdDataBytes / 2};         // CCD image as stored: big-endian
+  mosaic::Image<float> c{std::size_t(kSkyRows) * kRedCols};  // rows of the reduced image
+  std::vector<float> xd1 = std::vector<float>(kCcdRows);     // per-row median, left overscan strip
+  std::vector<float> xd2 = std::vector<float>(kCcdRows);     // per-row median, right overscan strip
   int idate = 0;  // 1 for a later night (its read-noise and gain tables)
   int kh = 0;     // cards of the CCD file's header, 108 or 144
 };

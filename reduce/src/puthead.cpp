@@ -1,6 +1,8 @@
 // Header of the reduced CCD file, rebuilt from the CCD file's header.
 #include <reduce/reduce.h>
 
+#include <mosaic/reduced.h>
+
 #include <cstdio>
 #include <cstring>
 
@@ -26,9 +28,10 @@ std::span<char> cards72(char* head) { return {head, mosaic::kHeadBytes}; }
 char* card(char* head, int k) { return mosaic::card(cards72(head), k); }
 
 // Copies columns [from, from + n) of the first of the first 108 input cards
-// with this keyword into columns [to, to + n) of out; blanks when none has it.
+// (those always read) with this keyword into columns [to, to + n) of out;
+// blanks when none has it.
 void overlay(char* out, int to, const char* h, const char* key, int from, int n) {
-  const std::span<const char> h108(h, 108 * kCard);
+  const std::span<const char> h108(h, kHeadCards * kCard);
   if (const char* c = mosaic::card(h108, mosaic::card_find(h108, key)))
     std::memcpy(out + to - 1, c + from - 1, static_cast<std::size_t>(n));
   else
@@ -39,8 +42,8 @@ void overlay(char* out, int to, const char* h, const char* key, int from, int n)
 void fixed_card(char* c, const char* key, const char* value) {
   char buf[40];
   std::snprintf(buf, sizeof buf, "%-8.8s=%21s ", key, value);
-  std::memcpy(c, buf, 31);
-  c[31] = '/';
+  std::memcpy(c, buf, mosaic::red::kValueEnd + 1);
+  c[mosaic::red::kSlashCol - 1] = '/';
 }
 
 }  // namespace
@@ -57,34 +60,31 @@ void puthead(char* head, int i, const char* h, const char* key) {
 }
 
 bool rebuild_header(char* head, const char* h, int night, long* k) {
+  namespace red = mosaic::red;
   std::memset(head, ' ', kRedCards * kCard);
 
-  fixed_card(card(head, 1), "SIMPLE", "T");
-  fixed_card(card(head, 2), "BITPIX", "-32");
-  fixed_card(card(head, 3), "NAXIS", "2");
-  fixed_card(card(head, 4), "NAXIS1", "4096");
-  fixed_card(card(head, 5), "NAXIS2", "4032");
+  fixed_card(card(head, red::kSimple), "SIMPLE", "T");
+  fixed_card(card(head, red::kBitpix), "BITPIX", "-32");
+  fixed_card(card(head, red::kNaxis), "NAXIS", "2");
+  fixed_card(card(head, red::kNaxis1), "NAXIS1", "4096");
+  fixed_card(card(head, red::kNaxis2), "NAXIS2", "4032");
 
-  static const char* const keys[22] = {"CCD_NO: ", "DATE-OBS", "TIME-OBS", "EXPTIME ", "RA      ",
-                                       "DEC     ", "HA      ", "EPOCH   ", "FILTER  ", "FOCUSVAL",
-                                       "OBJECT  ", "INSTRUME", "RDNOISE ", "GAIN    ", "FILENAME",
-                                       "OBSERVER", "SITEELEV", "CAMTEMP ", "READ_SPD", "TEMPS1  ",
-                                       "WEATHER0", "WEATHER3"};
-  for (int i = 0; i < 22; ++i) puthead(head, 7 + i, h, keys[i]);
-  puthead(head, 30, h, "RDNOCAL ");
-  puthead(head, 31, h, "GAINCAL ");
-  puthead(head, 32, h, "SKYADU  ");
-  std::memcpy(card(head, 72), "END", 3);
+  for (int i = 0; i < static_cast<int>(red::kCopied.size()); ++i)
+    puthead(head, red::kCcdNo - 1 + i, h, red::kCopied[static_cast<std::size_t>(i)].data());
+  puthead(head, red::kRdnocal - 1, h, "RDNOCAL ");
+  puthead(head, red::kGaincal - 1, h, "GAINCAL ");
+  puthead(head, red::kSkyadu - 1, h, "SKYADU  ");
+  std::memcpy(card(head, red::kEnd), "END", 3);
 
   // RA and DEC kept once more under the keywords the readers take the pointing from.
   int ra = mosaic::card_find(cards72(head), "RA");
   if (ra && ra < kRedCards) {
-    std::memcpy(card(head, 6), card(head, ra), 2 * kCard);
-    std::memcpy(card(head, 6) + 2, "-OBS", 4);
-    std::memcpy(card(head, 7) + 3, "-OBS", 4);
+    std::memcpy(card(head, red::kRaObs), card(head, ra), 2 * kCard);
+    std::memcpy(card(head, red::kRaObs) + 2, "-OBS", 4);
+    std::memcpy(card(head, red::kDecObs) + 3, "-OBS", 4);
   }
 
-  auto ccd = mosaic::card_int(cards72(head), 8, 29);
+  auto ccd = red::int_value(cards72(head), red::kCcdNo);
   *k = ccd ? *ccd : 0;
   // Tables are indexed only for CCDs 1 to 4.
   bool known = ccd && *ccd >= 1 && *ccd <= 4;
@@ -97,28 +97,28 @@ bool rebuild_header(char* head, const char* h, int night, long* k) {
   if (known) {
     for (int j = 0; j < 4; ++j) {
       std::snprintf(key, sizeof key, "RDNOIS%-2lld", k4 - 3 + j);
-      overlay(card(head, 20), cols[j], h, key, 28, 3);
+      overlay(card(head, red::kRdnoise), cols[j], h, key, 28, 3);
     }
   }
   std::snprintf(text, sizeof text, "/ Read noise (e-) for amp %2lld--%2lld", k4 - 3, k4);
-  mosaic::card_put(cards72(head), 20, 32, text);
+  mosaic::card_put(cards72(head), red::kRdnoise, red::kSlashCol, text);
 
   if (known) {
     for (int j = 0; j < 4; ++j) {
       std::snprintf(key, sizeof key, "GAIN%-4lld", k4 - 3 + j);
-      overlay(card(head, 21), cols[j], h, key, 28, 3);
+      overlay(card(head, red::kGain), cols[j], h, key, 28, 3);
     }
   }
   std::snprintf(text, sizeof text, "/ Conversion gain (e-/DN) for amp %2lld--%2lld", k4 - 3, k4);
-  mosaic::card_put(cards72(head), 21, 32, text);
+  mosaic::card_put(cards72(head), red::kGain, red::kSlashCol, text);
 
   if (known) {
-    mosaic::card_put(cards72(head), 31, 12, rdnocal_text[late][*k - 1]);
-    mosaic::card_put(cards72(head), 32, 12, gaincal_text[late][*k - 1]);
+    mosaic::card_put(cards72(head), red::kRdnocal, red::kTableCol, rdnocal_text[late][*k - 1]);
+    mosaic::card_put(cards72(head), red::kGaincal, red::kTableCol, gaincal_text[late][*k - 1]);
   }
 
   // Operator behind the comment mark of the OBSERVER card.
-  char* obs = card(head, 23);
+  char* obs = card(head, red::kObserver);
   int at = 51;
   for (int col = 31; col <= 48; ++col) {
     if (obs[col - 1] == '/') {
@@ -128,12 +128,12 @@ bool rebuild_header(char* head, const char* h, int night, long* k) {
   }
   overlay(obs, at, h, "OPERATOR", 1, 30);
 
-  overlay(card(head, 24), 34, h, "SITELAT ", 1, 23);
-  overlay(card(head, 24), 57, h, "SITELONG", 1, 23);
-  overlay(card(head, 28), 30, h, "WEATHER1", 11, 20);
-  overlay(card(head, 28), 53, h, "WEATHER2", 11, 21);
-  overlay(card(head, 29), 30, h, "WEATHER4", 11, 24);
-  overlay(card(head, 29), 57, h, "WEATHER5", 11, 20);
+  overlay(card(head, red::kSiteelev), 34, h, "SITELAT ", 1, 23);
+  overlay(card(head, red::kSiteelev), 57, h, "SITELONG", 1, 23);
+  overlay(card(head, red::kWeather0), 30, h, "WEATHER1", 11, 20);
+  overlay(card(head, red::kWeather0), 53, h, "WEATHER2", 11, 21);
+  overlay(card(head, red::kWeather3), 30, h, "WEATHER4", 11, 24);
+  overlay(card(head, red::kWeather3), 57, h, "WEATHER5", 11, 20);
 
   return ccd.has_value();
 }
@@ -144,9 +144,9 @@ void put_skyadu(char* head, float sky, std::string_view note) {
   if (!k) return;
   char text[64];
   std::snprintf(text, sizeof text, " %20.2f ", sky);
-  mosaic::card_put(h, k, 10, text);
+  mosaic::card_put(h, k, mosaic::red::kValueCol - 1, text);
   char* c = mosaic::card(h, k);
-  c[31] = '/';
+  c[mosaic::red::kSlashCol - 1] = '/';
   if (!note.empty()) {
     c[32] = ' ';
     mosaic::card_put(h, k, 34, note);

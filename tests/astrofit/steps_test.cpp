@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <random>
 
+#include <mosaic/reduced.h>
+
 #include "astrofit/astrofit.h"
 #include "fixture.h"
 #include "astrofit/pairing.h"
@@ -179,7 +181,9 @@ Astrofit calibrated() {
   return s;
 }
 
-TEST_F(InTmp, CardsAtTheirCardsAndColumns) {
+// That state with all its cards written (an empty catalogue folder made for
+// the extinction map).
+Astrofit written() {
   fix::write_catalog("cat", {});
   Astrofit s = calibrated();
   astrofit::blank_cards(s);
@@ -187,6 +191,11 @@ TEST_F(InTmp, CardsAtTheirCardsAndColumns) {
   astrofit::put_xmass(s);
   astrofit::put_moon(s);
   astrofit::put_ds9(s);
+  return s;
+}
+
+TEST_F(InTmp, CardsAtTheirCardsAndColumns) {
+  Astrofit s = written();
   EXPECT_EQ(cardat(s, 33).substr(0, 40), "SKYADU  =              1000.00 / (per pi");
   EXPECT_EQ(cardat(s, 34).substr(0, 30), "SEEING  =                 1.23");
   EXPECT_EQ(cardat(s, 36).substr(30, 22), " / matched star:   321");
@@ -216,6 +225,31 @@ TEST_F(InTmp, CardsAtTheirCardsAndColumns) {
   EXPECT_TRUE(cardat(s, 43).substr(0, 31) == "EXTINCT =                0.005 " ||
               cardat(s, 43).substr(0, 31) == "EXTINCT =               -0.990 ");
   EXPECT_EQ(std::string(s.head.data(), mosaic::kHeadBytes).find('\0'), std::string::npos);
+}
+
+// The card map against the calibrated header: each named card holds its
+// keyword, and the readers of the calibration driver, the previews and a
+// second calibration read back the values written.
+TEST_F(InTmp, CardMapReadsTheCalibratedHeader) {
+  namespace red = mosaic::red;
+  Astrofit s = written();
+  struct Named {
+    int card;
+    const char* key;
+  } named[] = {{red::kSkyadu, "SKYADU  "},  {red::kSeeing, "SEEING  "}, {red::kA81, "A81     "},
+               {red::kA87, "A87     "},     {red::kA88, "A88     "},    {red::kExtinct, "EXTINCT "},
+               {red::kAirmass, "AIRMASS "}, {red::kMphase, "MPHASE  "}, {red::kCtype1, "CTYPE1  "},
+               {red::kEnd, "END     "}};
+  for (const auto& n : named) EXPECT_EQ(cardat(s, n.card).substr(0, 8), n.key) << n.card;
+  for (int i = 0; i < 8; ++i)  // to the 13 digits written
+    EXPECT_NEAR(red::real_value(s.head, red::kA81 + i).value(), s.a8[i], 1e-12 * std::fabs(s.a8[i]))
+        << i;
+  EXPECT_EQ(cardat(s, red::kBesideFrom).substr(red::kBesideCol - 1, 5), "l_sun");
+  EXPECT_EQ(red::sky_level(s.head), 1000.0f);
+  EXPECT_EQ(red::seeing_text(s.head, red::kSeeing), "  1.23");
+  EXPECT_EQ(red::centre_text(s.head, red::kA87, 13), " 05:30:00.000");
+  EXPECT_EQ(red::centre_text(s.head, red::kA88, 12), " 30:00:00.00");
+  EXPECT_EQ(red::pointing_text(s.head, red::kDecObs), "+30:00:00.0'");
 }
 
 // The reference pixel is half the size (types above 5) or half the size plus

@@ -2,7 +2,11 @@
 #include <reduce/reduce.h>
 #include <reduce/split.h>
 
+#include <mosaic/reduced.h>
+
 #include <gtest/gtest.h>
+
+#include "tmpdir.h"
 
 #include <cstring>
 #include <string>
@@ -127,6 +131,78 @@ TEST(Rebuild, WholeHeaderOfCcd3ByteForByte) {
   for (int i = 0; i < 33; ++i) want[i] = expected[i];
   want[71] = "END";
   for (int i = 1; i <= 72; ++i) EXPECT_EQ(card(head, i), pad(want[i - 1])) << "card " << i;
+}
+
+// The card map against the header the rebuild writes: each named card holds its
+// keyword, and the map's readers give back what was written (the pointing as
+// the camera quotes it).
+TEST(Rebuild, CardMapReadsWhatTheRebuildWrote) {
+  namespace red = mosaic::red;
+  auto cards = ccd_header_cards();
+  set_card(cards, "RA      ", "RA      = '05:30:10.00'        / right ascension");
+  set_card(cards, "DEC     ", "DEC     = '+29:59:40.0'        / declination");
+  auto h = header(cards);
+  std::vector<char> head(72 * 80);
+  long k = 0;
+  ASSERT_TRUE(rebuild_header(head.data(), h.data(), 5534, &k));
+  put_skyadu(head.data(), 774.26f);
+  struct Named {
+    int card;
+    const char* key;
+  } named[] = {
+      {red::kSimple, "SIMPLE  "},   {red::kBitpix, "BITPIX  "},   {red::kNaxis, "NAXIS   "},
+      {red::kNaxis1, "NAXIS1  "},   {red::kNaxis2, "NAXIS2  "},   {red::kRaObs, "RA-OBS  "},
+      {red::kDecObs, "DEC-OBS "},   {red::kCcdNo, "CCD_NO: "},    {red::kRa, "RA      "},
+      {red::kInstrume, "INSTRUME"}, {red::kRdnoise, "RDNOISE "},  {red::kGain, "GAIN    "},
+      {red::kObserver, "OBSERVER"}, {red::kSiteelev, "SITEELEV"}, {red::kWeather0, "WEATHER0"},
+      {red::kWeather3, "WEATHER3"}, {red::kRdnocal, "RDNOCAL "},  {red::kGaincal, "GAINCAL "},
+      {red::kSkyadu, "SKYADU  "},   {red::kEnd, "END     "}};
+  for (const auto& n : named) EXPECT_EQ(card(head, n.card).substr(0, 8), n.key) << n.card;
+  for (std::size_t i = 0; i < red::kCopied.size(); ++i)
+    EXPECT_EQ(card(head, red::kCcdNo + static_cast<int>(i)).substr(0, 8), red::kCopied[i]);
+
+  const std::span<const char> r(head.data(), head.size());
+  EXPECT_EQ(red::int_value(r, red::kBitpix), -32);
+  EXPECT_EQ(red::int_value(r, red::kNaxis), 2);
+  EXPECT_EQ(red::int_value(r, red::kNaxis1), mosaic::kRedCols);
+  EXPECT_EQ(red::int_value(r, red::kNaxis2), mosaic::kRedRows);
+  EXPECT_EQ(red::int_value(r, red::kCcdNo), 3);
+  EXPECT_EQ(card(head, red::kCcdNo)[red::kCcdDigitCol - 1], '3');
+  EXPECT_EQ(red::sky_level(r), 774.26f);
+  EXPECT_EQ(red::pointing_text(r, red::kRaObs), "05:30:10.00'");
+  EXPECT_EQ(red::pointing_text(r, red::kDecObs), "+29:59:40.0'");
+  EXPECT_EQ(card(head, red::kRdnocal).substr(red::kTableCol - 1, 4), "11.3");
+}
+
+// The primary header: 108 cards, a block more without END among them, END then
+// among the 144; the splitter and the reductions read it alike.
+TEST_F(InTmpDir, PrimaryHeaderOfThreeOrFourBlocks) {
+  struct Case {
+    int end_at;  // card of END, 0 for none
+    int cards;   // whole cards in the file
+    bool first;  // the first 108 read
+    HeadRead want;
+    int kh;
+  } cases[] = {{69, 108, true, HeadRead::ok, 108},      {108, 108, true, HeadRead::ok, 108},
+               {109, 144, true, HeadRead::ok, 144},     {144, 144, true, HeadRead::ok, 144},
+               {0, 144, true, HeadRead::no_end, 144},   {109, 143, true, HeadRead::too_short, 108},
+               {69, 107, false, HeadRead::too_short, 0}};
+  for (const auto& c : cases) {
+    std::vector<char> bytes;
+    for (int i = 1; i <= c.cards; ++i) {
+      const std::string t = pad(i == c.end_at ? "END" : "COMMENT");
+      bytes.insert(bytes.end(), t.begin(), t.end());
+    }
+    write_file("primary.fits", bytes);
+    mosaic::InFile in("primary.fits");
+    std::vector<char> h(kMaxHeadCards * kCard, 'x');
+    ASSERT_EQ(read_head_cards(in, h.data()), c.first) << c.end_at;
+    if (!c.first) continue;
+    EXPECT_EQ(h[kHeadCards * kCard], '\0');  // cards not read stay zero
+    int kh = 0;
+    EXPECT_EQ(read_head_rest(in, h.data(), &kh), c.want) << c.end_at;
+    EXPECT_EQ(kh, c.kh) << c.end_at;
+  }
 }
 
 TEST(Rebuild, TablesFollowTheNightNumber) {

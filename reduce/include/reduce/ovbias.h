@@ -24,9 +24,9 @@ struct Ovbias {
   std::string name;  // first argument: the CCD file, as given
   std::string bias;  // second argument: the reduced bias frame
   int argc = 0;      // argument count; above 3 the grading sums are printed and the curves plotted
-  std::vector<char> h = std::vector<char>(144 * kCard);  // CCD file header (unread cards zero)
-  std::vector<char> head = std::vector<char>(kRedCards * kCard);  // reduced file header
-  int kh = 0;                                                     // CCD file header cards read
+  std::vector<char> h = std::vector<char>(kMaxHeadCards * kCard);  // CCD file header, unread: 0
+  std::vector<char> head = std::vector<char>(kRedCards * kCard);   // reduced file header
+  int kh = 0;                                                      // CCD file header cards read
   // The CCD file's values as stored (big-endian). The image `a` of the
   // reduction is 32768 + the signed value; it is formed where it is read.
   // A regular file is mapped (map) rather than read into b.

@@ -32,13 +32,30 @@ constexpr int kRedCards = mosaic::kCards;
 constexpr std::size_t kCcdDataBytes = std::size_t(kCcdRows) * kCcdCols * 2;
 constexpr std::size_t kRedDataBytes = std::size_t(kRedRows) * kRedCols * 4;
 
+// ---- primary header of a raw frame or CCD file ---------------------------------
+
+// The camera's primary header: 108 cards (three blocks), and one block more when
+// "END     " is not among them; beyond that the data would be taken from the
+// wrong place.
+constexpr int kHeadCards = 108;
+constexpr int kMaxHeadCards = kHeadCards + mosaic::kBlockCards;
+
+enum class HeadRead { ok, no_end, too_short };
+
+// Reads the first kHeadCards cards into h (kMaxHeadCards cards, zeroed first);
+// false when the file is shorter.
+bool read_head_cards(mosaic::InFile& in, char* h);
+// After read_head_cards: reads the block more when END is not among the first
+// cards; kh receives the number of cards read.
+HeadRead read_head_rest(mosaic::InFile& in, char* h, int* kh);
+
 // ---- CCD file header and data ----------------------------------------------
 
 enum class CcdRead { ok, not_16, no_end, too_short };
 
-// Reads the header of a CCD file into h (144 cards, zeroed first): 108 cards,
-// and 36 more when "END     " is not among them. Checks BITPIX 16 and NAXIS 2.
-// kh receives the number of cards read.
+// Reads the header of a CCD file into h (kMaxHeadCards cards): the primary
+// header as above, checking BITPIX 16 and NAXIS 2 in between. kh receives the
+// number of cards read.
 CcdRead read_ccd_header(mosaic::InFile& in, char* h, int* kh);
 // Reads the 4096 x 4072 values behind the header; false when the file is short.
 bool read_ccd_data(mosaic::InFile& in, std::uint16_t* b);

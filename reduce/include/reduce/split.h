@@ -33,7 +33,7 @@ static_assert(kAmpRows % kAmpChunk == 0);
 
 // State of one run of the splitter.
 struct Ccdsplit {
-  std::vector<char> head = std::vector<char>(144 * kCard);            // primary header
+  std::vector<char> head = std::vector<char>(kMaxHeadCards * kCard);  // primary header
   std::vector<char> h = std::vector<char>(72 * kCard);                // current extension header
   mosaic::Image<std::uint16_t> a{std::size_t(kAmpChunk) * kAmpCols};  // rows of one amplifier
   mosaic::Image<std::uint16_t> b{std::size_t(kCcdRows) * kCcdCols};   // the CCD image being built

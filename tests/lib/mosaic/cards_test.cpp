@@ -1,5 +1,6 @@
 // Header cards counted from 1: search, reads bounded to the card, writes that never spill.
 #include <mosaic/cards.h>
+#include <mosaic/reduced.h>
 
 #include <gtest/gtest.h>
 
@@ -75,4 +76,32 @@ TEST(Cards, PutEndsWithABlankAndNeverSpills) {
   h[5] = '\0';
   mosaic::blank_zeros(h);
   EXPECT_EQ(h[5], ' ');
+}
+
+// The map's readers take a number from the whole value field, so that one
+// longer than the last columns is not cut (a BITPIX of -16 is not 16), and stop
+// at the card's end and at a zero byte.
+TEST(ReducedMap, ReadersTakeTheWholeValue) {
+  namespace red = mosaic::red;
+  std::vector<std::string> c(72, "");
+  c[1] = "BITPIX  =                  -16 /";
+  c[3] = "NAXIS1  =              1004096 /";
+  c[4] = "NAXIS2  = 4032";
+  c[5] = std::string("RA-OBS  = '05:30:10.0") + '\0' + "0'";
+  c[32] = "SKYADU  =                      / 774.26";
+  c[33] = "SEEING  =                 1.40 / (arcsec)";
+  c[40] = "A87     =   1.445506408226e+00 / p_c (2000.0)  05:31:17.140";
+  auto h = header(c);
+  EXPECT_EQ(red::int_value(h, red::kBitpix), -16);
+  EXPECT_EQ(red::int_value(h, red::kNaxis1), 1004096);
+  EXPECT_EQ(red::int_value(h, red::kNaxis2), 4032);
+  EXPECT_EQ(red::int_value(h, red::kNaxis), std::nullopt);
+  EXPECT_EQ(red::int_value(h, 73), std::nullopt);
+  EXPECT_EQ(red::pointing_text(h, red::kRaObs), "05:30:10.0");
+  EXPECT_EQ(red::sky_level(h), std::nullopt);  // the comment is no value
+  EXPECT_EQ(red::sky_level(header({})), std::nullopt);
+  EXPECT_EQ(red::seeing_text(h, red::kSeeing), "  1.40");
+  EXPECT_EQ(red::real_value(h, red::kA87), 1.445506408226);
+  EXPECT_EQ(red::centre_text(h, red::kA87, 21), " 05:31:17.140        ");
+  EXPECT_EQ(red::centre_text(h, red::kA87, mosaic::kCardLen).size(), 34u);  // to column 80
 }
