@@ -218,8 +218,8 @@ std::array<double, 4> plate_cd(const Astrofit& s, double px, double py, double r
 // epoch): the equinox turns by up to a degree from 2000 near the pole, far
 // beyond a small-angle rule. CRVAL is the reference pixel's own position.
 void put_ds9(Astrofit& s) {
-  double px = s.iturn > 5 ? s.n / 2.0 : (s.n + 1) / 2.0;
-  double py = s.iturn > 5 ? s.n2 / 2.0 : (s.n2 + 1) / 2.0;
+  const CentrePixel c = centre_pixel(s);
+  const double px = c.ref_x, py = c.ref_y;
   auto [ra, dec] = date_sky(s, px, py);
   auto [cd11, cd12, cd21, cd22] = plate_cd(s, px, py, ra, dec);
 

@@ -251,8 +251,8 @@ class Bounds {
 // pixel under the current constants.
 static void recentre(Astrofit& s) {
   auto& a = s.a8;
-  double px = s.iturn <= 5 ? (s.n + 1) / 2 : s.n / 2;
-  double py = s.iturn <= 5 ? (s.n2 + 1) / 2 : s.n2 / 2;
+  const CentrePixel c = centre_pixel(s);
+  const double px = c.fit_x, py = c.fit_y;
   double xi = a[0] * px + a[2] * py + a[4];
   double eta = a[1] * px + a[3] * py + a[5];
   astro::astand(a[6], a[7], xi, eta, &a[6], &a[7]);

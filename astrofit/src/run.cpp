@@ -56,7 +56,22 @@ void plate_sky(const Astrofit& s, double x, double y, double* ra, double* dec) {
   *dec = d / cy;
 }
 
-void centre(Astrofit& s) { plate_sky(s, s.n / 2, s.n2 / 2, &s.a_c, &s.d_c); }
+CentrePixel centre_pixel(const Astrofit& s) {
+  const bool turned = s.iturn <= 5;
+  CentrePixel c;
+  c.ref_x = turned ? (s.n + 1) / 2.0 : s.n / 2.0;
+  c.ref_y = turned ? (s.n2 + 1) / 2.0 : s.n2 / 2.0;
+  c.fit_x = static_cast<int>(c.ref_x);
+  c.fit_y = static_cast<int>(c.ref_y);
+  c.frame_x = s.n / 2;
+  c.frame_y = s.n2 / 2;
+  return c;
+}
+
+void centre(Astrofit& s) {
+  const CentrePixel c = centre_pixel(s);
+  plate_sky(s, c.frame_x, c.frame_y, &s.a_c, &s.d_c);
+}
 
 // Angle difference reduced into (-pi, pi].
 static double wrap(double d) {

@@ -294,6 +294,29 @@ TEST(Cards, ReferencePixel) {
   }
 }
 
+// The centre pixel's three forms: one pixel on the mosaic, half a pixel apart
+// on frames of other sizes, a whole pixel for the texts of a turned odd frame.
+TEST(Cards, CentrePixelForms) {
+  struct Case {
+    int n, n2, iturn;
+    double ref_x, ref_y;
+    int fit_x, fit_y, frame_x, frame_y;
+  } cases[] = {{4096, 4032, 8, 2048, 2016, 2048, 2016, 2048, 2016},
+               {4095, 4033, 8, 2047.5, 2016.5, 2047, 2016, 2047, 2016},
+               {2048, 2048, 6, 1024, 1024, 1024, 1024, 1024, 1024},
+               {2048, 2048, 4, 1024.5, 1024.5, 1024, 1024, 1024, 1024},
+               {1024, 2047, 0, 512.5, 1024, 512, 1024, 512, 1023}};
+  for (const auto& c : cases) {
+    const auto p = astrofit::centre_pixel(sized(c.n, c.n2, c.iturn, 2000));
+    EXPECT_EQ(p.ref_x, c.ref_x) << c.n;
+    EXPECT_EQ(p.ref_y, c.ref_y) << c.n2;
+    EXPECT_EQ(p.fit_x, c.fit_x) << c.n;
+    EXPECT_EQ(p.fit_y, c.fit_y) << c.n2;
+    EXPECT_EQ(p.frame_x, c.frame_x) << c.n;
+    EXPECT_EQ(p.frame_y, c.frame_y) << c.n2;
+  }
+}
+
 // Sky position (radians) of the point (X, Y) (radians east and north) of the
 // zenithal equidistant projection about (ra0, de0).
 void arc_sky(double ra0, double de0, double X, double Y, double* ra, double* de) {

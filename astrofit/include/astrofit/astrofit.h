@@ -199,6 +199,18 @@ void match_plot(const Astrofit& s, int nc, int nk);
 // Sky position (J2000: RA hours, Dec degrees) of pixel (x, y) of the plate, in
 // the plate's own pixels (the turned list for types up to 5).
 void plate_sky(const Astrofit& s, double x, double y, double* ra, double* dec);
+// The frame's centre pixel in the three forms the outputs are made of: the
+// reference pixel (n / 2, n2 / 2), or ((n + 1) / 2, (n2 + 1) / 2) for the turned
+// types up to 5, whose turn keeps it in place; its whole part, where the fit
+// moves the tangent point; and (n / 2, n2 / 2) in whole pixels for every type,
+// the frame centre that the centre texts and the values beside them describe.
+// They differ by half a pixel, or one for a turned type of odd size.
+struct CentrePixel {
+  double ref_x, ref_y;   // reference pixel (CRPIX1, CRPIX2)
+  int fit_x, fit_y;      // its whole part: the tangent point (A87, A88) after the fit
+  int frame_x, frame_y;  // frame centre of the texts (a_c, d_c)
+};
+CentrePixel centre_pixel(const Astrofit& s);
 // Why the X display of the match plot does not open, "" when it does
 // (astrofit's PlotDisplay).
 std::string match_plot_display();
