@@ -86,7 +86,7 @@ int run_frame(int argc, char** argv) {
   std::array<bool, 4> calibrated{};
   for (int k = p.m1; k < p.m2; ++k)
     if (made[k])
-      calibrated[k] = step({"astrofit", p.e1 + "_" + std::to_string(k + 1), std::string(1, p.c)});
+      calibrated[k] = step({"astrofit", mosaic::ccd_base(p.e1, k + 1), std::string(1, p.c)});
 
   // A pointing file that could not be written (its message said why) fails the run: the
   // preview would find none, or what stands under its name.

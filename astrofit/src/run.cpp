@@ -35,17 +35,6 @@ const char kUsage0[] =
     "\n\t astrofit p*_? % +n.0 -n.0      n in arcmin\n"
     "\n\t astrofit p*_? % +n.0 -n.0 1    force display\n\n";
 
-// ".fit" is appended when no "." stands among the last five characters.
-static std::string file_name(const char* arg) {
-  std::string f = arg;
-  size_t from = f.size() > 5 ? f.size() - 5 : 1;
-  bool dot = false;
-  for (size_t i = from; i < f.size(); ++i)
-    if (f[i] == '.') dot = true;
-  if (!dot) f += ".fit";
-  return f;
-}
-
 void plate_sky(const Astrofit& s, double x, double y, double* ra, double* dec) {
   const auto& a = s.a8;
   double xi = a[0] * x + a[2] * y + a[4];
@@ -89,7 +78,7 @@ static float offset_arg(const char* arg, const char* name) {
 
 static int calibrate(Astrofit& s, int argc, char** argv) {
   s.iac = argc;
-  s.f1 = file_name(argv[1]);
+  s.f1 = mosaic::fit_name(argv[1], mosaic::FitArg::dotted);
   auto f = std::make_unique<mosaic::InFile>(s.f1);
   if (!f->ok()) {
     std::printf("\t%s file not found!\n", s.f1.c_str());

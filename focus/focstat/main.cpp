@@ -2,6 +2,7 @@
 // sequences that the mark list of a reduced focus frame names.
 #include <mosaic/files.h>
 #include <mosaic/guard.h>
+#include <mosaic/names.h>
 
 #include <cstdio>
 #include <memory>
@@ -29,7 +30,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   static focstat::Focstat s;
-  s.f2 = std::string(argv[1]) + ".fit";
+  s.f2 = mosaic::fit_name(argv[1], mosaic::FitArg::bare);
   s.f3 = std::string(argv[1]) + ".dat";
   if (!mosaic::InFile(s.f2).ok()) {
     std::printf("%s not found!\n", s.f2.c_str());

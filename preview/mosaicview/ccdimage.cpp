@@ -5,6 +5,7 @@
 #include <pgc/pgc.h>
 #include <mosaic/cards.h>
 #include <mosaic/files.h>
+#include <mosaic/names.h>
 #include <mosaic/reduced.h>
 
 #include "mosaicview.h"
@@ -30,8 +31,7 @@ bool readframe(const std::string& name, std::vector<float>& v, char* head) {
 }  // namespace
 
 bool readccd(mosaicview& m, int k) {
-  std::string name = m.name;
-  name[m.digit] = static_cast<char>('0' + k);
+  const std::string name = mosaic::ccd_name(m.stem, k);
   if (!mosaic::InFile(name).ok()) {
     std::printf("\n%s not found!\n", name.c_str());
     return false;

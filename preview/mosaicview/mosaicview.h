@@ -21,8 +21,7 @@ constexpr std::array<int, 4> kY0 = {260, 0, 260, 0};  // lower left corner at (x
 struct mosaicview {
   bool calib = false;                 // calibration mode: bias and flat frames applied
   std::string calib_dir;              // folder of "bias_%d.fit" and "f5822_%d.fit"
-  std::string name;                   // line 1 of the pointing file: a reduced CCD file
-  std::size_t digit = 0;              // position of the CCD digit in name
+  std::string stem;                   // reduced stem of line 1 of the pointing file (a CCD file)
   std::vector<std::string> pointing;  // words of line 2: right ascension, declination
   std::string refusal;                // why line 2 was refused
   std::array<char, kHead> head{};     // header of the CCD being read
@@ -41,7 +40,7 @@ enum class Par { ok, missing, bad_name, no_pointing };
 // reason in m.refusal, otherwise: every word would reach the chart's command line).
 Par readpar(mosaicview& m, const std::string& dir = ".");
 
-// Reads CCD k's reduced file (its name from line 1 with the digit k) and its sky
+// Reads CCD k's reduced file (the stem's CCD file k) and its sky
 // level. False, after the message, when it is missing or not whole.
 bool readccd(mosaicview& m, int k);
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include <mosaic/guard.h>
+#include <mosaic/names.h>
 #include <mosaic/numbers.h>
 
 #include "mosaicview.h"
@@ -30,15 +31,10 @@ Par readpar(mosaicview& m, const std::string& dir) {
   std::string l1, l2;
   const bool got1 = getline(f, l1), got2 = getline(f, l2);
   std::fclose(f);
-  // The digit is put in place for each CCD: the name must end in "_K.fit".
+  // Each CCD's file is named from the stem: the name must be a CCD file's, "_K.fit" ending it.
   if (!got1 || l1.back() != '\n') return Par::bad_name;
   l1.pop_back();
-  const std::size_t n = l1.size();
-  if (n < 6 || l1.compare(n - 4, 4, ".fit") != 0 || l1[n - 6] != '_' || l1[n - 5] < '1' ||
-      l1[n - 5] > '4')
-    return Par::bad_name;
-  m.name = l1;
-  m.digit = n - 5;
+  if (!mosaic::ccd_of(l1, &m.stem)) return Par::bad_name;
   if (got2 && l2.back() == '\n') l2.pop_back();
   m.pointing.clear();
   const auto p = mosaic::pointing_line(l2, &m.refusal);

@@ -1,5 +1,6 @@
 // The grey GIF writer (bytes and an independent decoder), the quadrant
 // levelling, and the steps of thumbgif and mosaicview on small fixtures.
+#include <mosaic/names.h>
 #include <preview/preview.h>
 
 #include <gtest/gtest.h>
@@ -299,6 +300,7 @@ TEST_F(PointFile, FirstLineChecked) {
       {"e5534.0045_5.fit\n" + pointing, mview::Par::bad_name, "", {}},
       {"e5534.0045_x.fit\n" + pointing, mview::Par::bad_name, "", {}},
       {"2.fit\n" + pointing, mview::Par::bad_name, "", {}},
+      {"_2.fit\n" + pointing, mview::Par::bad_name, "", {}},  // no stem
       {"", mview::Par::bad_name, "", {}},
       {"e5534.0045_2.fit\n", mview::Par::no_pointing, "", {}},
       {"e5534.0045_2.fit\n   \n", mview::Par::no_pointing, "", {}},
@@ -308,8 +310,7 @@ TEST_F(PointFile, FirstLineChecked) {
     mview::mosaicview m;
     EXPECT_EQ(mview::readpar(m, dir_.string()), c.want) << c.text;
     if (c.want != mview::Par::ok) continue;
-    EXPECT_EQ(m.name, c.name);
-    EXPECT_EQ(m.name[m.digit], c.name[c.name.size() - 5]);
+    EXPECT_EQ(mosaic::ccd_name(m.stem, c.name[c.name.size() - 5] - '0'), c.name);
     EXPECT_EQ(m.pointing, c.words);
   }
   fs::remove(dir_ / "pointcal.par");

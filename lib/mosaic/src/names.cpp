@@ -17,11 +17,41 @@ std::string raw_stem(std::string_view raw) {
   return std::string(raw.substr(0, raw.size() - 5));
 }
 
-std::string ccd_name(std::string_view stem, int k) {
+std::string ccd_base(std::string_view stem, int k) {
   if (stem.empty()) return {};
   char tail[16];
-  std::snprintf(tail, sizeof tail, "_%d.fit", k);
+  std::snprintf(tail, sizeof tail, "_%d", k);
   return std::string(stem) + tail;
+}
+
+std::string ccd_name(std::string_view stem, int k) {
+  std::string name = ccd_base(stem, k);
+  if (!name.empty()) name += ".fit";
+  return name;
+}
+
+int ccd_of(std::string_view name, std::string* stem) {
+  const std::size_t n = name.size();
+  if (n < 7) return 0;
+  const int k = name[n - 5] - '0';
+  if (k < 1 || k > 4 || ccd_name(name.substr(0, n - 6), k) != name) return 0;
+  *stem = name.substr(0, n - 6);
+  return k;
+}
+
+std::string fit_name(std::string_view arg, FitArg how) {
+  std::string f(arg);
+  const std::size_t n = f.size();
+  switch (how) {
+    case FitArg::bare: break;
+    case FitArg::either:
+      if (n >= 4 && f[n - 3] == 'f' && f[n - 2] == 'i') f.resize(n - 4);
+      break;
+    case FitArg::dotted:
+      if (n > 1 && f.find('.', n > 5 ? n - 5 : 1) != std::string::npos) return f;
+      break;
+  }
+  return f + ".fit";
 }
 
 bool is_reduced(std::string_view path) {

@@ -19,6 +19,28 @@ TEST(Names, CcdReducedAndNight) {
   EXPECT_EQ(raw_stem("a"), "");
   EXPECT_EQ(raw_stem(std::string(300, 'd') + ".fits"), std::string(300, 'd'));
 
+  EXPECT_EQ(ccd_base("e5534.0045", 2), "e5534.0045_2");
+  EXPECT_EQ(ccd_base("", 2), "");
+  // ccd_of takes exactly the names that ccd_name builds.
+  struct {
+    const char* name;
+    int k;
+    const char* stem;
+  } of[] = {{"e5534.0045_2.fit", 2, "e5534.0045"},
+            {"d/x_4.fit", 4, "d/x"},
+            {"x_1.fit", 1, "x"},
+            {"_2.fit", 0, ""},
+            {"e5534.0045_5.fit", 0, ""},
+            {"e5534.0045_0.fit", 0, ""},
+            {"e5534.0045-2.fit", 0, ""},
+            {"e5534.0045_2.fits", 0, ""},
+            {"e_2.FIT", 0, ""}};
+  for (const auto& c : of) {
+    std::string stem = "-";
+    EXPECT_EQ(ccd_of(c.name, &stem), c.k) << c.name;
+    EXPECT_EQ(stem, c.k ? c.stem : "-") << c.name;
+  }
+
   EXPECT_EQ(reduced_name("d5534.0045_3.fit"), "e5534.0045_3.fit");
   EXPECT_EQ(reduced_name("data/d5534.0045_3.fit"), "data/e5534.0045_3.fit");
   EXPECT_EQ(reduced_name("./d5534.0045_3.fit"), "./e5534.0045_3.fit");
@@ -43,6 +65,30 @@ TEST(Names, CcdReducedAndNight) {
   EXPECT_EQ(night_number("d99999999999.0001.fits"), 999999999);
   EXPECT_EQ(night_number("d"), 0);
   EXPECT_EQ(night_number(""), 0);
+}
+
+// The three command-line rules for ".fit", each as its program has it.
+TEST(Names, FitAppended) {
+  struct {
+    const char* arg;
+    const char *bare, *either, *dotted;
+  } cases[] = {
+      {"e5534.0045_2", "e5534.0045_2.fit", "e5534.0045_2.fit", "e5534.0045_2.fit"},
+      {"e5534.0045_2.fit", "e5534.0045_2.fit.fit", "e5534.0045_2.fit", "e5534.0045_2.fit"},
+      {"eocus.0067_2.fits", "eocus.0067_2.fits.fit", "eocus.0067_2.fits.fit", "eocus.0067_2.fits"},
+      {"e5534.fix", "e5534.fix.fit", "e5534.fit", "e5534.fix"},      // "fi" alone counts for either
+      {"e.0045_2", "e.0045_2.fit", "e.0045_2.fit", "e.0045_2.fit"},  // a dot six back is none
+      {".fit", ".fit.fit", ".fit", ".fit.fit"},
+      {"a.b", "a.b.fit", "a.b.fit", "a.b"},
+      {".ab", ".ab.fit", ".ab.fit", ".ab.fit"},  // the very first character is not looked at
+      {".", "..fit", "..fit", "..fit"},
+      {"", ".fit", ".fit", ".fit"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(fit_name(c.arg, FitArg::bare), c.bare) << c.arg;
+    EXPECT_EQ(fit_name(c.arg, FitArg::either), c.either) << c.arg;
+    EXPECT_EQ(fit_name(c.arg, FitArg::dotted), c.dotted) << c.arg;
+  }
 }
 
 TEST(Rules, LaterNightAndMosaic) {

@@ -22,6 +22,22 @@ std::string raw_stem(std::string_view raw);
 
 // CCD file of CCD k: stem + "_k.fit"; empty for an empty stem.
 std::string ccd_name(std::string_view stem, int k);
+// The same without ".fit" (stem + "_k"), as the calibration is given it.
+std::string ccd_base(std::string_view stem, int k);
+// The CCD number 1 to 4 of a name that ccd_name builds, with *stem set to its
+// stem; 0 (and *stem untouched) for any other name.
+int ccd_of(std::string_view name, std::string* stem);
+
+// How a frame named on a command line gets the ".fit" of its file:
+enum class FitArg {
+  bare,    // given without ".fit": always appended (focstat)
+  either,  // with or without: a name whose third and second characters from
+           // the end are "f" and "i" is taken as ending in ".fit" (focmark)
+  dotted,  // appended unless a "." stands among the last five characters, the
+           // very first character not counted (astrofit)
+};
+// The file name of the frame arg by the rule how.
+std::string fit_name(std::string_view arg, FitArg how);
 
 // True when the file's own name is a reduced one: it begins with 'e'.
 bool is_reduced(std::string_view path);
