@@ -1,7 +1,12 @@
 # build_options: the compiler flags of every target built here: the warnings, and with SANITIZE
 # or FUZZ the sanitizers' instrumentation. link_build_options() links it to every target of the
-# tree once all folders are read, so that a new target takes it without a line of its own.
+# tree once all folders are read (deferred to the end of the top CMakeLists.txt, so that a folder
+# or target added there after this point is not missed), so that a new target takes it without a
+# line of its own.
+# Imported and interface targets compile nothing here and are left alone.
 add_library(build_options INTERFACE)
+# compile_commands.json in the build tree: each object's flags, which tests/cmake checks.
+set(CMAKE_EXPORT_COMPILE_COMMANDS ON)
 target_compile_options(build_options INTERFACE -Wall -Wextra -Wno-unused-parameter)
 if(FUZZ)
   # Every library carries the fuzzer's coverage marks, so that a fuzz target
@@ -37,3 +42,4 @@ function(link_build_options dir)
     link_build_options(${sub})
   endforeach()
 endfunction()
+cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL link_build_options ${CMAKE_SOURCE_DIR})
