@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include <astro/sexagesimal.h>
 #include <mosaic/files.h>
 #include <mosaic/reduced.h>
 
@@ -51,8 +52,8 @@ bool take_centre(pointcal& p, int k) {
   const int a88 = i + (red::kA88 - red::kA87), seeing = i - (red::kA87 - red::kSeeing);
   if (!i || seeing < 1 || a88 > mosaic::kCards) return false;
   p.w[k] = 1;
-  chs(red::centre_text(p.head, i, mosaic::kCardLen), &p.x[k]);
-  chs(red::centre_text(p.head, a88, mosaic::kCardLen), &p.y[k]);
+  p.x[k] = astro::chs(red::centre_text(p.head, i, mosaic::kCardLen));
+  p.y[k] = astro::chs(red::centre_text(p.head, a88, mosaic::kCardLen));
   // The centre texts as far as column 67.
   constexpr int shown = 21;
   std::printf("%d: %s %s  seeing:%s\n", k + 1, red::centre_text(p.head, i, shown).c_str(),

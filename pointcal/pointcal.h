@@ -26,10 +26,6 @@ struct pointcal {
   char c = '%';    // mode handed to the calibration
 };
 
-// Hours or degrees of a sexagesimal text: its first `width` characters (the driver reads header
-// fields of 20; the offset tool passes a whole argument).
-void chs(std::string_view text, double* v, std::size_t width = 20);
-
 // What tells a file apart from an older one of the same name: a program that
 // writes through a temporary name gives it another inode, one that rewrites it
 // another change time.

@@ -1,5 +1,6 @@
 #include <cstdio>
 
+#include <astro/sexagesimal.h>
 #include <astro/transforms.h>
 #include <mosaic/cards.h>
 #include <mosaic/reduced.h>
@@ -21,8 +22,8 @@ bool report(pointcal& p) {
   namespace red = mosaic::red;
   const std::string tra = red::pointing_text(p.head, red::kRaObs),
                     tde = red::pointing_text(p.head, red::kDecObs);
-  chs(tra, &p.hra);
-  chs(tde, &p.hde);
+  p.hra = astro::chs(tra);
+  p.hde = astro::chs(tde);
 
   const int j = mosaic::card_find(p.head, "DATE-OBS");
   const std::string date = j ? card_text(p, j, 9, 38) : std::string();

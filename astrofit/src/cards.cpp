@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include <astro/sexagesimal.h>
 #include <mosaic/reduced.h>
 
 #include "astrofit/astrofit.h"

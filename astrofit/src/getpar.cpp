@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include <astro/sexagesimal.h>
 #include <mosaic/names.h>
 
 #include "astrofit/astrofit.h"
@@ -21,37 +22,29 @@ static int need(const Astrofit& s, const char* key, const char* other = nullptr)
   return k;
 }
 
-// 20 characters from column 11 with everything outside "." to "9" blanked.
-static std::string numbers(const Astrofit& s, int k) {
-  std::string t = mosaic::card_text(s.head, k, 11, 20);
-  for (char& c : t)
-    if (c < '.' || c > '9') c = ' ';
-  return t;
+// The 20 characters from column 11 that hold the card's value.
+static std::string value_text(const Astrofit& s, int k) {
+  return mosaic::card_text(s.head, k, 11, 20);
 }
 
 static double hours(const Astrofit& s, int k) {
-  int h = 0, m = 0;
-  double sec = 0;
-  std::sscanf(numbers(s, k).c_str(), "%d %d %lf", &h, &m, &sec);
-  return h + m / 60.0 + sec / 3600.0;
+  return astro::card_sexagesimal(value_text(s, k), astro::CardSign::none);
 }
 
 // Hours of an "h m s" time of day, from 00:00:00 to before 24:00:00 (h 0 to 23,
-// m 0 to 59, s from 0 to below 61). The digits are read from the card's text with
-// all else blanked, so a sign is looked for first: "-01:00:00" is no time of day.
+// m 0 to 59, s from 0 to below 61). The card's fields hold no sign, so a sign is
+// looked for first: "-01:00:00" is no time of day.
 static bool time_of_day(const Astrofit& s, int k, double& h) {
-  if (mosaic::card_text(s.head, k, 11, 20).find_first_of("+-") != std::string::npos) return false;
-  int hh = -1, mm = 0;
-  double ss = 0;
-  if (std::sscanf(numbers(s, k).c_str(), "%3d %3d %lf", &hh, &mm, &ss) < 1) return false;
-  if (hh < 0 || hh > 23 || mm < 0 || mm > 59 || !(ss >= 0 && ss < 61)) return false;
-  h = hh + mm / 60.0 + ss / 3600.0;
+  if (value_text(s, k).find_first_of("+-") != std::string::npos) return false;
+  const astro::CardFields f = astro::card_fields(value_text(s, k), 3);
+  if (f.n < 1) return false;
+  if (f.d < 0 || f.d > 23 || f.m < 0 || f.m > 59 || !(f.s >= 0 && f.s < 61)) return false;
+  h = f.value();
   return true;
 }
 
 static double degrees(const Astrofit& s, int k) {
-  double sign = mosaic::card_text(s.head, k, 11, 20).find('-') != std::string::npos ? -1.0 : 1.0;
-  return sign * hours(s, k);
+  return astro::card_sexagesimal(value_text(s, k), astro::CardSign::anywhere);
 }
 
 double exposure(const Astrofit& s) {

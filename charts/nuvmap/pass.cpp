@@ -4,6 +4,7 @@
 #include <mosaic/files.h>
 #include <settings.h>
 
+#include <astro/sexagesimal.h>
 #include <astro/transforms.h>
 
 #include <cmath>

@@ -1,5 +1,5 @@
-// Chart frame: catalogue window, projection onto chart pixels and back, the
-// position-line parser and the small rules the keys share.
+// Chart frame: catalogue window, projection onto chart pixels and back, and
+// the small rules the keys share.
 #include <charts/chart.h>
 
 #include <astro/transforms.h>
@@ -8,8 +8,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 
 namespace charts {
 
@@ -106,47 +104,6 @@ void chart_position(double x, double y, const ChartFrame& f, double* ra, double*
   astro::astand(f.a_c, f.d_c, xi, eta, &a, &d);
   *ra = a / astro::cx;
   *dec = d / astro::cy;
-}
-
-void itohd(const char* text, double* ra, double* dec, double* ep) {
-  *ra = *dec = *ep = 0;
-  char s[line_max + 1];
-  std::size_t len = strnlen(text, line_max);
-  std::memcpy(s, text, len);
-  s[len] = 0;
-  for (std::size_t i = 0; i < len; ++i) {
-    unsigned char c = static_cast<unsigned char>(s[i]);
-    if (c <= ',' || c >= 128) s[i] = ' ';
-  }
-  std::size_t start[3];
-  int words = 0;
-  for (std::size_t i = 0; i < len && words < 3; ++i)
-    if (s[i] != ' ' && (i == 0 || s[i - 1] == ' ')) start[words++] = i;
-  bool negative = false;
-  for (std::size_t i = 0; i < len; ++i) {
-    if (s[i] == ':') s[i] = ' ';
-    if (s[i] == '-') negative = true;
-  }
-  if (words == 0) return;
-  auto sexagesimal = [&](std::size_t from, std::size_t to, int* a, int* b, double* c) {
-    char w[line_max + 1];
-    std::memcpy(w, s + from, to - from);
-    w[to - from] = 0;
-    *a = *b = 0;
-    *c = 0;
-    std::sscanf(w, "%d %d %lf", a, b, c);
-  };
-  int h, m;
-  double sec;
-  sexagesimal(start[0], words > 1 ? start[1] : len, &h, &m, &sec);
-  *ra = h + m / 60.0 + sec / 3600;
-  if (words < 2) return;
-  int d;
-  sexagesimal(start[1], words > 2 ? start[2] : len, &d, &m, &sec);
-  *dec = std::abs(d) + m / 60.0 + sec / 3600;
-  if (negative) *dec = -*dec;
-  if (words < 3) return;
-  std::sscanf(s + start[2], "%lf", ep);
 }
 
 StarList::StarList(std::size_t capacity, bool numbers)

@@ -4,6 +4,7 @@
 #include <charts/display.h>
 #include <mosaic/files.h>
 
+#include <astro/sexagesimal.h>
 #include <astro/transforms.h>
 
 #include <algorithm>
@@ -128,8 +129,8 @@ bool centre_args(const char* ra, const char* dec, ChartFrame& f) {
     std::printf("centre longer than %zu characters refused\n", line_max);
     return false;
   }
-  const auto r = value_of(ra, "ra", mosaic::kHours);
-  const auto d = r ? value_of(dec, "dec", mosaic::kDegrees) : std::nullopt;
+  const auto r = value_of(ra, "ra", astro::kHours);
+  const auto d = r ? value_of(dec, "dec", astro::kDegrees) : std::nullopt;
   if (!d) return false;
   f.rc = *r;
   f.dc = *d;
@@ -161,8 +162,8 @@ bool prompt_centre(ChartFrame& f, double* epoch) {
     return false;
   }
   std::optional<double> r = 0.0, d = 0.0, ep = 0.0;
-  if (w.size() > 0) r = value_of(w[0], "alpha", mosaic::kHours);
-  if (r && w.size() > 1) d = value_of(w[1], "delta", mosaic::kDegrees);
+  if (w.size() > 0) r = value_of(w[0], "alpha", astro::kHours);
+  if (r && w.size() > 1) d = value_of(w[1], "delta", astro::kDegrees);
   if (d && w.size() > 2) ep = value_of(w[2], "epoch", mosaic::kFinite);
   if (!r || !d || !ep) return false;
   f.rc = *r;

@@ -2,6 +2,7 @@
 #include <charts/ucac.h>
 
 #include <astro/catalog.h>
+#include <astro/sexagesimal.h>
 #include <astro/transforms.h>
 
 #include <charts/zonefile.h>

@@ -1,7 +1,7 @@
 // Start of a chart: banner, zone index, pointing file, command line or prompts.
 #include "starmap.h"
 
-#include <astro/transforms.h>
+#include <astro/sexagesimal.h>
 #include <mosaic/guard.h>
 #include <mosaic/numbers.h>
 
@@ -57,7 +57,7 @@ bool startup(starmap& p) {
     return false;
   }
   std::string why;
-  const auto pointing = mosaic::pointing_line(line[1], &why);
+  const auto pointing = astro::pointing_line(line[1], &why);
   if (!pointing) {
     std::printf("\n%s\n", why.c_str());
     return false;

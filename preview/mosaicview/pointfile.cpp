@@ -2,9 +2,9 @@
 #include <cstdio>
 #include <string>
 
+#include <astro/sexagesimal.h>
 #include <mosaic/guard.h>
 #include <mosaic/names.h>
-#include <mosaic/numbers.h>
 
 #include "mosaicview.h"
 
@@ -37,7 +37,7 @@ Par readpar(mosaicview& m, const std::string& dir) {
   if (!mosaic::ccd_of(l1, &m.stem)) return Par::bad_name;
   if (got2 && l2.back() == '\n') l2.pop_back();
   m.pointing.clear();
-  const auto p = mosaic::pointing_line(l2, &m.refusal);
+  const auto p = astro::pointing_line(l2, &m.refusal);
   if (!p) return Par::no_pointing;
   m.pointing = {p->ra_word, p->dec_word};
   return Par::ok;

@@ -11,27 +11,6 @@
 namespace fs = std::filesystem;
 using pcal::pointcal;
 
-TEST(Chs, Texts) {
-  struct {
-    const char* text;
-    double want;
-  } cases[] = {
-      {" 05:30:10.50", 5.5 + 10.5 / 3600},
-      {"-00:30:00.0", -0.5},
-      {"  -20:15:36", -(20 + 15 / 60.0 + 36 / 3600.0)},
-      {"+30:00:00'", 30},
-      {"'05:30:00.00'", 5.5},  // a leading quote hides nothing but the sign
-      {"12", 12},
-      {"", 0},
-      {"12 30 00000000000000999", 12.5},  // only the first 20 characters count
-  };
-  for (const auto& c : cases) {
-    double v = -99;
-    pcal::chs(c.text, &v);
-    EXPECT_NEAR(v, c.want, 1e-12) << c.text;
-  }
-}
-
 TEST(DateEpoch, IsoAndDayMonthYear) {
   struct {
     const char* text;

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include <astro/sexagesimal.h>
+
 #include "pointcal.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -16,8 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, size_t size) {
   std::memcpy(p.head.data(), data, std::min(size, p.head.size()));
   for (int k = 0; k < 4; ++k) pcal::take_centre(p, k);
   if (pcal::mean_pointing(p)) pcal::report(p);
-  double v;
-  pcal::chs(std::string_view(reinterpret_cast<const char*>(data), size), &v);
+  astro::chs(std::string_view(reinterpret_cast<const char*>(data), size));
   pcal::date_epoch(std::string_view(reinterpret_cast<const char*>(data), size));
   return 0;
 }

@@ -11,8 +11,8 @@ bool read_args(posoffset& p, char** argv) {
     const mosaic::Quantity& q;
     double* v;
   };
-  const Arg args[] = {{"displayRA", mosaic::kHours, &p.ra},
-                      {"displayDEC", mosaic::kDegrees, &p.dec},
+  const Arg args[] = {{"displayRA", astro::kHours, &p.ra},
+                      {"displayDEC", astro::kDegrees, &p.dec},
                       {"dRA", kOffset, &p.dra},
                       {"dDEC", kOffset, &p.ddec}};
   for (int i = 0; i < 4; ++i) {

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include <astro/transforms.h>
+#include <astro/sexagesimal.h>
 #include <mosaic/numbers.h>
 
 namespace posoffset {

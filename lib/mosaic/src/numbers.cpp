@@ -27,22 +27,6 @@ std::optional<double> unsigned_number(std::string_view s) {
   return v;
 }
 
-bool all_digits(std::string_view s) {
-  if (s.empty()) return false;
-  for (char c : s)
-    if (c < '0' || c > '9') return false;
-  return true;
-}
-
-// Digits with an optional point and fraction, nothing else (the seconds).
-bool digits_and_point(std::string_view s) {
-  const auto p = s.find('.');
-  if (p == std::string_view::npos) return all_digits(s);
-  const auto whole = s.substr(0, p), frac = s.substr(p + 1);
-  return (whole.empty() || all_digits(whole)) && (frac.empty() || all_digits(frac)) &&
-         !(whole.empty() && frac.empty());
-}
-
 // The sign in front of a value: -1 or 1, and the text after it.
 double take_sign(std::string_view& s) {
   if (!s.empty() && (s[0] == '-' || s[0] == '+')) {
@@ -83,42 +67,16 @@ std::optional<long long> parse_integer(std::string_view text) {
   return v;
 }
 
-std::optional<double> parse_sexagesimal(std::string_view text) {
-  // header values come with the quotes of their card around them
-  std::string_view s = trim(text, " \t\r\n\v\f'");
-  const double sign = take_sign(s);
-  std::string_view field[3];
-  int n = 0;
-  for (;;) {
-    const auto colon = s.find(':');
-    if (n == 3) return std::nullopt;
-    field[n++] = s.substr(0, colon);
-    if (colon == std::string_view::npos) break;
-    s.remove_prefix(colon + 1);
-  }
-  if (n == 1) {
-    const auto v = unsigned_number(field[0]);
-    if (!v) return std::nullopt;
-    return sign * *v;
-  }
-  if (!all_digits(field[0]) || !all_digits(field[1])) return std::nullopt;
-  if (n == 3 && !digits_and_point(field[2])) return std::nullopt;
-  const auto d = unsigned_number(field[0]), m = unsigned_number(field[1]);
-  const auto sec = n == 3 ? unsigned_number(field[2]) : std::optional<double>(0);
-  if (!d || !m || !sec || *m >= 60 || *sec >= 60) return std::nullopt;
-  return sign * (*d + *m / 60 + *sec / 3600);
-}
-
 std::optional<double> read_value(std::string_view text, const char* name, const Quantity& q,
                                  std::string* why) {
-  const auto v = q.sexagesimal ? parse_sexagesimal(text) : parse_number(text);
+  const auto v = q.parse ? q.parse(text) : parse_number(text);
   if (v && *v >= q.lo && *v <= q.hi) return v;
   if (why) {
     *why = std::string(name) + " \"" + shown(text) + "\" refused: not " +
-           (q.sexagesimal ? "a value" : "a number");
+           (q.forms ? "a value" : "a number");
     if (std::isfinite(q.lo) || std::isfinite(q.hi))
       *why += " from " + c_text(q.lo) + " to " + c_text(q.hi);
-    if (q.sexagesimal) *why += " (as 5:30:00 or 5.5)";
+    if (q.forms) *why += std::string(" (as ") + q.forms + ")";
   }
   return std::nullopt;
 }
@@ -131,26 +89,6 @@ std::vector<std::string_view> split_words(std::string_view text, std::string_vie
     i = end == std::string_view::npos ? end : text.find_first_not_of(separators, end);
   }
   return w;
-}
-
-std::optional<Pointing> pointing_line(std::string_view line, std::string* why) {
-  std::vector<std::string_view> w;
-  for (std::string_view x : split_words(line, " \t"))
-    if (x.find_first_not_of('\'') != std::string_view::npos) w.push_back(x);
-  if (w.size() != 2) {
-    if (why)
-      *why = "pointcal.par: line 2 \"" + shown(line) +
-             "\" refused: the right ascension and the declination expected";
-    return std::nullopt;
-  }
-  std::string e;
-  const auto ra = read_value(w[0], "pointcal.par: right ascension", kHours, &e);
-  const auto dec = ra ? read_value(w[1], "pointcal.par: declination", kDegrees, &e) : std::nullopt;
-  if (!dec) {
-    if (why) *why = e;
-    return std::nullopt;
-  }
-  return Pointing{std::string(w[0]), std::string(w[1]), *ra, *dec};
 }
 
 std::string shown(std::string_view text) {

@@ -1,5 +1,6 @@
 // Transforms against worked values: dates, precession, projection, plate
 // inversion and both sexagesimal forms.
+#include <astro/sexagesimal.h>
 #include <astro/transforms.h>
 
 #include <gtest/gtest.h>

@@ -55,38 +55,6 @@ TEST(Numbers, Integers) {
     EXPECT_FALSE(parse_integer(bad)) << bad;
 }
 
-TEST(Numbers, SexagesimalForms) {
-  check("sexagesimal", parse_sexagesimal,
-        {{"5:30:00", 5.5},
-         {"5:30", 5.5},
-         {"5.5", 5.5},
-         {"3:46:02.11", 3 + 46 / 60.0 + 2.11 / 3600},
-         {"-00:30:00", -0.5},
-         {"+29:59:40.0'", 29 + 59 / 60.0 + 40 / 3600.0},
-         {"05:30:10.00'", 5 + 30 / 60.0 + 10 / 3600.0},
-         {" '12:00:00' ", 12},
-         {"-5:30", -5.5},
-         {"0:00:59.999", 59.999 / 3600},
-         {"5,5", none},
-         {"5:30.5", none},  // a fraction belongs to the last field only
-         {"5:60", none},
-         {"5:30:60", none},
-         {"5:-30", none},
-         {"5::00", none},
-         {"5:", none},
-         {":30", none},
-         {"1:2:3:4", none},
-         {"5h30m", none},
-         {"abc", none},
-         {"", none},
-         {"'", none},
-         {"nan", none},
-         {"inf", none},
-         {"5:30:0x1", none},
-         {"5:30:1e1", none},
-         {"- 5", none}});
-}
-
 TEST(Numbers, RangesAndMessages) {
   std::string why;
   EXPECT_EQ(read_value("2010", "epoch", kEpoch, &why), 2010);
@@ -95,15 +63,6 @@ TEST(Numbers, RangesAndMessages) {
   EXPECT_FALSE(read_value("1e19", "epoch", kEpoch, &why));
   EXPECT_FALSE(read_value("-1", "epoch", kEpoch, &why));
   EXPECT_EQ(read_value("9999.9", "epoch", kEpoch, &why), 9999.9);
-
-  EXPECT_EQ(read_value("23:59:59", "ra", kHours, &why), 23 + 59 / 60.0 + 59 / 3600.0);
-  EXPECT_EQ(read_value("26", "ra", kHours, &why), 26);  // brought into the day by the chart
-  EXPECT_FALSE(read_value("5,5", "ra", kHours, &why));
-  EXPECT_EQ(why, "ra \"5,5\" refused: not a value from -24 to 48 (as 5:30:00 or 5.5)");
-  EXPECT_FALSE(read_value("49", "ra", kHours, &why));
-  EXPECT_EQ(read_value("-90", "dec", kDegrees, &why), -90);
-  EXPECT_FALSE(read_value("90:00:01", "dec", kDegrees, &why));
-  EXPECT_FALSE(read_value("1e308", "dec", kDegrees, &why));
 
   // the message shows what was given, printable and short
   EXPECT_FALSE(read_value(std::string(50, '7') + "\x1b", "dRA", Quantity{-1, 1}, &why));
@@ -121,8 +80,6 @@ TEST(Numbers, LocaleOfDecimalCommas) {
   EXPECT_EQ(std::strtod("5,5", nullptr), 5.5);
   EXPECT_EQ(parse_number("5.5"), 5.5);
   EXPECT_FALSE(parse_number("5,5"));
-  EXPECT_EQ(parse_sexagesimal("3:46:02.5"), 3 + 46 / 60.0 + 2.5 / 3600);
-  EXPECT_FALSE(parse_sexagesimal("5,5"));
   std::string why;
   EXPECT_FALSE(read_value("1e308", "epoch", kEpoch, &why));
   EXPECT_EQ(why, "epoch \"1e308\" refused: not a number from 0 to 9999.9");

@@ -1,7 +1,7 @@
 // Astrometric transforms shared by the calibration, the pointing driver, the
-// charts and the utilities: dates, precession, gnomonic projection, plate
-// inversion and sexagesimal text. Right ascension in hours and declination in
-// degrees between routines; the projection works in radians.
+// charts and the utilities: dates, precession, gnomonic projection and plate
+// inversion (sexagesimal text is sexagesimal.h). Right ascension in hours and
+// declination in degrees between routines; the projection works in radians.
 #pragma once
 
 #include <cstddef>
@@ -64,21 +64,5 @@ void astand(double rc, double dc, double tan_dc, double cos_dc, double xi, doubl
 //   Returned: a   six doubles: X = a0 xi + a2 eta + a4, Y = a1 xi + a3 eta + a5
 //   Notes:    no test of the determinant; callers reject singular fits.
 void xytoad(const double* x, double* a);
-
-// toms2
-//   Given:    v     hours (k = 1) or degrees (k = 0)
-//   Returned: text  sign character (blank or '-') then "HH:MM:SS.sss" (hours,
-//                   13 characters) or "DD:MM:SS.ss" (degrees, 12), zero ended;
-//                   the buffer must hold at least toms2_size bytes
-//   Notes:    hours above 24 lose 24 once, negative hours gain 24 once;
-//             seconds printed as 60 carry into minutes and hours (no wrap at 24).
-inline constexpr std::size_t toms2_size = 14;
-void toms2(double v, char* text, int k);
-
-// toms1
-//   Same as toms2 with one decimal fewer: "HH:MM:SS.ss" (12 characters) for
-//   hours, "DD:MM:SS.s" (11) for degrees; buffer of at least toms1_size bytes.
-inline constexpr std::size_t toms1_size = 13;
-void toms1(double v, char* text, int k);
 
 }  // namespace astro

@@ -1,0 +1,100 @@
+// Sexagesimal text: hours or degrees written as fields of units, minutes and
+// seconds, read from what users type and cameras write, and formatted for the
+// cards, reports and charts. The one place of these rules for the programs; the
+// single-precision routines of the installed library (pgf's toms_ and itohd_,
+// pgc's toms) keep their own fixed texts and name this file.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <mosaic/numbers.h>
+
+namespace astro {
+
+// Reading ---------------------------------------------------------------------
+
+// parse_sexagesimal
+//   Given:    text  hours or degrees as a user writes them
+//   Returned: the value; empty for anything else
+//   Notes:    the whole text: optional blanks and header quotes (') around it,
+//             an optional sign that applies to every field, then D:M:S, D:M or
+//             a single decimal number D (5:30:00, 5:30, 5.5, -00:30:00); D and
+//             M whole, S with an optional fraction, M and S below 60. Read
+//             whatever the locale says.
+std::optional<double> parse_sexagesimal(std::string_view text);
+
+// Right ascension in hours and declination in degrees as users give them:
+// sexagesimal or decimal, within these ranges (the charts and formatters bring
+// right ascensions from one day before to one day after into 0 to 24 hours).
+inline constexpr mosaic::Quantity kHours{-24, 48, parse_sexagesimal, "5:30:00 or 5.5"};
+inline constexpr mosaic::Quantity kDegrees{-90, 90, parse_sexagesimal, "5:30:00 or 5.5"};
+
+// The sign rule of a card's sexagesimal text (card_sexagesimal).
+enum class CardSign {
+  none,      // no sign: a "-" is only a separator
+  leading,   // negative when the first character that is not a blank is "-"
+  anywhere,  // negative when the text holds a "-" anywhere
+};
+
+// The fields of a card's sexagesimal text: units, minutes, seconds and how many
+// of them were read (fields not read stay 0).
+struct CardFields {
+  int n = 0;
+  int d = 0, m = 0;
+  double s = 0;
+  double value() const { return d + m / 60.0 + s / 3600.0; }
+};
+
+// card_fields
+//   Given:    text    a sexagesimal value as the camera writes it into a card
+//                     ("05:30:10.00'", "-00 30 00")
+//             digits  at most this many digits in each whole field (0: any)
+//   Returned: its fields
+//   Notes:    every character other than the digits, "." and "/" separates
+//             fields; they are read as "%d %d %lf", so that no sign is read.
+CardFields card_fields(std::string_view text, int digits = 0);
+
+// card_sexagesimal
+//   Given:    text  as card_fields; sign  where a sign is taken from
+//   Returned: the value of its fields, with that sign
+double card_sexagesimal(std::string_view text, CardSign sign);
+
+// chs
+//   Given:    text   a header value; width  how many of its characters count
+//   Returned: hours or degrees: card_sexagesimal of the first `width`
+//             characters (up to a zero byte), sign from the leading "-"
+//   Notes:    the pointing driver reads header fields of 20 characters.
+double chs(std::string_view text, std::size_t width = 20);
+
+// The header pointing of line 2 of the pointing file "pointcal.par": the right
+// ascension and declination words as the camera's cards hold them, separated by
+// blanks (a word made of quotes alone, the end of a padded card value, is none),
+// and their values. Empty, with *why set, for a line that holds anything else.
+struct Pointing {
+  std::string ra_word, dec_word;  // the words as they stand on the line
+  double ra = 0, dec = 0;         // hours and degrees
+};
+std::optional<Pointing> pointing_line(std::string_view line, std::string* why);
+
+// Formatting ------------------------------------------------------------------
+
+// toms2
+//   Given:    v     hours (k = 1) or degrees (k = 0)
+//   Returned: text  sign character (blank or '-') then "HH:MM:SS.sss" (hours,
+//                   13 characters) or "DD:MM:SS.ss" (degrees, 12), zero ended;
+//                   the buffer must hold at least toms2_size bytes
+//   Notes:    hours above 24 lose 24 once, negative hours gain 24 once;
+//             seconds printed as 60 carry into minutes and hours (no wrap at 24).
+inline constexpr std::size_t toms2_size = 14;
+void toms2(double v, char* text, int k);
+
+// toms1
+//   Same as toms2 with one decimal fewer: "HH:MM:SS.ss" (12 characters) for
+//   hours, "DD:MM:SS.s" (11) for degrees; buffer of at least toms1_size bytes.
+inline constexpr std::size_t toms1_size = 13;
+void toms1(double v, char* text, int k);
+
+}  // namespace astro

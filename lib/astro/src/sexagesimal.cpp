@@ -1,0 +1,182 @@
+// Sexagesimal text: the readings of what users type and cameras write, and the
+// formatter of the cards, reports and charts.
+#include <astro/sexagesimal.h>
+
+#include <vector>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+namespace astro {
+
+namespace {
+
+bool all_digits(std::string_view s) {
+  if (s.empty()) return false;
+  for (char c : s)
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+
+// Digits with an optional point and fraction, nothing else (the seconds).
+bool digits_and_point(std::string_view s) {
+  const auto p = s.find('.');
+  if (p == std::string_view::npos) return all_digits(s);
+  const auto whole = s.substr(0, p), frac = s.substr(p + 1);
+  return (whole.empty() || all_digits(whole)) && (frac.empty() || all_digits(frac)) &&
+         !(whole.empty() && frac.empty());
+}
+
+// An unsigned decimal number as the whole text: the sign in front of the
+// fields has been read already, and no blank may follow it.
+std::optional<double> unsigned_number(std::string_view s) {
+  if (s.empty() || !(s[0] == '.' || (s[0] >= '0' && s[0] <= '9'))) return std::nullopt;
+  return mosaic::parse_number(s);
+}
+
+}  // namespace
+
+std::optional<double> parse_sexagesimal(std::string_view text) {
+  // header values come with the quotes of their card around them
+  const auto b = text.find_first_not_of(" \t\r\n\v\f'");
+  if (b == std::string_view::npos) return std::nullopt;
+  std::string_view s = text.substr(b, text.find_last_not_of(" \t\r\n\v\f'") - b + 1);
+  double sign = 1;
+  if (s[0] == '-' || s[0] == '+') {
+    sign = s[0] == '-' ? -1 : 1;
+    s.remove_prefix(1);
+  }
+  std::string_view field[3];
+  int n = 0;
+  for (;;) {
+    const auto colon = s.find(':');
+    if (n == 3) return std::nullopt;
+    field[n++] = s.substr(0, colon);
+    if (colon == std::string_view::npos) break;
+    s.remove_prefix(colon + 1);
+  }
+  if (n == 1) {
+    const auto v = unsigned_number(field[0]);
+    if (!v) return std::nullopt;
+    return sign * *v;
+  }
+  if (!all_digits(field[0]) || !all_digits(field[1])) return std::nullopt;
+  if (n == 3 && !digits_and_point(field[2])) return std::nullopt;
+  const auto d = unsigned_number(field[0]), m = unsigned_number(field[1]);
+  const auto sec = n == 3 ? unsigned_number(field[2]) : std::optional<double>(0);
+  if (!d || !m || !sec || *m >= 60 || *sec >= 60) return std::nullopt;
+  return sign * (*d + *m / 60 + *sec / 3600);
+}
+
+CardFields card_fields(std::string_view text, int digits) {
+  std::string s(text);
+  for (char& c : s)
+    if (c < '.' || c > '9') c = ' ';
+  CardFields f;
+  const int got = digits == 3 ? std::sscanf(s.c_str(), "%3d %3d %lf", &f.d, &f.m, &f.s)
+                              : std::sscanf(s.c_str(), "%d %d %lf", &f.d, &f.m, &f.s);
+  f.n = got < 0 ? 0 : got;
+  return f;
+}
+
+double card_sexagesimal(std::string_view text, CardSign sign) {
+  bool negative = false;
+  if (sign == CardSign::leading) {
+    const auto i = text.find_first_not_of(' ');
+    negative = i != std::string_view::npos && text[i] == '-';
+  } else if (sign == CardSign::anywhere) {
+    negative = text.find('-') != std::string_view::npos;
+  }
+  return (negative ? -1.0 : 1.0) * card_fields(text).value();
+}
+
+double chs(std::string_view text, std::size_t width) {
+  text = text.substr(0, width);
+  return card_sexagesimal(text.substr(0, text.find('\0')), CardSign::leading);
+}
+
+std::optional<Pointing> pointing_line(std::string_view line, std::string* why) {
+  std::vector<std::string_view> w;
+  for (std::string_view x : mosaic::split_words(line, " \t"))
+    if (x.find_first_not_of('\'') != std::string_view::npos) w.push_back(x);
+  if (w.size() != 2) {
+    if (why)
+      *why = "pointcal.par: line 2 \"" + mosaic::shown(line) +
+             "\" refused: the right ascension and the declination expected";
+    return std::nullopt;
+  }
+  std::string e;
+  const auto ra = mosaic::read_value(w[0], "pointcal.par: right ascension", kHours, &e);
+  const auto dec =
+      ra ? mosaic::read_value(w[1], "pointcal.par: declination", kDegrees, &e) : std::nullopt;
+  if (!dec) {
+    if (why) *why = e;
+    return std::nullopt;
+  }
+  return Pointing{std::string(w[0]), std::string(w[1]), *ra, *dec};
+}
+
+namespace {
+
+// Shared body of toms2 and toms1; the carry works on fixed text positions, so
+// both forms keep the seconds' tens at text[7].
+void format_sexagesimal(double v, char* text, int k, const char* fmt_h, const char* fmt_d,
+                        std::size_t size) {
+  char buf[64];
+  if (k == 1) {
+    if (v > 24) v -= 24;
+    if (v < 0) v += 24;
+  }
+  buf[0] = ' ';
+  if (v < 0) {
+    buf[0] = '-';
+    v = -v;
+  }
+  if (!(v < 1e6)) {
+    // no sensible text for it; keep the field width and never convert it to int
+    std::snprintf(buf + 1, sizeof buf - 1, "%s", "**:**:**");
+  } else {
+    int h = static_cast<int>(v);
+    double f = 60 * (v - h);
+    int m = static_cast<int>(f);
+    double s = (f - m) * 60;
+    if (m == 60) {
+      m = 0;
+      h += 1;
+    }
+    std::snprintf(buf + 1, sizeof buf - 1, k == 1 ? fmt_h : fmt_d, h, m, s);
+    if (buf[7] == ' ') buf[7] = '0';
+    if (buf[8] == ' ') buf[8] = '0';
+    if (buf[7] == '6') {
+      buf[7] = '0';
+      char two[16];
+      std::snprintf(two, sizeof two, "%2.2d", m + 1);
+      buf[4] = two[0];
+      buf[5] = two[1];
+      if (buf[4] == '6') {
+        buf[4] = '0';
+        std::snprintf(two, sizeof two, "%2.2d", h + 1);
+        buf[1] = two[0];
+        buf[2] = two[1];
+      }
+      buf[3] = ':';
+      buf[6] = ':';
+    }
+  }
+  std::size_t n = std::strlen(buf);
+  if (n > size - 1) n = size - 1;
+  std::memcpy(text, buf, n);
+  text[n] = '\0';
+}
+
+}  // namespace
+
+void toms2(double v, char* text, int k) {
+  format_sexagesimal(v, text, k, "%2.2d:%2.2d:%6.3f", "%2.2d:%2.2d:%5.2f", toms2_size);
+}
+
+void toms1(double v, char* text, int k) {
+  format_sexagesimal(v, text, k, "%2.2d:%2.2d:%5.2f", "%2.2d:%2.2d:%4.1f", toms1_size);
+}
+
+}  // namespace astro
