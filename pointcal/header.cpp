@@ -4,6 +4,7 @@
 
 #include <astro/sexagesimal.h>
 #include <mosaic/files.h>
+#include <mosaic/pointfile.h>
 #include <mosaic/reduced.h>
 
 #include "pointcal.h"
@@ -28,7 +29,7 @@ bool read_head(pointcal& p, const std::string& name) {
 }
 
 bool write_par(const pointcal& p, const std::string& name, const std::string& dir) {
-  const std::string fin = dir + "/pointcal.par";
+  const std::string fin = mosaic::point_file(dir);
   namespace red = mosaic::red;
   const std::string text = name + "\n" + red::pointing_text(p.head, red::kRaObs) + " " +
                            red::pointing_text(p.head, red::kDecObs) + "\n";
@@ -38,7 +39,7 @@ bool write_par(const pointcal& p, const std::string& name, const std::string& di
 }
 
 void drop_par(const std::string& dir) {
-  const std::string fin = dir + "/pointcal.par";
+  const std::string fin = mosaic::point_file(dir);
   struct stat st;
   // Only a regular file is ours to remove; anything else refuses the new one with a message.
   if (lstat(fin.c_str(), &st) == 0 && S_ISREG(st.st_mode)) remove_file(fin);

@@ -2,12 +2,11 @@
 #include "starmap.h"
 
 #include <astro/sexagesimal.h>
-#include <mosaic/guard.h>
+#include <mosaic/pointfile.h>
 #include <mosaic/numbers.h>
 
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 
 namespace smap {
 
@@ -36,22 +35,18 @@ bool startup(starmap& p) {
     return false;
   }
   if (!p.tav) return true;
-  std::FILE* f = mosaic::fopen_regular("pointcal.par", "r");
-  if (!f) {
+  const auto lines = mosaic::read_point_file();
+  if (!lines) {
     std::printf("\npointcal.par not found!\n");
     return false;
   }
-  char line[2][256] = {};
-  bool ok = true;
-  for (auto& l : line) {
-    if (!std::fgets(l, sizeof l, f)) {
-      ok = false;
-      break;
-    }
-    l[std::strcspn(l, "\r\n")] = 0;
-    if (std::strlen(l) > charts::lab_max) ok = false;
+  // Each line as far as its end, a carriage return or a zero byte.
+  std::string line[2];
+  bool ok = lines->size() == 2;
+  for (std::size_t i = 0; ok && i < 2; ++i) {
+    line[i] = (*lines)[i].substr(0, (*lines)[i].find_first_of(std::string("\r\n\0", 3)));
+    if (line[i].size() > charts::lab_max) ok = false;
   }
-  std::fclose(f);
   if (!ok) {
     std::printf("\npointcal.par: two lines of at most 69 characters expected\n");
     return false;

@@ -1,6 +1,7 @@
 // Checked input, whole-or-nothing output, and programs started without a shell.
 #include <mosaic/files.h>
 #include <mosaic/guard.h>
+#include <mosaic/pointfile.h>
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -273,6 +274,36 @@ TEST_F(Files, SpawnTakesAnArgumentVectorNotAShell) {
   testing::internal::CaptureStderr();
   EXPECT_FALSE(mosaic::spawn_background({"no-such-program-here"}, "test"));
   EXPECT_NE(testing::internal::GetCapturedStderr(), "");
+}
+
+// The pointing file's first two lines as they stand, newlines kept; the readers judge them.
+TEST_F(Files, PointFileLines) {
+  using Lines = std::vector<std::string>;
+  struct {
+    std::string text;
+    Lines want;
+  } cases[] = {
+      {"e_2.fit\n5:30 30\n", {"e_2.fit\n", "5:30 30\n"}},
+      {"e_2.fit\n5:30 30\nmore\n", {"e_2.fit\n", "5:30 30\n"}},
+      {"e_2.fit\n5:30 30", {"e_2.fit\n", "5:30 30"}},
+      {"e_2.fit\n\n", {"e_2.fit\n", "\n"}},
+      {"e_2.fit\n", {"e_2.fit\n"}},
+      {"e_2.fit", {"e_2.fit"}},
+      {"", {}},
+      {std::string("a\r\0b\n", 5) + std::string(300, 'x'),
+       {std::string("a\r\0b\n", 5), std::string(300, 'x')}},
+  };
+  for (const auto& c : cases) {
+    write_file("pointcal.par", {c.text.begin(), c.text.end()});
+    const auto lines = mosaic::read_point_file();
+    ASSERT_TRUE(lines) << c.text;
+    EXPECT_EQ(*lines, c.want) << c.text;
+  }
+  ASSERT_EQ(mkdir("d", 0777), 0);
+  EXPECT_EQ(mosaic::point_file("d"), "d/pointcal.par");
+  EXPECT_FALSE(mosaic::read_point_file("d"));  // none there
+  ASSERT_EQ(mkfifo("d/pointcal.par", 0666), 0);
+  EXPECT_FALSE(mosaic::read_point_file("d"));  // refused without waiting
 }
 
 TEST(Image, LargeAndSmallBuffers) {
