@@ -32,9 +32,10 @@ void getstar(Astrofit& s, int& count) {
     // Looked at, not opened: a FIFO under the name would hold the run.
     if (access("default.sex", R_OK) == 0) copy = false;
   }
+  // Copies already the same are kept: every run would otherwise replace all three.
   if (copy)
     for (const char* name : files)
-      if (!mosaic::copy_file(s.confdir + "/" + name, name))
+      if (!mosaic::copy_file(s.confdir + "/" + name, name, true))
         throw Finish{"astrofit: cannot copy " + s.confdir + "/" + name +
                          " into the working directory; file left untouched\n",
                      1};
@@ -101,9 +102,9 @@ void take_sources(Astrofit& s, const std::vector<Source>& src) {
   for (int i = 0; i < m; ++i) mag[i] = kept[i].v;
   const std::vector<int> order = astro::exchange_order(mag);
 
-  s.starx.assign(MAXSTAR, 0);
-  s.stary.assign(MAXSTAR, 0);
-  s.starv.assign(MAXSTAR, 0);
+  s.starx.assign(m, 0);
+  s.stary.assign(m, 0);
+  s.starv.assign(m, 0);
   for (int i = 0; i < m; ++i) {
     const Source& q = kept[order[i]];
     double x = q.x, y = q.y;

@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -161,9 +162,34 @@ bool write_file(const std::string& name, std::string_view text) {
   return out.open(name) && out.write_all(text) && out.commit();
 }
 
-bool copy_file(const std::string& from, const std::string& to) {
+namespace {
+
+// Whether the regular file `to` (not a link) holds the bytes of the open file in
+// (read by position: in's reading position stays where it is).
+bool same_bytes(InFile& in, const std::string& to) {
+  struct stat st;
+  if (lstat(to.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  if (in.regular_size() != static_cast<long long>(st.st_size)) return false;
+  InFile old(to);
+  if (!old.ok() || old.regular_size() != in.regular_size()) return false;
+  std::vector<char> a(1 << 16), b(1 << 16);
+  bool same = true;
+  for (long long at = 0; same && at < in.regular_size();) {
+    const std::size_t n = static_cast<std::size_t>(
+        std::min<long long>(static_cast<long long>(a.size()), in.regular_size() - at));
+    same = in.read_at(a.data(), n, at) && old.read_at(b.data(), n, at) &&
+           std::memcmp(a.data(), b.data(), n) == 0;
+    at += static_cast<long long>(n);
+  }
+  return same;
+}
+
+}  // namespace
+
+bool copy_file(const std::string& from, const std::string& to, bool keep_same) {
   InFile in(from);
   if (!in.ok()) return false;
+  if (keep_same && same_bytes(in, to)) return true;
   OutFile out;
   if (!out.open(to)) return false;
   std::vector<char> buf(1 << 16);

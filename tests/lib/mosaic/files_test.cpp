@@ -246,6 +246,24 @@ TEST_F(Files, InputIsCheckedAndCopiedWhole) {
   EXPECT_FALSE(mosaic::copy_file("none", "copy.dat"));
   EXPECT_FALSE(mosaic::copy_file("dir", "copy.dat"));
   EXPECT_EQ(slurp("copy.dat"), "abc");
+
+  // Kept when it holds the same bytes (the same file, not a new one); replaced
+  // when it differs, even by length; a link is refused as before, same bytes or not.
+  auto inode = [](const char* name) {
+    struct stat st;
+    return stat(name, &st) == 0 ? st.st_ino : 0;
+  };
+  const auto kept = inode("copy.dat");
+  ASSERT_TRUE(mosaic::copy_file("in.dat", "copy.dat", true));
+  EXPECT_EQ(inode("copy.dat"), kept);
+  for (const std::vector<char>& old : {std::vector<char>{'a', 'b', 'x'}, {'a', 'b'}}) {
+    write_file("copy.dat", old);
+    ASSERT_TRUE(mosaic::copy_file("in.dat", "copy.dat", true));
+    EXPECT_EQ(slurp("copy.dat"), "abc");
+  }
+  fs::create_symlink("in.dat", "link.dat");
+  EXPECT_FALSE(mosaic::copy_file("in.dat", "link.dat", true));
+  EXPECT_TRUE(fs::is_symlink("link.dat"));
 }
 
 TEST_F(Files, SpawnTakesAnArgumentVectorNotAShell) {

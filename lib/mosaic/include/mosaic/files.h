@@ -120,8 +120,11 @@ class OutFile {
 bool write_file(const std::string& name, std::string_view text);
 
 // Copies the file from onto the file to in-process, through a temporary;
-// false (and to unchanged) when it could not be read or written whole.
-bool copy_file(const std::string& from, const std::string& to);
+// false (and to unchanged) when it could not be read or written whole. With
+// keep_same, a regular file to that already holds the same bytes is left as it
+// is (true): a file renamed over another is written out at once, which can
+// hold the rename for milliseconds on a busy disk.
+bool copy_file(const std::string& from, const std::string& to, bool keep_same = false);
 
 // ---- processes --------------------------------------------------------------
 
