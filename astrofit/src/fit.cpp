@@ -38,13 +38,19 @@ void predict(Astrofit& s, int nk, double* px, double* py) {
   }
 }
 
-static void size_lists(Astrofit& s) {
-  if (s.xx.size() == (size_t)MAXSTAR) return;
-  for (auto* v : {&s.xx, &s.yy, &s.vv, &s.gr, &s.gd, &s.wa, &s.wd}) v->assign(MAXSTAR, 0);
-  s.xy.assign(2 * MAXSTAR, 0);
-  s.xixn.assign(2 * MAXSTAR, 0);
-  s.xyw.assign(MAXSTAR, 0);
-  s.zz.assign(MAXSTAR, 0);
+// Room in the work lists for nc CCD stars and nk predictions, kept from call to
+// call: lists of the full capacity would be cleared for a few thousand stars.
+static void size_lists(Astrofit& s, int nc, int nk) {
+  auto room = [](auto& v, int n) {
+    if (v.size() < (size_t)n) v.resize(n);
+  };
+  for (auto* v : {&s.xx, &s.yy, &s.vv, &s.gr, &s.gd}) room(*v, nc);
+  room(s.wa, nk);
+  room(s.wd, nk);
+  room(s.xy, 2 * nc);
+  room(s.xixn, 2 * nc);
+  room(s.xyw, nc);
+  room(s.zz, nc);
 }
 
 // The first nc CCD stars copied into the work lists, none of them paired yet.
@@ -306,12 +312,12 @@ static int fit_with_rejection(Astrofit& s, int N, int m) {
 }
 
 int kgsc(Astrofit& s, int nmax) {
-  size_lists(s);
   int nc = s.nstar, nk = s.nstarmap;
   if (nmax > 0) {
     nc = std::min(nmax, s.nstar);
     nk = std::min(nmax, s.nstarmap);
   }
+  size_lists(s, nc, nk);
   std::printf("ccd_star:%d  starmap_star:%d\n", nc, nk);
   take_ccd_stars(s, nc);
   const int m = nc > nmax ? 10 : s.build.min_search;

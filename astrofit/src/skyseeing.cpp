@@ -1,4 +1,5 @@
 // Sky level and seeing of the frame.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <vector>
@@ -80,16 +81,27 @@ void sky_seeing(Astrofit& s) {
   if (s.sky == 0) s.sky = measure_sky(s);
 
   bool big = s.iturn == 8;
-  std::vector<short> width(s.nstar);
+  struct At {
+    int y0, x0, i;  // star i's pixel
+  };
+  std::vector<At> at(s.nstar);
   for (int i = 0; i < s.nstar; ++i) {
     int x0 = (int)(s.starx[i] + 0.5), y0 = (int)(s.stary[i] + 0.5);
     if (s.iturn <= 5) {
       x0 = s.n - x0;
       y0 = s.n - y0;
     }
-    float sx = profile_width(s, x0, y0, true, big);
-    float sy = profile_width(s, x0, y0, false, big);
-    width[i] = (short)to_int(0.5 + (sx + sy) / (big ? 8 : 16) * 2.355 * 100);
+    at[i] = {y0, x0, i};
+  }
+  // Worked out down the frame: the rows about a star are then mostly those
+  // about the last one, at hand in memory. The order changes no width.
+  std::sort(at.begin(), at.end(),
+            [](const At& a, const At& b) { return a.y0 != b.y0 ? a.y0 < b.y0 : a.i < b.i; });
+  std::vector<short> width(s.nstar);
+  for (const At& a : at) {
+    float sx = profile_width(s, a.x0, a.y0, true, big);
+    float sy = profile_width(s, a.x0, a.y0, false, big);
+    width[a.i] = (short)to_int(0.5 + (sx + sy) / (big ? 8 : 16) * 2.355 * 100);
   }
 
   int lo = big ? s.build.width_floor : 100;
