@@ -2,10 +2,11 @@
 // formatter of the cards, reports and charts.
 #include <astro/sexagesimal.h>
 
-#include <vector>
-#include <cmath>
+#include <pgc/sexagesimal.h>
+
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 namespace astro {
 
@@ -118,52 +119,17 @@ std::optional<Pointing> pointing_line(std::string_view line, std::string* why) {
 
 namespace {
 
-// Shared body of toms2 and toms1; the carry works on fixed text positions, so
-// both forms keep the seconds' tens at text[7].
-void format_sexagesimal(double v, char* text, int k, const char* fmt_h, const char* fmt_d,
-                        std::size_t size) {
-  char buf[64];
+// Shared body of toms2 and toms1: hours come into the day, then the steps
+// that pgf's toms_ takes too, in double precision, the units as wide as they
+// come; `decimals` of the seconds for hours, one fewer for degrees.
+void format_sexagesimal(double v, char* text, int k, int decimals, std::size_t size) {
   if (k == 1) {
     if (v > 24) v -= 24;
     if (v < 0) v += 24;
   }
-  buf[0] = ' ';
-  if (v < 0) {
-    buf[0] = '-';
-    v = -v;
-  }
-  if (!(v < 1e6)) {
-    // no sensible text for it; keep the field width and never convert it to int
-    std::snprintf(buf + 1, sizeof buf - 1, "%s", "**:**:**");
-  } else {
-    int h = static_cast<int>(v);
-    double f = 60 * (v - h);
-    int m = static_cast<int>(f);
-    double s = (f - m) * 60;
-    if (m == 60) {
-      m = 0;
-      h += 1;
-    }
-    std::snprintf(buf + 1, sizeof buf - 1, k == 1 ? fmt_h : fmt_d, h, m, s);
-    if (buf[7] == ' ') buf[7] = '0';
-    if (buf[8] == ' ') buf[8] = '0';
-    if (buf[7] == '6') {
-      buf[7] = '0';
-      char two[16];
-      std::snprintf(two, sizeof two, "%2.2d", m + 1);
-      buf[4] = two[0];
-      buf[5] = two[1];
-      if (buf[4] == '6') {
-        buf[4] = '0';
-        std::snprintf(two, sizeof two, "%2.2d", h + 1);
-        buf[1] = two[0];
-        buf[2] = two[1];
-      }
-      buf[3] = ':';
-      buf[6] = ':';
-    }
-  }
-  std::size_t n = std::strlen(buf);
+  const int d = k == 1 ? decimals : decimals - 1;
+  char buf[pgc::sexagesimal_buffer];
+  std::size_t n = pgc::sexagesimal_text(v, pgc::SexagesimalLayout{1, 2, d + 3, d, false, 1e6}, buf);
   if (n > size - 1) n = size - 1;
   std::memcpy(text, buf, n);
   text[n] = '\0';
@@ -171,12 +137,8 @@ void format_sexagesimal(double v, char* text, int k, const char* fmt_h, const ch
 
 }  // namespace
 
-void toms2(double v, char* text, int k) {
-  format_sexagesimal(v, text, k, "%2.2d:%2.2d:%6.3f", "%2.2d:%2.2d:%5.2f", toms2_size);
-}
+void toms2(double v, char* text, int k) { format_sexagesimal(v, text, k, 3, toms2_size); }
 
-void toms1(double v, char* text, int k) {
-  format_sexagesimal(v, text, k, "%2.2d:%2.2d:%5.2f", "%2.2d:%2.2d:%4.1f", toms1_size);
-}
+void toms1(double v, char* text, int k) { format_sexagesimal(v, text, k, 2, toms1_size); }
 
 }  // namespace astro

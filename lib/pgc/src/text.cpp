@@ -23,8 +23,11 @@ void ad_lb(float al4, float de4, float* pl, float* pb) {
   if (*pl < 0.0f) *pl = *pl + 360.0f;
 }
 
-// cc receives at most 12 bytes: a style-1 text of 100 units or more is cut
-// to its first 11 characters rather than run past the caller's buffer.
+// The first half's own sexagesimal text: tenths of a second rounded and
+// carried as integers, unlike astro's toms2 and pgf's toms_, which share the
+// steps of pgc/sexagesimal.h. cc receives at most 12 bytes: a style-1 text of
+// 100 units or more is cut to its first 11 characters rather than run past the
+// caller's buffer.
 void toms(float aa, char* cc, int k) {
   const bool neg = aa < 0.0f;
   float v = std::fabs(aa);

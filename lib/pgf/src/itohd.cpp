@@ -1,4 +1,7 @@
-// Parser of a typed position line "RA DEC [EPOCH]" for by-reference callers.
+// Parser of a typed position line "RA DEC [EPOCH]" for by-reference callers:
+// numbers read as a list-directed read takes them, in single precision, and a
+// failure reported by its result. The programs read sexagesimal text through
+// astro/sexagesimal.h, which this installed library cannot link.
 #include <pgf/pgf.h>
 
 #include <cctype>
