@@ -162,49 +162,60 @@ struct Pass {
 // The rejection's shortcut. A refit after one rejection moves the constants a
 // little; a pass then works out only the stars that may be the worst, from the
 // residuals of the last full pass (the reference). Invariant: with the tangent
-// point unchanged since the reference, star i's standard coordinates have
-// moved by at most move_i (radians), and its residual by at most
-// b_i = scale move_i (plus rounding room): the sky is no farther than the
-// tangent plane, and the RA difference is weighed with cos(A88), not the
-// star's own. So every residual r_i lies within rref_i -+ b_i, the worst is at
-// least floor = max(rref_i - b_i), and only the stars with rref_i + b_i >= floor
-// can be it (all stars of the largest residual among them, in order: the same
+// point unchanged since the reference, no star's standard coordinates have
+// moved by more than `far` (radians; the change of the constants is linear in
+// the pixel, so its largest effect is at a corner of the box that holds the
+// stars), and a residual by no more than b = scale far (plus rounding room):
+// the sky is no farther than the tangent plane, and the RA difference is
+// weighed with cos(A88), not the star's own. So every residual r_i lies within
+// rref_i -+ b, the worst is at least floor = max(rref_i - b), and only the
+// stars with rref_i + b >= floor can be it: the first ones in descending order
+// of rref (all stars of the largest residual among them, in order: the same
 // first one). The pass that ends the rejections works out all of them. Same
 // stars, same results.
 class Bounds {
  public:
-  explicit Bounds(int N) : rref_(N), move_(N) {}
+  // The box of the N stars of the fitted list.
+  Bounds(const Astrofit& s, int N) : rref_(N) {
+    for (int i = 0; i < N; ++i) {
+      x0_ = std::min(x0_, s.xx[i]);
+      x1_ = std::max(x1_, s.xx[i]);
+      y0_ = std::min(y0_, s.yy[i]);
+      y1_ = std::max(y1_, s.yy[i]);
+    }
+  }
 
   // The worst star when the bounds show it and its residual is beyond the
   // threshold; -1 when a full pass must decide.
   int worst_beyond(const Astrofit& s, int N, Residual& residual) {
     const auto& a = s.a8;
     if (!haveref_ || s.every_residual || aref_[6] != a[6] || aref_[7] != a[7]) return -1;
-    // How far each star can have moved, radians, and what that can do to its residual.
+    // How far any star can have moved, radians, and what that can do to its residual.
     double far = 0;
-    for (int i = 0; i < N; ++i) {
-      if (s.xyw[i] != 1) continue;
-      move_[i] =
-          std::fabs((a[0] - aref_[0]) * s.xx[i] + (a[2] - aref_[2]) * s.yy[i] + (a[4] - aref_[4])) +
-          std::fabs((a[1] - aref_[1]) * s.xx[i] + (a[3] - aref_[3]) * s.yy[i] + (a[5] - aref_[5]));
-      far = std::max(far, move_[i]);
-    }
+    for (double x : {x0_, x1_})
+      for (double y : {y0_, y1_})
+        far = std::max(
+            far, std::fabs((a[0] - aref_[0]) * x + (a[2] - aref_[2]) * y + (a[4] - aref_[4])) +
+                     std::fabs((a[1] - aref_[1]) * x + (a[3] - aref_[3]) * y + (a[5] - aref_[5])));
     const double dec = decmax_ + far;
     const double scale =
         dec < 1.4 ? 1.01 * 206264.80624709636 * std::max(1.0, residual.cos_dc() / std::cos(dec))
                   : HUGE_VAL;
-    if (!std::isfinite(scale)) return -1;
-    double floor = -HUGE_VAL;  // the worst residual is at least this
-    for (int i = 0; i < N; ++i) {
-      if (s.xyw[i] != 1) continue;
-      const double b = scale * move_[i] * 1.000001 + 1e-6 + 1e-9 * rref_[i];
-      floor = std::max(floor, rref_[i] - b);
-      move_[i] = rref_[i] + b;  // from here: the most the residual can be
-    }
+    if (!std::isfinite(far) || !std::isfinite(scale)) return -1;
+    const double b = scale * far * 1.000001 + 1e-6;
+    // rref_i -+ (b + 1e-9 rref_i) grows with rref_i: the floor is the largest
+    // residual's, and the stars that reach it come first in the order.
+    double floor = -HUGE_VAL;
     maybe_.clear();
-    for (int i = 0; i < N; ++i)
-      if (s.xyw[i] == 1 && move_[i] >= floor) maybe_.push_back(i);
-    if (maybe_.size() > (size_t)N / 8 + 8) return -1;
+    for (int i : order_) {
+      if (s.xyw[i] != 1) continue;
+      const double room = b + 1e-9 * rref_[i];
+      if (floor == -HUGE_VAL) floor = rref_[i] - room;
+      if (rref_[i] + room < floor) break;
+      maybe_.push_back(i);
+      if (maybe_.size() > (size_t)N / 8 + 8) return -1;
+    }
+    std::sort(maybe_.begin(), maybe_.end());
     int worst = -1;
     double big = 0;
     for (int i : maybe_) {
@@ -224,10 +235,12 @@ class Bounds {
     double sum = 0;
     haveref_ = true;
     decmax_ = 0;
+    order_.clear();
     for (int i = 0; i < N; ++i) {
       if (s.xyw[i] != 1) continue;
       double r = residual(i);
       rref_[i] = r;
+      order_.push_back(i);
       decmax_ = std::max(decmax_, std::fabs(residual.last_dec()));
       // a residual beyond 1000" bounds nothing: the next pass works out all again
       if (!(r < 1000)) haveref_ = false;
@@ -241,16 +254,19 @@ class Bounds {
     }
     aref_ = s.a8;
     p.mean = p.used ? sum / p.used : 0;
+    if (haveref_)
+      std::sort(order_.begin(), order_.end(), [&](int i, int k) { return rref_[i] > rref_[k]; });
     return p;
   }
 
  private:
   std::vector<double> rref_;      // residuals at the reference, arcsec
-  std::vector<double> move_;      // per star: how far it moved, then the most its residual can be
+  std::vector<int> order_;        // the used stars at the reference, largest residual first
   std::vector<int> maybe_;        // the stars that may be the worst
   std::array<double, 8> aref_{};  // constants of the reference
   bool haveref_ = false;          // the reference bounds the next pass
   double decmax_ = 0;             // largest |Dec| of the stars at the reference, radians
+  double x0_ = HUGE_VAL, x1_ = -HUGE_VAL, y0_ = HUGE_VAL, y1_ = -HUGE_VAL;  // box of the stars
 };
 
 // Moves the tangent point (A87, A88) to the sky position of the frame's centre
@@ -288,7 +304,7 @@ static int fit_rms(Astrofit& s, int used, double mean) {
 // looser). A convergence that refits has had a rejection since the last one,
 // so the loop ends. Returns the stars of the fit, 0 for none.
 static int fit_with_rejection(Astrofit& s, int N, int m) {
-  Bounds bounds(N);
+  Bounds bounds(s, N);
   int k = 0;
   for (;;) {
     if (N - k < m) return 0;
