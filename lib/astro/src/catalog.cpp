@@ -10,7 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
-#include <numeric>
+#include <utility>
 #include <vector>
 
 namespace astro {
@@ -151,6 +151,10 @@ namespace {
 class Counts {
  public:
   explicit Counts(int n) : t_(static_cast<std::size_t>(n) + 1, 0) {}
+  void all_once(int n) {  // every position 0..n-1 counted once
+    t_.resize(static_cast<std::size_t>(n) + 1);
+    for (std::size_t j = 1; j < t_.size(); ++j) t_[j] = static_cast<int>(j & (~j + 1));
+  }
   void add(int i, int v) {
     for (std::size_t j = static_cast<std::size_t>(i) + 1; j < t_.size(); j += j & (~j + 1))
       t_[j] += v;
@@ -188,19 +192,31 @@ class Counts {
 // final order.
 std::vector<int> exchange_order(std::span<const double> key) {
   const int n = static_cast<int>(key.size());
+  // Positions by key, equal keys in position order.
+  std::vector<std::pair<double, int>> sorted(static_cast<std::size_t>(n));
+  for (int i = 0; i < n; ++i) sorted[i] = {key[i], i};
+  std::sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) {
+    return a.first < b.first || (a.first == b.first && a.second < b.second);
+  });
   std::vector<int> by(static_cast<std::size_t>(n));
-  std::iota(by.begin(), by.end(), 0);
-  std::stable_sort(by.begin(), by.end(), [&](int a, int b) { return key[a] < key[b]; });
+  for (int i = 0; i < n; ++i) by[i] = sorted[i].second;
 
   std::vector<int> out;
   out.reserve(by.size());
   Counts smaller(n);  // positions of the values already placed
+  Counts free(0);
   std::vector<long> at;
   std::vector<int> slot;
   for (int g0 = 0; g0 < n;) {
     int g1 = g0;
-    while (g1 < n && key[by[g1]] == key[by[g0]]) ++g1;
+    while (g1 < n && sorted[g1].first == sorted[g0].first) ++g1;
     const int c = g1 - g0;
+    if (c == 1) {  // a value of its own stays where the smaller ones leave it
+      out.push_back(by[g0]);
+      smaller.add(by[g0], 1);
+      g0 = g1;
+      continue;
+    }
     // Insertions into the circular list: at[t] is the index before which
     // entry t goes; head is the index of the list's first entry.
     at.assign(static_cast<std::size_t>(c), 0);
@@ -214,8 +230,7 @@ std::vector<int> exchange_order(std::span<const double> key) {
     }
     head = (head + g0 - before) % c;  // the smaller entries after the last one
     // Final places of the insertions, latest first.
-    Counts free(c);
-    for (int i = 0; i < c; ++i) free.add(i, 1);
+    free.all_once(c);
     slot.assign(static_cast<std::size_t>(c), 0);
     for (int t = c - 1; t >= 0; --t) {
       int p = free.kth(static_cast<int>(at[t]));
