@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Runs interrupted by SIGINT, SIGTERM or SIGHUP at several points, sent to the program alone
 # (as a script's kill does) or to its whole process group (as the terminal does): ovred,
-# astrofit, pointcal and a chart leave no temporary, nothing of theirs still running, and their
-# inputs untouched. The verdict does not depend on timing: a run the signal reached ends by it;
-# one that finished first has finished whole.
+# astrofit, pointcal, a chart and focmark leave no temporary, nothing of theirs still running,
+# and their inputs untouched. The verdict does not depend on timing: a run the signal reached
+# ends by it; one that finished first has finished whole.
 set -u
 set -m # each run in a process group of its own, as from a terminal, and SIGINT not ignored
 PATH="$BIN:$PATH"
@@ -115,6 +115,19 @@ for c in "INT self tmp:chart.gif|starmap 5.5 30 30 chart.gif" \
     [ -s chart.gif ] || [ -s field.cat ] || fail "chart $c: produced, but no file"
   fi
   rm -f chart.gif field.cat
+done
+cd ..
+
+# focmark: interrupted while the extractor that srcxtr started runs, the signal reaches both
+# and srcxtr's catalogue goes with them.
+fresh
+synthsky focus --ccd 2 --out eocus.0067_2.fit --sequences 2 >/dev/null
+for c in "TERM self sex" "INT group sex"; do
+  read -r sig target point <<<"$c"
+  rm -f test.cat eocus.0067_2.dat
+  one "focmark $c" "$sig" "$target" "$point" focmark eocus.0067_2
+  grep -qs '^total:' run.out || [ ! -e eocus.0067_2.dat ] \
+    || fail "focmark $c: a mark list from an interrupted run"
 done
 cd ..
 
