@@ -2,6 +2,7 @@
 // the widest field of a generated sky, for the star chart (240') and the
 // u-band chart (120'): time per pass against a floor of reading the same
 // bytes, and the bytes read against the window's records.
+#include <astro/zonefile.h>
 #include <charts/chart.h>
 #include <charts/kernels.h>
 #include <charts/ucac.h>
@@ -108,8 +109,9 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::vector<std::int32_t> index(240 * 360), uindex(nuv::index_zones * nuv::index_bins);
-  if (!charts::read_index(dir + "/starmapindex2.unf", index) ||
-      !charts::read_index(dir + "/Uband_rx.225", uindex))
+  using astro::IndexRead, astro::ShortIndex;
+  if (astro::read_index(dir + "/starmapindex2.unf", index, ShortIndex::refuse) != IndexRead::ok ||
+      astro::read_index(dir + "/Uband_rx.225", uindex, ShortIndex::refuse) != IndexRead::ok)
     return 1;
   std::vector<std::string> ufiles, zfiles;
   for (int z = 220; z < 260; ++z) ufiles.push_back(nuv::zone_file_name(dir, z));

@@ -6,6 +6,7 @@
 
 #include <astro/sexagesimal.h>
 #include <astro/transforms.h>
+#include <astro/zonefile.h>
 
 #include <cmath>
 #include <cstdio>
@@ -140,7 +141,8 @@ int run(int argc, char** argv) {
     std::fflush(stdout);
     return shown ? 0 : 1;
   }
-  if (!charts::read_index(p->catdir + "/Uband_rx.225", p->starmapindex)) {
+  if (astro::read_index(p->catdir + "/Uband_rx.225", p->starmapindex,
+                        astro::ShortIndex::zero_fill) != astro::IndexRead::ok) {
     std::printf("\n\tnot found nuvmap data_base\n");
     return 1;
   }

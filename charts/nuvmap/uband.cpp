@@ -2,8 +2,7 @@
 #include "nuvmap.h"
 
 #include <astro/transforms.h>
-
-#include <charts/zonefile.h>
+#include <astro/zonefile.h>
 
 #include <cmath>
 #include <cstdio>
@@ -55,57 +54,29 @@ bool cat_starmap(int z, const charts::ChartFrame& f, double xlimag, double epoch
                  std::span<const std::int32_t> index, const std::string& catdir,
                  charts::StarList& s, charts::ReadStats* stats) {
   const std::int16_t code = limit_code(xlimag);
-  double lo = f.dn_a, hi = f.up_a;
-  if (lo > hi) hi += 24;
-  int b = static_cast<int>(15 * lo) - 1;
-  long first = 0;
+  astro::ZoneWindow w{f.dn_a, f.up_a};
+  if (w.lo > w.hi) w.hi += 24;
+  // the index runs zone after zone, 4-minute bins
+  int b = static_cast<int>(15 * w.lo) - 1;
   if (b >= 0 && b < index_bins && z >= 0 && z < index_zones)
-    first = index[static_cast<std::size_t>(z) * index_bins + b];
+    w.first = index[static_cast<std::size_t>(z) * index_bins + b];
   std::string path = zone_file_name(catdir, z);
   std::printf("%s: ", path.c_str());
-  charts::ZoneFile file;
-  if (!file.open(path, record_size)) {
-    std::printf("datafile not found! %s\n", path.c_str());
-    return false;
-  }
-  const long nrec = file.records();
-  // an entry outside the file cannot be a record of it: read from the start
-  if (first < 0 || first > nrec) first = 0;
-  long rec = file.first_not_below(first, lo, ra_hours);
-  int restarts = 0;
-  for (;;) {
-    if (rec >= nrec) {
-      // an empty file ends at once; a second restart only for a file not sorted
-      if (nrec == 0 || ++restarts > 2) break;
-      lo -= 24;
-      hi -= 24;
-      rec = 0;
-      continue;
-    }
-    const unsigned char* p = file.record(rec++);
-    if (!p) break;
-    Record r = decode(p);
-    double ra = r.ra < 0 ? r.ra + 24.0 : r.ra;
-    if (ra > hi) break;
-    if (ra < lo) continue;
+  auto visit = [&](const unsigned char* p, long, double ra) {
     if (stats) stats->bytes_in_ra += record_size;
+    Record r = decode(p);
     double dec = 8.0 * r.dec8;
-    if (dec < f.dn_d || dec > f.up_d) continue;
+    if (dec < f.dn_d || dec > f.up_d) return;
     if (stats) stats->bytes_in_window += record_size;
-    if (std::abs(static_cast<int>(r.code)) > code) continue;
+    if (std::abs(static_cast<int>(r.code)) > code) return;
     std::int16_t px, py;
-    if (!charts::i_star(&px, &py, ra, dec, f)) continue;
+    if (!charts::i_star(&px, &py, ra, dec, f)) return;
     if (epoch != 2000) astro::astprs2(ra, dec, 2000, &ra, &dec, epoch);
-    int i = s.n;
-    s.aa[i] = ra;
-    s.dd[i] = dec;
-    s.ee[i] = r.code;
-    s.mx[i] = px;
-    s.my[i] = py;
-    if (++s.n == static_cast<int>(s.capacity())) s.n = static_cast<int>(s.capacity()) - 1;
-  }
-  if (stats) stats->bytes_read += file.bytes_read;
-  return true;
+    // the last slot is a spare: the objects beyond the count's limit replace it uncounted
+    s.put(ra, dec, r.code, 0, px, py, s.capacity() - 1);
+  };
+  return astro::read_zone(path, record_size, w, astro::MissingZone::refuse, ra_hours, visit,
+                          stats ? &stats->bytes_read : nullptr);
 }
 
 bool read_uband(const charts::ChartFrame& f, double xlimag, double epoch,

@@ -3,7 +3,6 @@
 #include <charts/chart.h>
 
 #include <astro/transforms.h>
-#include <mosaic/guard.h>
 
 #include <algorithm>
 #include <cmath>
@@ -114,6 +113,18 @@ StarList::StarList(std::size_t capacity, bool numbers)
       mx(capacity),
       my(capacity) {}
 
+void StarList::put(double ra, double dec, std::int16_t e, std::int32_t number, std::int16_t x,
+                   std::int16_t y, std::size_t most) {
+  const std::size_t i = std::min(static_cast<std::size_t>(n), capacity() - 1);
+  aa[i] = ra;
+  dd[i] = dec;
+  ee[i] = e;
+  if (!no.empty()) no[i] = number;
+  mx[i] = x;
+  my[i] = y;
+  n = static_cast<int>(std::min(i + 1, most));
+}
+
 int nearest_star(const StarList& s, float x, float y) {
   float best = 10000;
   int k = -1;
@@ -145,15 +156,6 @@ bool fits_field(const std::string& text, std::size_t max) { return text.size() <
 }  // namespace charts
 
 namespace charts {
-
-bool read_index(const std::string& path, std::span<std::int32_t> index) {
-  std::FILE* f = mosaic::fopen_regular(path, "rb");
-  if (!f) return false;
-  std::size_t got = std::fread(index.data(), sizeof(std::int32_t), index.size(), f);
-  std::fclose(f);
-  std::fill(index.begin() + static_cast<std::ptrdiff_t>(got), index.end(), 0);
-  return true;
-}
 
 std::string read_answer(const char* prompt, std::size_t max) {
   for (;;) {

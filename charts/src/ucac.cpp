@@ -4,8 +4,7 @@
 #include <astro/catalog.h>
 #include <astro/sexagesimal.h>
 #include <astro/transforms.h>
-
-#include <charts/zonefile.h>
+#include <astro/zonefile.h>
 
 #include <cmath>
 #include <cstdio>
@@ -13,91 +12,37 @@
 
 namespace charts {
 
-namespace {
-
-constexpr double mas_per_deg = 3600000.0;
-
-double ra_hours(const unsigned char* p) {
-  return astro::decode_zone_record(p).ra_mas / mas_per_deg / 15;
-}
-
-// Appends at the count, or replaces the last entry once the list is full.
-int slot_of(StarList& s) {
-  int k = s.n;
-  if (static_cast<std::size_t>(k) >= s.capacity()) k = static_cast<int>(s.capacity()) - 1;
-  return k;
-}
-
-}  // namespace
-
 bool cat_starmap(int z, const ChartFrame& f, const UcacQuery& q, StarList& s, ReadStats* stats) {
-  double lo = f.dn_a, hi = f.up_a;
-  if (lo > hi) hi += 24;
-  const bool polar = f.up_d > 87 || f.dn_d < -87;
-  std::string path = astro::zone_file_name(q.catdir, z);
-  ZoneFile file;
-  if (!file.open(path, astro::zone_record_size)) {
-    std::printf("datafile not found! %s\n", path.c_str());
-    return false;
-  }
-  const long nrec = file.records();
-  long first = 0;
-  int k = static_cast<int>(10 * lo) - 1;
-  if (!polar && k >= 0 && k < astro::zone_ra_bins) {
-    std::size_t at = static_cast<std::size_t>(k) * astro::zone_count + (z - 1);
-    if (at < q.index.size()) first = q.index[at];
-    // an entry outside the file cannot be a record of it: read from the start
-    if (first < 0 || first > nrec) first = 0;
-  }
-  // the zone is sorted: skip the records of the bin below the window unread
-  long rec = polar ? 0 : file.first_not_below(first, lo, ra_hours);
+  astro::ZoneWindow w{f.dn_a, f.up_a};
+  if (w.lo > w.hi) w.hi += 24;
+  // a window reaching beyond 87 degrees reads whole files, every right ascension
+  if (f.up_d > 87 || f.dn_d < -87)
+    w = {-HUGE_VAL, HUGE_VAL};
+  else
+    w.first = astro::zone_start(q.index, z, w.lo);
   // The motion carries a star to the observation epoch when one is set, else to
   // the chart epoch.
   const double years = q.obs_epoch > 2000 ? q.obs_epoch - 2000 : q.epoch - 2000;
-  int restarts = 0;
-
-  for (;;) {
-    if (rec >= nrec) {
-      // an empty zone has nothing to restart into; a second restart would
-      // only happen for a file that is not sorted
-      if (polar || nrec == 0 || ++restarts > 2) break;
-      lo -= 24;
-      hi -= 24;
-      rec = 0;
-      continue;
-    }
-    const unsigned char* p = file.record(rec);
-    if (!p) break;
-    ++rec;  // the record number, counted from 1
-    astro::ZoneRecord r = astro::decode_zone_record(p);
-    double ra = r.ra_mas / mas_per_deg / 15;
-    if (!polar) {
-      if (ra > hi) break;
-      if (ra < lo) continue;
-    }
+  auto visit = [&](const unsigned char* p, long rec, double ra) {
     if (stats) stats->bytes_in_ra += astro::zone_record_size;
-    double dec = (r.spd_mas - 90 * mas_per_deg) / mas_per_deg;
-    if (dec < f.dn_d || dec > f.up_d) continue;
+    astro::ZoneRecord r = astro::decode_zone_record(p);
+    double dec = r.dec_deg();
+    if (dec < f.dn_d || dec > f.up_d) return;
     if (stats) stats->bytes_in_window += astro::zone_record_size;
     double mag = std::fabs(0.001 * r.mag);
-    if (mag > q.xlimag) continue;
+    if (mag > q.xlimag) return;
     std::int16_t px, py;
-    if (!i_star(&px, &py, ra, dec, f)) continue;
+    if (!i_star(&px, &py, ra, dec, f)) return;
     // The motions are those of the catalogue's J2000 frame: applied before any precession.
     if (years != 0 && (r.pmra || r.pmdec))
       astro::move_star(ra, dec, years * 0.1 * r.pmra, years * 0.1 * r.pmdec);
     if (q.epoch != 2000) astro::astprs2(ra, dec, 2000, &ra, &dec, q.epoch);
-    int i = slot_of(s);
-    s.aa[i] = ra;
-    s.dd[i] = dec;
-    s.ee[i] = r.mag;
-    s.no[i] = static_cast<std::int32_t>(z * 1000000L + rec);
-    s.mx[i] = px;
-    s.my[i] = py;
-    s.n = i + 1;
-  }
-  if (stats) stats->bytes_read += file.bytes_read;
-  return true;
+    // once the list is full every further star replaces its last entry
+    s.put(ra, dec, r.mag, static_cast<std::int32_t>(z * 1000000L + rec), px, py, s.capacity());
+  };
+  return astro::read_zone(astro::zone_file_name(q.catdir, z), astro::zone_record_size, w,
+                          astro::MissingZone::refuse, astro::zone_record_ra, visit,
+                          stats ? &stats->bytes_read : nullptr);
 }
 
 bool read_ucac(const ChartFrame& f, const UcacQuery& q, StarList& s, ReadStats* stats) {

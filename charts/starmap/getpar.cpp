@@ -2,6 +2,7 @@
 #include "starmap.h"
 
 #include <astro/sexagesimal.h>
+#include <astro/zonefile.h>
 #include <mosaic/pointfile.h>
 #include <mosaic/numbers.h>
 
@@ -24,7 +25,10 @@ void banner() {
 }
 
 bool startup(starmap& p) {
-  if (!charts::read_index(p.catdir + "/starmapindex2.unf", p.starmapindex)) {
+  // Entries that a short index lacks are 0: those zones are read from their
+  // start, to the same chart.
+  if (astro::read_index(p.catdir + "/starmapindex2.unf", p.starmapindex,
+                        astro::ShortIndex::zero_fill) != astro::IndexRead::ok) {
     std::printf("\n\t starmapindex2.unf not found!");
     std::printf("\n\t Link the catalogue folder into place:");
     std::printf("\n\t     ln -s <UCAC3 folder> %s", p.catdir.c_str());

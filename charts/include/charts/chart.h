@@ -61,6 +61,11 @@ struct StarList {
   int n = 0;                     // count (nstarmap)
   StarList(std::size_t capacity, bool numbers);
   std::size_t capacity() const { return aa.size(); }
+  // Stores an entry in the slot of the count, or in the last slot once the
+  // list is full (each further entry then replaces it); the count grows up to
+  // most (the capacity, or one less where the last slot is a spare).
+  void put(double ra, double dec, std::int16_t e, std::int32_t number, std::int16_t x,
+           std::int16_t y, std::size_t most);
 };
 
 // Bytes a chart pass asked of the zone files, and bytes of the records that
@@ -88,12 +93,6 @@ bool fits_field(const std::string& text, std::size_t max);
 }  // namespace charts
 
 namespace charts {
-
-// read_index
-//   Given:    path of a zone index (32-bit counts, host order)
-//   Returned: index filled; entries beyond a short file are 0 (the zone is
-//             then read from its start); false when the file cannot be opened
-bool read_index(const std::string& path, std::span<std::int32_t> index);
 
 // read_answer
 //   Given:    max  longest answer taken

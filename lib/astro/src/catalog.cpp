@@ -1,7 +1,7 @@
 // Catalogue window: zone index and zone files read into the catalogue star list.
 #include <astro/catalog.h>
 #include <astro/transforms.h>
-#include <mosaic/guard.h>
+#include <astro/zonefile.h>
 
 #include <algorithm>
 #include <cmath>
@@ -9,18 +9,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <memory>
 #include <utility>
 #include <vector>
 
 namespace astro {
 
 namespace {
-
-struct FileCloser {
-  void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
 
 constexpr double mas_per_deg = 3600000.0;
 
@@ -67,82 +61,55 @@ bool read_zone_index(const std::string& catdir, std::span<std::int32_t> starmapi
     return false;
   }
   std::string path = catalog_path(catdir, "starmapindex2.unf");
-  File f(mosaic::fopen_regular(path, "rb"));
-  if (!f) {
-    std::printf("%s not found !\n", path.c_str());
-    return false;
+  // A short index would leave the zones' starts unknown: the installation is broken.
+  switch (read_index(path, starmapindex.first(zone_index_size), ShortIndex::refuse)) {
+    case IndexRead::ok: return true;
+    case IndexRead::missing: std::printf("%s not found !\n", path.c_str()); return false;
+    case IndexRead::short_file: std::printf("%s is too short !\n", path.c_str()); return false;
   }
-  if (std::fread(starmapindex.data(), sizeof(std::int32_t), zone_index_size, f.get()) !=
-      static_cast<std::size_t>(zone_index_size)) {
-    std::printf("%s is too short !\n", path.c_str());
-    return false;
-  }
-  return true;
+  return false;
+}
+
+long zone_start(std::span<const std::int32_t> starmapindex, int z, double lo) {
+  const double bin = std::floor(10 * lo) - 1;
+  if (!(bin >= 0 && bin < zone_ra_bins) || z < 1 || z > zone_count) return 0;
+  std::size_t at = static_cast<std::size_t>(bin) * zone_count + (z - 1);
+  return at < starmapindex.size() ? starmapindex[at] : 0;
+}
+
+double zone_record_ra(const unsigned char* p) {
+  ZoneRecord r{};
+  std::memcpy(&r.ra_mas, p, 4);
+  return r.ra_hours();
 }
 
 void cat_starmap(int z, const CatWindow& win, double epoch,
                  std::span<const std::int32_t> starmapindex, const std::string& catdir,
                  CatalogList& list) {
   if (z < 1 || z > zone_count) return;
-  double lo = win.dn_a, hi = win.up_a;
-  if (lo > hi) hi += 24;
-  // The whole circle is read once; a second reading would repeat stars at 0 h.
-  bool whole = hi - lo >= 24;
-
-  File f(mosaic::fopen_regular(zone_file_name(catdir, z), "rb"));
-  if (!f) return;  // a zone without a file holds no stars
-  long nrec = 0;
-  if (std::fseek(f.get(), 0, SEEK_END) == 0) nrec = std::ftell(f.get()) / zone_record_size;
-  if (nrec <= 0) return;
-
-  long first = 0;
-  double bin = std::floor(10 * lo);
-  if (bin >= 1 && bin <= zone_ra_bins) {
-    std::size_t at = static_cast<std::size_t>(bin - 1) * zone_count + (z - 1);
-    if (at < starmapindex.size()) {
-      long entry = starmapindex[at];
-      // an entry beyond the file would skip stars or read nothing: start at the top
-      if (entry >= 0 && entry <= nrec) first = entry;
-    }
-  }
-
+  ZoneWindow w{win.dn_a, win.up_a};
+  if (w.lo > w.hi) w.hi += 24;
+  w.first = zone_start(starmapindex, z, w.lo);
   const std::size_t keep = std::min<std::size_t>(starmap_keep, list.capacity());
   const double t = epoch - 2000;
-  std::vector<unsigned char> buf(4096 * zone_record_size);
-
-  // One reading from record `from`; false once a record lies beyond hi.
-  auto read_from = [&](long from, double lo, double hi) -> bool {
-    if (std::fseek(f.get(), from * zone_record_size, SEEK_SET) != 0) return true;
-    long recno = from;
-    for (;;) {
-      std::size_t got = std::fread(buf.data(), zone_record_size, 4096, f.get());
-      if (got == 0) return true;
-      for (std::size_t i = 0; i < got; ++i) {
-        ++recno;
-        ZoneRecord r = decode_zone_record(buf.data() + i * zone_record_size);
-        double ra = r.ra_mas / mas_per_deg / 15;
-        if (ra > hi) return false;
-        if (ra < lo) continue;
-        double dec = (r.spd_mas - 90 * mas_per_deg) / mas_per_deg;
-        if (dec < win.dn_d || dec > win.up_d) continue;
-        if (t != 0 && (r.pmra || r.pmdec)) move_star(ra, dec, t * 0.1 * r.pmra, t * 0.1 * r.pmdec);
-        std::size_t n = static_cast<std::size_t>(list.nstarmap);
-        if (n >= keep) continue;
-        list.aa[n] = ra;
-        list.dd[n] = dec;
-        list.ee[n] = r.mag;
-        list.pr2[n] = r.pmra;
-        list.pd2[n] = r.pmdec;
-        list.uno[n] = static_cast<std::int32_t>(z * 1000000L + recno);
-        list.nstarmap = static_cast<int>(n + 1);
-      }
-    }
+  auto visit = [&](const unsigned char* p, long recno, double ra) {
+    ZoneRecord r = decode_zone_record(p);
+    double dec = r.dec_deg();
+    if (dec < win.dn_d || dec > win.up_d) return;
+    std::size_t n = static_cast<std::size_t>(list.nstarmap);
+    if (n >= keep) return;
+    if (t != 0 && (r.pmra || r.pmdec)) move_star(ra, dec, t * 0.1 * r.pmra, t * 0.1 * r.pmdec);
+    list.aa[n] = ra;
+    list.dd[n] = dec;
+    list.ee[n] = r.mag;
+    list.pr2[n] = r.pmra;
+    list.pd2[n] = r.pmdec;
+    list.uno[n] = static_cast<std::int32_t>(z * 1000000L + recno);
+    list.nstarmap = static_cast<int>(n + 1);
   };
-
-  if (!read_from(first, lo, hi)) return;
-  if (whole) return;
-  // the part of a window that crosses 0 h
-  read_from(0, lo - 24, hi - 24);
+  // a zone without a file holds no stars
+  read_zone(zone_file_name(catdir, z), zone_record_size, w, MissingZone::empty, zone_record_ra,
+            visit);
 }
 
 namespace {

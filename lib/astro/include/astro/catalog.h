@@ -23,6 +23,8 @@ struct ZoneRecord {
   std::int16_t mag;      // millimagnitudes (its sign is an object class in the charts)
   std::int16_t pmra;     // proper motion in RA on the sky, 0.1 mas per year
   std::int16_t pmdec;    // proper motion in Dec, 0.1 mas per year
+  double ra_hours() const { return ra_mas / 3600000.0 / 15; }
+  double dec_deg() const { return (spd_mas - 90 * 3600000.0) / 3600000.0; }
 };
 
 // Decodes one 14-byte record.
@@ -39,6 +41,15 @@ void move_star(double& ra, double& dec, double east_mas, double north_mas);
 
 // Path of zone z's file in catdir ("u%03d").
 std::string zone_file_name(const std::string& catdir, int z);
+
+// Right ascension of a record in hours: the zone files' sort key.
+double zone_record_ra(const unsigned char* p);
+
+// zone_start
+//   Given:    starmapindex, z  zone (1-360), lo  a window's lower right ascension
+//   Returned: the index entry of lo's 0.1-hour bin in zone z: the records that
+//             lie below that bin; 0 for the first bin or outside the index
+long zone_start(std::span<const std::int32_t> starmapindex, int z, double lo);
 
 // Catalogue window in hours and degrees. dn_a > up_a means it crosses 0 h;
 // dn_a = 0, up_a = 24 is the whole circle (a window reaching a pole).
@@ -75,7 +86,7 @@ std::vector<int> exchange_order(std::span<const double> key);
 //   Given:    catdir  folder of the catalogue
 //   Returned: starmapindex  86400 entries, row b (RA bin) of 360 zones
 //             true on success; false with a message when the index is missing
-//             or short
+//             or short (read_index with ShortIndex::refuse)
 bool read_zone_index(const std::string& catdir, std::span<std::int32_t> starmapindex);
 
 // fgsc
@@ -98,9 +109,9 @@ bool fgsc(double ra, double dec, double w, int ccdno, int idate, double epoch,
 //   Given:    z  zone number (1-360); win, epoch, starmapindex, catdir as above
 //   Returned: list  the window's stars of zone z appended (unordered)
 //   Notes:    the proper motions carry each star from 2000 to epoch
-//             (move_star). A missing zone file counts as empty; an index entry
-//             outside the file's records is not used (the zone is then read
-//             from its start).
+//             (move_star). A missing zone file counts as empty
+//             (MissingZone::empty of read_zone); an index entry outside the
+//             file's records is not used (the zone is then read from its start).
 void cat_starmap(int z, const CatWindow& win, double epoch,
                  std::span<const std::int32_t> starmapindex, const std::string& catdir,
                  CatalogList& list);
