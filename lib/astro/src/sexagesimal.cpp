@@ -66,7 +66,7 @@ std::optional<double> parse_sexagesimal(std::string_view text) {
   const auto d = unsigned_number(field[0]), m = unsigned_number(field[1]);
   const auto sec = n == 3 ? unsigned_number(field[2]) : std::optional<double>(0);
   if (!d || !m || !sec || *m >= 60 || *sec >= 60) return std::nullopt;
-  return sign * (*d + *m / 60 + *sec / 3600);
+  return sign * pgc::sexagesimal_value(*d, *m, *sec);
 }
 
 CardFields card_fields(std::string_view text, int digits) {

@@ -1,8 +1,10 @@
 // Parser of a typed position line "RA DEC [EPOCH]" for by-reference callers:
 // numbers read as a list-directed read takes them, in single precision, and a
 // failure reported by its result. The programs read sexagesimal text through
-// astro/sexagesimal.h, which this installed library cannot link.
+// astro/sexagesimal.h, which this installed library cannot link; the value of
+// the fields is the rule both take from pgc/sexagesimal.h.
 #include <pgf/pgf.h>
+#include <pgc/sexagesimal.h>
 
 #include <cctype>
 #include <cmath>
@@ -94,7 +96,7 @@ extern "C" int itohd_(const char *str, float *alpha, float *delta, float *epoch,
     if (w[i] == ':') w[i] = ',';
   float hms[3] = {0, 0, 0};
   if (!read_list(w, 3, hms)) return fail();
-  *alpha = hms[0] + hms[1] / 60.0f + hms[2] / 3600.0f;
+  *alpha = pgc::sexagesimal_value(hms[0], hms[1], hms[2]);
 
   size_t q = 0;
   for (size_t j = p + 1; j <= p + 6 && j <= len; ++j)
@@ -112,7 +114,7 @@ extern "C" int itohd_(const char *str, float *alpha, float *delta, float *epoch,
     if (w[i] == ':') w[i] = ',';
   float dms[3] = {0, 0, 0};
   if (!read_list(w.substr(0, p2), 3, dms)) return fail();
-  float d = std::fabs(dms[0]) + dms[1] / 60.0f + dms[2] / 3600.0f;
+  float d = pgc::sexagesimal_value(std::fabs(dms[0]), dms[1], dms[2]);
   // The sign of "-00:30:00" lives only in the text.
   if (line.find('-') != std::string::npos) d = -d;
   *delta = d;

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include <mosaic/numbers.h>
+#include <pgc/sexagesimal.h>
 
 namespace astro {
 
@@ -45,7 +46,7 @@ struct CardFields {
   int n = 0;
   int d = 0, m = 0;
   double s = 0;
-  double value() const { return d + m / 60.0 + s / 3600.0; }
+  double value() const { return pgc::sexagesimal_value<double>(d, m, s); }
 };
 
 // card_fields

@@ -1,8 +1,9 @@
-// The steps of the sexagesimal formatters, in the precision of the caller: the
-// by-reference toms_ of the second half works in single precision, astro's
-// toms2 and toms1 (astro/sexagesimal.h) in double. Inline, so that the second
-// half, which links nothing of the first, takes it as a header. pgc's own toms
-// rounds tenths of a second with integer carries and is not one of them.
+// The rules of sexagesimal text that the by-reference second half shares with
+// astro (astro/sexagesimal.h), in the precision of the caller: the value of
+// units, minutes and seconds, and the steps of the formatters (pgf's toms_ in
+// single precision, astro's toms2 and toms1 in double). Inline, so that the
+// second half, which links nothing of the first, takes it as a header. pgc's
+// own toms rounds tenths of a second with integer carries and is not one of them.
 #pragma once
 
 #include <cstddef>
@@ -10,6 +11,12 @@
 #include <cstring>
 
 namespace pgc {
+
+// The value of units, minutes and seconds (fields of one sign).
+template <class T>
+T sexagesimal_value(T units, T minutes, T seconds) {
+  return units + minutes / T(60) + seconds / T(3600);
+}
 
 // Where the fields of a text stand: the sign at text[0], the units from
 // text[units_at] in units_width characters (at least two digits; a field from
