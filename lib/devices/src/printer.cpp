@@ -2,14 +2,12 @@
 #include "printer.h"
 
 #include <devices/drivers.h>
-#include <mosaic/guard.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <new>
-#include <unistd.h>
 
 namespace devices {
 
@@ -25,37 +23,22 @@ void put_field(char *chr, std::size_t chr_len, const char *text, std::size_t n) 
 bool PlotFile::create(const std::string &name) {
   discard();
   name_ = name;
-  tmp_ = name + ".XXXXXX";
-  if (!mosaic::replaceable(name)) return false;
-  int fd = mosaic::temp_create(tmp_);
-  if (fd < 0) return false;
-  fp_ = ::fdopen(fd, "wb");
-  if (!fp_) {
-    ::close(fd);
-    mosaic::temp_drop(tmp_);
-    return false;
-  }
-  ok_ = true;
-  return true;
+  if (out_.open(name)) fp_ = out_.stream();
+  if (!fp_) out_.drop();
+  return fp_ != nullptr;
 }
 
 bool PlotFile::commit() {
   if (!fp_) return false;
-  bool ok = ok_;
-  if (std::fclose(fp_) != 0) ok = false;
   fp_ = nullptr;
-  if (!ok) {
-    mosaic::temp_drop(tmp_);
-    return false;
-  }
-  return mosaic::temp_commit(tmp_, name_);
+  const bool ok = out_.commit();
+  out_.drop();
+  return ok;
 }
 
 void PlotFile::discard() {
-  if (!fp_) return;
-  std::fclose(fp_);
   fp_ = nullptr;
-  mosaic::temp_drop(tmp_);
+  out_.drop();
 }
 
 namespace {

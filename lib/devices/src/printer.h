@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <mosaic/outfile.h>
+
 namespace devices {
 
 // Nearest integer, halves away from zero, of a single-precision value.
@@ -32,27 +34,27 @@ inline void answer(float *rbuf, int *nbuf, std::initializer_list<float> v) {
 extern const int halftone_across[18];
 extern const int halftone_along[18];
 
-// A plot file written under a temporary name in the same folder and put
-// under its own name only when it is complete.
+// A plot file: the system's one output writer (mosaic::OutFile, which puts it
+// under its own name only when it is complete) as a stream, open between
+// create() and commit() or discard().
 class PlotFile {
  public:
-  ~PlotFile() { discard(); }
   bool create(const std::string &name);
   std::FILE *fp() const { return fp_; }
   void write(const void *p, std::size_t n) {
-    if (fp_ && n && std::fwrite(p, 1, n, fp_) != n) ok_ = false;
+    if (fp_) out_.write_all(p, n);
   }
   void puts(const char *s) { write(s, std::char_traits<char>::length(s)); }
-  void fail() { ok_ = false; }
+  void fail() { out_.fail(); }
   // Closes and renames; false (and nothing under the name) on a write error.
   bool commit();
   void discard();
   const std::string &name() const { return name_; }
 
  private:
-  std::FILE *fp_ = nullptr;
-  std::string name_, tmp_;
-  bool ok_ = true;
+  mosaic::OutFile out_;
+  std::FILE *fp_ = nullptr;  // out_'s stream while open
+  std::string name_;
 };
 
 // One printer device. Its bitmap holds one bit per dot, 8 dots a byte with

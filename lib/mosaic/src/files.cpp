@@ -2,7 +2,6 @@
 #include <mosaic/files.h>
 
 #include <mosaic/guard.h>
-#include <mosaic/names.h>
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -98,63 +97,6 @@ bool InFile::same_file(const std::string& other) const {
   struct stat a, b;
   if (fd_ < 0 || fstat(fd_, &a) != 0 || stat(other.c_str(), &b) != 0) return false;
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
-
-OutFile::~OutFile() {
-  if (fd_ >= 0) ::close(fd_);
-  if (!tmp_.empty()) temp_drop(tmp_);
-}
-
-bool OutFile::open(const std::string& final_name, bool drop_old) {
-  final_ = final_name;
-  drop_old_ = drop_old;
-  // Refused before any work is spent on it; looked at again on commit.
-  if (!replaceable(final_name)) {
-    failed_ = true;
-    return false;
-  }
-  const std::size_t b = base_offset(final_name);
-  std::string tmpl = final_name.substr(0, b) + "." + final_name.substr(b) + ".tmp.XXXXXX";
-  fd_ = temp_create(tmpl);
-  if (fd_ < 0) {
-    failed_ = true;
-    return false;
-  }
-  tmp_ = tmpl;
-  return true;
-}
-
-bool OutFile::write_all(const void* p, std::size_t n) {
-  if (fd_ < 0 || failed_) return false;
-  auto* q = static_cast<const char*>(p);
-  while (n > 0) {
-    ssize_t put = ::write(fd_, q, n > (1u << 30) ? (1u << 30) : n);
-    if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) {
-      failed_ = true;
-      return false;
-    }
-    q += put;
-    n -= static_cast<std::size_t>(put);
-  }
-  return true;
-}
-
-bool OutFile::commit() {
-  if (fd_ < 0 || failed_) return false;
-  const std::string tmp = std::move(tmp_);
-  tmp_.clear();
-  int rc = ::close(fd_);
-  fd_ = -1;
-  if (rc != 0) {
-    temp_drop(tmp);
-    return false;
-  }
-  if (drop_old_) {
-    struct stat st;
-    if (lstat(final_.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::unlink(final_.c_str());
-  }
-  return temp_commit(tmp, final_);
 }
 
 bool write_file(const std::string& name, std::string_view text) {

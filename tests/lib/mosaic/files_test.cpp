@@ -90,6 +90,34 @@ TEST_F(Files, OutputAppearsOnlyOnCommit) {
   EXPECT_FALSE(mosaic::write_file("nowhere/out.fit", "x"));
 }
 
+// The stream form the plot devices write through: a failed or dropped output
+// leaves the old file and no temporary, and the writer opens again.
+TEST_F(Files, StreamedOutputWholeOrNothing) {
+  write_file("p.ps", {'o', 'l', 'd'});
+  mosaic::OutFile out;
+  ASSERT_TRUE(out.open("p.ps"));
+  std::fputs("half", out.stream());
+  out.fail();
+  EXPECT_FALSE(out.commit());
+  out.drop();
+  EXPECT_EQ(entries(), 1);
+  EXPECT_EQ(slurp("p.ps"), "old");
+  ASSERT_TRUE(out.open("p.ps"));
+  std::fputs("pa", out.stream());
+  ASSERT_TRUE(out.write_all("ge"));  // after the stream's own bytes
+  ASSERT_TRUE(out.open("q.ps"));     // the open one dropped first
+  ASSERT_TRUE(out.write_all("q"));
+  ASSERT_TRUE(out.commit());
+  EXPECT_EQ(slurp("p.ps"), "old");
+  EXPECT_EQ(slurp("q.ps"), "q");
+  ASSERT_TRUE(out.open("p.ps"));
+  std::fputs("pa", out.stream());
+  ASSERT_TRUE(out.write_all("ge"));
+  ASSERT_TRUE(out.commit());
+  EXPECT_EQ(slurp("p.ps"), "page");
+  EXPECT_FALSE(temporary_left());
+}
+
 TEST_F(Files, OutputsNeverReplaceWhatIsNotARegularFile) {
   write_file("target", {'k', 'e', 'p', 't'});
   for (const Odd& o : odd_names) {

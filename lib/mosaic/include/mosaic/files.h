@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include <mosaic/outfile.h>
+
 namespace mosaic {
 
 // ---- image buffers ------------------------------------------------------------
@@ -89,31 +91,6 @@ class InFile {
 
  private:
   int fd_ = -1;
-};
-
-// An output written under a temporary name in the folder of its final name
-// (".<own name>.tmp.XXXXXX") and renamed onto it only by commit(); dropped if
-// never committed. The file gets the mode a plain create would give it.
-class OutFile {
- public:
-  OutFile() = default;
-  ~OutFile();
-  OutFile(const OutFile&) = delete;
-  OutFile& operator=(const OutFile&) = delete;
-  // drop_old: commit() removes an old file of the name before the rename, so
-  // that the file system does not push a whole new image to disk first (for
-  // large outputs; small ones keep the old file until the rename replaces it).
-  bool open(const std::string& final_name, bool drop_old = false);
-  bool write_all(const void* p, std::size_t n);
-  bool write_all(std::string_view text) { return write_all(text.data(), text.size()); }
-  // Closes and renames; false (and nothing under the final name) on any failure.
-  bool commit();
-
- private:
-  std::string final_, tmp_;
-  int fd_ = -1;
-  bool failed_ = false;
-  bool drop_old_ = false;
 };
 
 // The whole text written to name through a temporary; false when not written.
