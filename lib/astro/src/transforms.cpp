@@ -1,4 +1,7 @@
-// Dates, precession, gnomonic projection, plate inversion.
+// Dates, precession, gnomonic projection, plate inversion, in double
+// precision. pgf's by-reference twins differ: astprs_, standc_ and astand_ work
+// in single precision (pgf/src/precess.cpp, project.cpp), astrox_ stores its
+// matrix row after row, and xytoad_ (pgf/src/plate.cpp) tests the determinant.
 #include <astro/transforms.h>
 
 #include <cmath>

@@ -1,5 +1,7 @@
 // Least-squares linear plate solution, its solver, the inverse of the
-// plate constants and the radial distortion correction.
+// plate constants and the radial distortion correction. xytoad_ is the
+// by-reference twin of astro's xytoad (astro/transforms.h), which leaves
+// singular constants to its callers.
 #include <pgf/pgf.h>
 #include <pgc/gauss.h>
 

@@ -1,5 +1,8 @@
 // Precession between epochs through J2000 (IAU 1976), single-precision
-// positions with double-precision rotations.
+// positions with double-precision rotations. The by-reference twins of astro's
+// astjuy, astrox and astprs2 (astro/transforms.h), which work in double
+// precision throughout; astrox_ stores the matrix row after row, astrox column
+// after column, and its year sums whole days in single precision.
 #include <pgf/pgf.h>
 
 #include <cmath>

@@ -1,4 +1,6 @@
-// Gnomonic projection onto the tangent plane and back, single precision.
+// Gnomonic projection onto the tangent plane and back, single precision: the
+// by-reference twins of astro's standc and astand (astro/transforms.h), which
+// the programs use, in double precision.
 #include <pgf/pgf.h>
 
 #include <cmath>
