@@ -139,9 +139,11 @@ Kernel make_kernel(float tf, int hmax, int m) {
   ker.len = 4 * ker.w + 1;
   ker.kc = 2 * ker.w + 1;
   const double cexp = -0.5 / (static_cast<double>(ker.w) * ker.w);
-  for (int i = 1; i <= ker.len; ++i) {
+  // Symmetric about the centre: (cexp d) d is the same for d and -d.
+  for (int i = 1; i <= ker.kc; ++i) {
     const double d = i - ker.kc;
-    ker.k[i] = std::exp(static_cast<float>((cexp * d) * d));  // single-precision exponential
+    ker.k[i] = ker.k[ker.len + 1 - i] =
+        std::exp(static_cast<float>((cexp * d) * d));  // single-precision exponential
   }
   return ker;
 }
@@ -162,11 +164,11 @@ float fit_peak(const int* ihist, int m, int mode, const Kernel& ker, float* fsig
     for (int k = lo; k <= hi; ++k) {
       s0 += static_cast<float>(ihist[k]);
       s1 += static_cast<float>(static_cast<std::int64_t>(ihist[k]) * k);
+      // The kernel's points that fall on bins 1 .. m.
+      const int i0 = std::max(1, 1 - k + ker.kc), i1 = std::min(ker.len, m - k + ker.kc);
       float sm = 0.0f, sk = 0.0f;
-      for (int i = 1; i <= ker.len; ++i) {
-        const int j = k + i - ker.kc;
-        if (j < 1 || j > m) continue;
-        sm += static_cast<float>(ihist[j]) * ker.k[i];
+      for (int i = i0; i <= i1; ++i) {
+        sm += static_cast<float>(ihist[k + i - ker.kc]) * ker.k[i];
         sk += ker.k[i];
       }
       const float sv = sk > 0.0f ? sm / sk : 0.0f;
