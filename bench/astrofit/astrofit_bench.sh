@@ -4,7 +4,8 @@
 # over star density. The extractor is timed on its own in the calibration's
 # folder; astrofit is timed with a stand-in "sex" first on PATH that copies the
 # list the extractor wrote. The two alternate, RUNS times each, and each time is
-# the median of its runs, so a passing load on the machine moves neither much.
+# the median of its runs, so a passing load on the machine moves neither much;
+# the ratio of processor times beside it shows what a lasting load leaves.
 # usage: astrofit_bench.sh BIN WORKDIR [CATALOG_DIR [RA_HOURS DEC_DEG]]
 # Without CATALOG_DIR it makes skies of about 4000, 7000, 13000 and 24000 stars
 # per CCD in WORKDIR; with it, the frame is made from that catalogue's stars at
@@ -20,19 +21,28 @@ rm -rf "$work" && mkdir -p "$work/wrap" && cd "$work" || exit 1
 ln -s "$bin/astrofit_listcopy" wrap/sex
 frame=e5534.0045_2.fit
 
-# Median of the numbers on standard input.
-median() { sort -g | awk '{v[NR] = $1} END {print NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
+# Median of column 1 (wall time) or of columns 2 + 3 (processor time) of a file
+# of "real user sys" lines.
+median() {
+  awk -v c="$2" '{print c == 1 ? $1 : $2 + $3}' "$1" | sort -g |
+    awk '{v[NR] = $1} END {print NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'
+}
+# A run's wall and processor times (its children's included), as "real user sys".
+TIMEFORMAT='%R %U %S'
+
 # The frame as it was made: astrofit rewrites only the header, in place, so the
 # header is put back (copying the whole frame before each run would leave the
 # disk busy with it during the run).
 restore() { dd if=fresh.head of=$frame conv=notrunc status=none; }
 
-printf 'astrofit on a full CCD frame, median of %d runs per sky:\n' "$runs"
-printf '%10s %8s %8s %10s %10s %8s\n' 'per sq deg' 'on CCD' 'window' 'extractor' 'own work' 'ratio'
+printf 'astrofit on a full CCD frame, median of %d runs per sky (wall time; processor\n' "$runs"
+printf 'time, which a loaded machine moves less, beside it):\n'
+printf '%10s %8s %8s %10s %10s %8s %10s\n' 'per sq deg' 'on CCD' 'window' 'extractor' 'own work' \
+  'ratio' 'cpu ratio'
 # One sky: frame, a run with the real extractor (the config copies and its
 # list), then the timed runs, one line of the table.
 measure() {  # catalogue folder, label
-  local catdir=$1 label=$2 i t0 t1
+  local catdir=$1 label=$2 i
   rm -f $frame*
   "$bin/synthsky" reduced --catalog "$catdir" --out $frame --ra "$ra" --dec "$dec" \
     --err-ra 10 --err-dec -20 --ccd 2 --seed 1 >/dev/null || exit 1
@@ -43,25 +53,20 @@ measure() {  # catalogue folder, label
   restore
   rm -f sex.times own.times
   for i in $(seq "$runs"); do
-    t0=$EPOCHREALTIME
-    "$real_sex" $frame >/dev/null 2>&1 || { echo "bench: the extractor failed ($label)"; exit 1; }
-    t1=$EPOCHREALTIME
-    echo "$t1 - $t0" | bc -l >>sex.times
+    { time "$real_sex" $frame >/dev/null 2>&1; } 2>>sex.times
+    tail -1 sex.times | grep -q '^[0-9.]* [0-9.]* [0-9.]*$' || { echo "bench: the extractor failed ($label)"; exit 1; }
     restore
-    t0=$EPOCHREALTIME
-    PATH="$work/wrap:$PATH" "$bin/astrofit_catdir" "$catdir" ${frame%.fit} % >own.log 2>&1
-    t1=$EPOCHREALTIME
-    echo "$t1 - $t0" | bc -l >>own.times
+    { time PATH="$work/wrap:$PATH" "$bin/astrofit_catdir" "$catdir" ${frame%.fit} % >own.log 2>&1; } 2>>own.times
     restore
     cmp -s run.log own.log || { echo "bench: astrofit printed otherwise with the stand-in ($label)"; exit 1; }
   done
   local sext own oncd window
-  sext=$(median <sex.times)
-  own=$(median <own.times)
+  sext=$(median sex.times 1)
+  own=$(median own.times 1)
   oncd=$(sed -n 's/^ccd2_stars = //p' $frame.truth)
   window=$(grep 'starmap_star:' run.log | tail -1 | sed 's/.*starmap_star://')
-  printf '%10s %8s %8s %9.3fs %9.3fs %8.3f\n' "$label" "$oncd" "$window" "$sext" "$own" \
-    "$(echo "$own / $sext" | bc -l)"
+  printf '%10s %8s %8s %9.3fs %9.3fs %8.3f %10.3f\n' "$label" "$oncd" "$window" "$sext" "$own" \
+    "$(echo "$own / $sext" | bc -l)" "$(echo "$(median own.times 2) / $(median sex.times 2)" | bc -l)"
 }
 
 if [ -n "$cat" ]; then
