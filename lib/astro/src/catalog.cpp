@@ -4,8 +4,10 @@
 #include <astro/zonefile.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -148,6 +150,41 @@ class Counts {
 
 }  // namespace
 
+namespace {
+
+// A key's place in the order of keys as an unsigned number (not NaN; -0 and +0 alike).
+struct Ranked {
+  std::uint64_t code;
+  int pos;
+};
+
+// Positions by key, equal keys in position order: a stable radix sort of the
+// codes, a byte at a time, leaving out the bytes that all codes share.
+std::vector<Ranked> rank_keys(std::span<const double> key) {
+  const std::size_t n = key.size();
+  std::vector<Ranked> a(n), b(n);
+  std::array<std::array<std::size_t, 256>, 8> count{};
+  for (std::size_t i = 0; i < n; ++i) {
+    std::uint64_t u;
+    const double k = key[i] + 0.0;  // -0 becomes +0
+    std::memcpy(&u, &k, sizeof u);
+    u = (u >> 63) ? ~u : u | (std::uint64_t(1) << 63);
+    a[i] = {u, static_cast<int>(i)};
+    for (int d = 0; d < 8; ++d) ++count[d][(u >> (8 * d)) & 255];
+  }
+  for (int d = 0; d < 8; ++d) {
+    auto& c = count[d];
+    if (n == 0 || c[(a[0].code >> (8 * d)) & 255] == n) continue;
+    std::size_t at = 0;
+    for (auto& v : c) at += std::exchange(v, at);
+    for (const Ranked& r : a) b[c[(r.code >> (8 * d)) & 255]++] = r;
+    a.swap(b);
+  }
+  return a;
+}
+
+}  // namespace
+
 // Pass i carries entry i to the right and trades it for every strictly smaller
 // entry it meets, so only the first entry of each value in the unsorted part
 // moves, onto the place of the next smaller entry. Seen from the entries of one
@@ -159,14 +196,9 @@ class Counts {
 // final order.
 std::vector<int> exchange_order(std::span<const double> key) {
   const int n = static_cast<int>(key.size());
-  // Positions by key, equal keys in position order.
-  std::vector<std::pair<double, int>> sorted(static_cast<std::size_t>(n));
-  for (int i = 0; i < n; ++i) sorted[i] = {key[i], i};
-  std::sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) {
-    return a.first < b.first || (a.first == b.first && a.second < b.second);
-  });
+  const std::vector<Ranked> sorted = rank_keys(key);
   std::vector<int> by(static_cast<std::size_t>(n));
-  for (int i = 0; i < n; ++i) by[i] = sorted[i].second;
+  for (int i = 0; i < n; ++i) by[i] = sorted[i].pos;
 
   std::vector<int> out;
   out.reserve(by.size());
@@ -176,7 +208,7 @@ std::vector<int> exchange_order(std::span<const double> key) {
   std::vector<int> slot;
   for (int g0 = 0; g0 < n;) {
     int g1 = g0;
-    while (g1 < n && sorted[g1].first == sorted[g0].first) ++g1;
+    while (g1 < n && sorted[g1].code == sorted[g0].code) ++g1;
     const int c = g1 - g0;
     if (c == 1) {  // a value of its own stays where the smaller ones leave it
       out.push_back(by[g0]);

@@ -329,6 +329,11 @@ TEST(ExchangeOrder, EqualsTheLiteralExchangeWithManyTies) {
   // Hand case: the first 2 is carried past the second one.
   EXPECT_EQ(exchange_order(std::vector<double>{2, 2, 1, 2}), (std::vector<int>{2, 1, 0, 3}));
   EXPECT_TRUE(exchange_order({}).empty());
+  // -0 and +0 are one value; keys of either sign and very different sizes keep their order.
+  for (const std::vector<double>& key :
+       {std::vector<double>{0.0, -0.0, -1.0, -0.0, 2.0, 0.0},
+        std::vector<double>{1e300, -1e-300, 3.5, -2e10, 1e-300, -3.5, 3.5, -1e300}})
+    EXPECT_EQ(exchange_order(key), literal_exchange(key));
   std::mt19937 rng(21);
   for (int round = 0; round < 20000; ++round) {
     int n = static_cast<int>(rng() % 60);
