@@ -1,12 +1,16 @@
-// Chart frame: catalogue window, projection onto chart pixels and back, and
-// the small rules the keys share.
+// Chart frame: catalogue window, projection onto chart pixels and back, the
+// position-line parser and the small rules the keys share.
 #include <charts/chart.h>
 
+#include <astro/sexagesimal.h>
 #include <astro/transforms.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <string>
+#include <string_view>
 
 namespace charts {
 
@@ -103,6 +107,32 @@ void chart_position(double x, double y, const ChartFrame& f, double* ra, double*
   astro::astand(f.a_c, f.d_c, xi, eta, &a, &d);
   *ra = a / astro::cx;
   *dec = d / astro::cy;
+}
+
+void itohd(const char* text, double* ra, double* dec, double* ep) {
+  *ra = *dec = *ep = 0;
+  std::string s(text, strnlen(text, line_max));
+  for (char& ch : s)
+    if (const auto c = static_cast<unsigned char>(ch); c <= ',' || c >= 128) ch = ' ';
+  std::size_t start[3];
+  int words = 0;
+  for (std::size_t i = 0; i < s.size() && words < 3; ++i)
+    if (s[i] != ' ' && (i == 0 || s[i - 1] == ' ')) start[words++] = i;
+  const bool negative = s.find('-') != std::string::npos;
+  std::replace(s.begin(), s.end(), ':', ' ');
+  // a word runs on to the start of the next one
+  auto word = [&](int w) {
+    const std::size_t end = w + 1 < words ? start[w + 1] : s.size();
+    return std::string_view(s).substr(start[w], end - start[w]);
+  };
+  if (words == 0) return;
+  *ra = astro::sexagesimal_fields(word(0)).value();
+  if (words < 2) return;
+  const astro::CardFields d = astro::sexagesimal_fields(word(1));
+  *dec = pgc::sexagesimal_value<double>(std::fabs(d.d), d.m, d.s);
+  if (negative) *dec = -*dec;
+  if (words < 3) return;
+  std::sscanf(s.c_str() + start[2], "%lf", ep);
 }
 
 StarList::StarList(std::size_t capacity, bool numbers)

@@ -1,4 +1,4 @@
-// Chart frame: window, projection, key rules.
+// Chart frame: position-line parser, window, projection, key rules.
 #include <charts/chart.h>
 #include <charts/keys.h>
 #include <charts/ucac.h>
@@ -14,6 +14,40 @@
 #include "starmap.h"
 
 namespace {
+
+TEST(Itohd, PositionLines) {
+  struct Case {
+    const char* text;
+    double ra, dec, ep;
+  } cases[] = {
+      {"3:46:02.11 23:35:47.8 2000.0", 3.767253, 23.596611, 2000},
+      {"3:46:02.11 -23:35:47.8", 3.767253, -23.596611, 0},
+      {"0:0:0 -00:30:00", 0, -0.5, 0},
+      {"'05:30:10.00' '+29:59:40.0'", 5.502778, 29.994444, 0},
+      {"3 46 02.11 23 35 47.8", 3, 46, 2.11},
+      {"3.767 23.6", 3, 23, 0},
+      {"", 0, 0, 0},
+      {"12:00:00", 12, 0, 0},
+      {"1:2:3,4:5:6(1950)", 1.034167, 4.085, 1950},
+      {"-1:30:00 2:00:00", -0.5, -2, 0},  // a word's own sign is read with its first field
+      {"1x:30:00 2:3y:00", 1, 2.05, 0},   // a field that does not parse ends the word
+  };
+  for (const Case& c : cases) {
+    double ra, dec, ep;
+    charts::itohd(c.text, &ra, &dec, &ep);
+    EXPECT_NEAR(ra, c.ra, 1e-6) << c.text;
+    EXPECT_NEAR(dec, c.dec, 1e-6) << c.text;
+    EXPECT_NEAR(ep, c.ep, 1e-9) << c.text;
+  }
+}
+
+TEST(Itohd, ReadsOnlyTheFirst79Characters) {
+  std::string line = "1:00:00 2:00:00" + std::string(70, ' ') + "1990";
+  double ra, dec, ep;
+  charts::itohd(line.c_str(), &ra, &dec, &ep);
+  EXPECT_EQ(ep, 0);
+  EXPECT_NEAR(dec, 2, 1e-12);
+}
 
 TEST(Window, ZonesAndRightAscension) {
   charts::ChartFrame f = chart_frame(3.767253, 23.596611, 30);

@@ -1,5 +1,5 @@
 // libFuzzer target of the charts' outside input: the first byte chooses a
-// position line (the pointing file's line, a typed value), a UCAC3 zone file, a u-band zone
+// position line (itohd, the pointing file's line, a typed value), a UCAC3 zone file, a u-band zone
 // file (each read through windows of every kind, with the next four bytes as index entry) or a
 // pick-list copy laid out on the page. Build with -DFUZZ=ON and clang; run the target
 // fuzz_charts_fuzz (seeds in seeds/charts_fuzz, dictionary charts.dict).
@@ -48,6 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                        chart_frame(3, 89.99, 60), chart_frame(12, -25, 4)};
   if (kind == 0) {
     std::string text(reinterpret_cast<const char*>(data), size);
+    double ra, dec, ep;
+    charts::itohd(text.c_str(), &ra, &dec, &ep);
     // the pointing file's second line, and the same text as a typed value
     std::string why;
     const auto p = astro::pointing_line(text, &why);

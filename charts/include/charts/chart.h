@@ -50,6 +50,16 @@ int i_star(std::int16_t* px, std::int16_t* py, double ra, double dec, const Char
 //   Notes:    the inverse of i_star through astand; the new-centre key uses it.
 void chart_position(double x, double y, const ChartFrame& f, double* ra, double* dec);
 
+// itohd
+//   Given:    text  a position line "hh:mm:ss.s dd:mm:ss.s [epoch]"; only its
+//                   first 79 characters are read
+//   Returned: *ra (hours), *dec (degrees), *ep (0 when the line has none)
+//   Notes:    characters up to "," and bytes of 128 or more separate words;
+//             a "-" anywhere makes the declination negative; a field that is
+//             missing or does not parse counts as 0. Each word's fields are
+//             read by astro::sexagesimal_fields.
+void itohd(const char* text, double* ra, double* dec, double* ep);
+
 // Chart star list: parallel arrays of one fixed capacity, in reading order.
 struct StarList {
   std::vector<double> aa;        // RA at the chart epoch, hours

@@ -69,15 +69,21 @@ std::optional<double> parse_sexagesimal(std::string_view text) {
   return sign * pgc::sexagesimal_value(*d, *m, *sec);
 }
 
+CardFields sexagesimal_fields(std::string_view text, int digits) {
+  char format[32] = "%d %d %lf";
+  if (digits > 0) std::snprintf(format, sizeof format, "%%%dd %%%dd %%lf", digits, digits);
+  const std::string s(text);
+  CardFields f;
+  const int got = std::sscanf(s.c_str(), format, &f.d, &f.m, &f.s);
+  f.n = got < 0 ? 0 : got;
+  return f;
+}
+
 CardFields card_fields(std::string_view text, int digits) {
   std::string s(text);
   for (char& c : s)
     if (c < '.' || c > '9') c = ' ';
-  CardFields f;
-  const int got = digits == 3 ? std::sscanf(s.c_str(), "%3d %3d %lf", &f.d, &f.m, &f.s)
-                              : std::sscanf(s.c_str(), "%d %d %lf", &f.d, &f.m, &f.s);
-  f.n = got < 0 ? 0 : got;
-  return f;
+  return sexagesimal_fields(s, digits);
 }
 
 double card_sexagesimal(std::string_view text, CardSign sign) {

@@ -120,3 +120,25 @@ TEST(Sexagesimal, CardSignsAndFields) {
   EXPECT_EQ(card_fields("0012:30").value(), 12.5);
   EXPECT_EQ(card_fields("  :  ").n, 0);
 }
+
+// Blank-separated fields as they stand: a sign is read with its field, the
+// reading stops at what is no number, and a digit limit splits longer runs.
+TEST(Sexagesimal, BlankSeparatedFields) {
+  struct {
+    const char* text;
+    int digits, n, d, m;
+    double s;
+  } cases[] = {
+      {"-23 35 47.8", 0, 3, -23, 35, 47.8}, {"5 -30", 0, 2, 5, -30, 0},
+      {"1x 30 00", 0, 1, 1, 0, 0},          {"", 0, 0, 0, 0, 0},
+      {"12345 6", 2, 3, 12, 34, 5},         {"12345 6", 4, 3, 1234, 5, 6},
+      {"123456", 3, 2, 123, 456, 0},
+  };
+  for (const auto& c : cases) {
+    const CardFields f = sexagesimal_fields(c.text, c.digits);
+    EXPECT_EQ(f.n, c.n) << c.text;
+    EXPECT_EQ(f.d, c.d) << c.text;
+    EXPECT_EQ(f.m, c.m) << c.text;
+    EXPECT_EQ(f.s, c.s) << c.text;
+  }
+}

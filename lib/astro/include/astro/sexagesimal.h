@@ -49,13 +49,20 @@ struct CardFields {
   double value() const { return pgc::sexagesimal_value<double>(d, m, s); }
 };
 
+// sexagesimal_fields
+//   Given:    text    fields separated by blanks ("05 30 10.00", "-23 35 47.8")
+//             digits  at most this many digits in each whole field (0: any)
+//   Returned: its fields as "%d %d %lf" reads them: a sign before a field is
+//             that field's, and the reading stops at what is no number
+CardFields sexagesimal_fields(std::string_view text, int digits = 0);
+
 // card_fields
 //   Given:    text    a sexagesimal value as the camera writes it into a card
 //                     ("05:30:10.00'", "-00 30 00")
-//             digits  at most this many digits in each whole field (0: any)
+//             digits  as sexagesimal_fields
 //   Returned: its fields
 //   Notes:    every character other than the digits, "." and "/" separates
-//             fields; they are read as "%d %d %lf", so that no sign is read.
+//             fields; they are read by sexagesimal_fields, so that no sign is read.
 CardFields card_fields(std::string_view text, int digits = 0);
 
 // card_sexagesimal
