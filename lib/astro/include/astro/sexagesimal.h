@@ -1,8 +1,10 @@
 // Sexagesimal text: hours or degrees written as fields of units, minutes and
 // seconds, read from what users type and cameras write, and formatted for the
-// cards, reports and charts. The one place of these rules for the programs; the
-// single-precision routines of the installed library (pgf's toms_ and itohd_,
-// pgc's toms) keep their own fixed texts and name this file.
+// cards, reports and charts. The one place of these rules for the programs.
+// pgf's toms_ and itohd_, which cannot link this, take the value of the fields
+// and the formatting steps from pgc/sexagesimal.h, as this file does; pgc's
+// toms rounds tenths its own way; the charts' itohd splits a line into words
+// its own way and reads each with sexagesimal_fields.
 #pragma once
 
 #include <cstddef>
