@@ -16,6 +16,7 @@ runs=${RUNS:-9}
 real_sex=$(command -v sex) || { echo "bench: no sex on PATH"; exit 1; }
 [ -z "$cat" ] || [ -d "$cat" ] || { echo "bench: $cat is not a folder"; exit 1; }
 [ -z "$cat" ] || cat=$(cd "$cat" && pwd)
+bin=$(cd "$bin" && pwd) || exit 1  # the runs are made from inside WORKDIR
 
 rm -rf "$work" && mkdir -p "$work/wrap" && cd "$work" || exit 1
 ln -s "$bin/astrofit_listcopy" wrap/sex
