@@ -39,11 +39,11 @@ void pair_grid(const double* x, const double* y, int nc, const double* wa, const
   }
   // Cells a little wider than the radius: a star within the radius is then
   // never more than one cell away, whatever the rounding of the division.
-  // Wider still where the stars are few, about one star per cell: cells of
-  // the radius over a whole frame (670,000 at 5 pixels) cost more to clear
-  // than the pairing itself.
+  // Wider still where the stars are few, about four cells a star (a search
+  // then looks at two or three stars): cells of the radius over a whole frame
+  // (670,000 at 5 pixels) cost more to clear than the pairing itself.
   const double side = std::max(x1 - x0, y1 - y0);
-  double cell = std::max(radius * (1 + 1e-9), side / std::sqrt((double)nc));
+  double cell = std::max(radius * (1 + 1e-9), side / std::sqrt(4.0 * nc));
   double span = side / cell;
   if (!std::isfinite(span) || span > 1024) cell = side / 1024 + cell;
   int gx = (int)((x1 - x0) / cell) + 1, gy = (int)((y1 - y0) / cell) + 1;
