@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <random>
 
@@ -221,10 +222,24 @@ TEST_F(InTmp, CardsAtTheirCardsAndColumns) {
   EXPECT_EQ(cardat(s, 59).substr(0, 32), "RADESYS = 'FK5     '           /");
   for (int k = 60; k <= 71; ++k) EXPECT_EQ(cardat(s, k), std::string(80, ' ')) << k;
   EXPECT_EQ(cardat(s, 72).substr(0, 8), "END     ");
+  // The frame centre's other coordinates from column 57 of cards 33 to 38.
+  const char* beside[] = {"l_sun = ", "b_sun = ", "l_gal = ", "b_gal = ", "Azimuth =", "Altitude="};
+  for (int i = 0; i < 6; ++i)
+    EXPECT_EQ(cardat(s, 33 + i).substr(56, std::strlen(beside[i])), beside[i]);
   // The extinction map is all zero here: 0.005 magnitudes, or -0.99 near the plane.
   EXPECT_TRUE(cardat(s, 43).substr(0, 31) == "EXTINCT =                0.005 " ||
               cardat(s, 43).substr(0, 31) == "EXTINCT =               -0.990 ");
   EXPECT_EQ(std::string(s.head.data(), mosaic::kHeadBytes).find('\0'), std::string::npos);
+}
+
+// Cards 33 to 71 are blanked before the calibration writes its own: nothing
+// of an earlier header stays there; cards 32 and 72 are not touched.
+TEST(Cards, BlankedCardsAreThirtyThreeToSeventyOne) {
+  Astrofit s;
+  s.head.fill('x');
+  astrofit::blank_cards(s);
+  for (int k = 1; k <= 72; ++k)
+    EXPECT_EQ(cardat(s, k), std::string(80, k >= 33 && k <= 71 ? ' ' : 'x')) << k;
 }
 
 // The card map against the calibrated header: each named card holds its
