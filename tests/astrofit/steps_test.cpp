@@ -124,7 +124,8 @@ TEST_F(InTmp, HeaderSizeLimitsAndLayout) {
   struct Case {
     int n, n2;
     bool ok;
-  } cases[] = {{0, 100}, {100, -3}, {4097, 100}, {100, 5000}, {64, 48, true}};
+  } cases[] = {{0, 100},    {100, -3},      {4097, 100},
+               {100, 5000}, {64, 48, true}, {1004096, 100}};  // 4096 from column 25 on
   for (auto& c : cases) {
     fix::Frame f;
     f.n = c.n;

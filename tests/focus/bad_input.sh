@@ -62,13 +62,18 @@ open("eocus.0067_1.fit", "wb").write(head)
 card(2, "-32")
 card(4, "2048")
 open("eocus.0067_4.fit", "wb").write(head)
+card(4, "1004096")  # no 4096, though its columns from 25 on read so
+open("eocus.0067_3.fit", "wb").write(head)
 PY
 cp eocus.0067_2.dat eocus.0067_1.dat
 cp eocus.0067_2.dat eocus.0067_4.dat
+cp eocus.0067_2.dat eocus.0067_3.dat
 ends 1 focstat eocus.0067_1 >out.txt
 test ! -s out.txt
-ends 1 focstat eocus.0067_4 >out.txt
-test "$(cat out.txt)" = "NAXIS err!"
+for k in 4 3; do
+  ends 1 focstat eocus.0067_$k >out.txt
+  test "$(cat out.txt)" = "NAXIS err!"
+done
 
 # A truncated frame: no measurement from bytes that are not there.
 synthsky focus --ccd 2 --out eocus.0067_5.fit --sequences 2 >/dev/null

@@ -205,6 +205,35 @@ TEST_F(InTmpDir, PrimaryHeaderOfThreeOrFourBlocks) {
   }
 }
 
+// Values are read from the value field's first column: a BITPIX of -16 or a
+// NAXIS of 102 is no 16-bit CCD file, and a CCD number of 103 no CCD 3 (read
+// from column 29 they were 16, 2 and 3).
+TEST_F(InTmpDir, CcdFileValuesReadWhole) {
+  struct Case {
+    const char* text;  // replaces the card of its keyword
+    CcdRead want;
+  } cases[] = {{"BITPIX  =                   16 /", CcdRead::ok},
+               {"BITPIX  =                  -16 /", CcdRead::not_16},
+               {"NAXIS   =                  102 /", CcdRead::not_16}};
+  for (const auto& c : cases) {
+    auto cards = ccd_header_cards();
+    set_card(cards, std::string(c.text, 8), c.text);
+    write_file("ccd.fit", header(cards));
+    mosaic::InFile in("ccd.fit");
+    std::vector<char> h(kMaxHeadCards * kCard);
+    int kh = 0;
+    EXPECT_EQ(read_ccd_header(in, h.data(), &kh), c.want) << c.text;
+  }
+  auto cards = ccd_header_cards();
+  cards[7] = "CCD_NO: =                  103 /";
+  auto h = header(cards);
+  std::vector<char> head(72 * 80);
+  long k = 0;
+  ASSERT_TRUE(rebuild_header(head.data(), h.data(), 5534, &k));
+  EXPECT_EQ(k, 103);
+  EXPECT_EQ(card(head, 31), pad("RDNOCAL ="));
+}
+
 TEST(Rebuild, TablesFollowTheNightNumber) {
   struct Case {
     int ccd, night;

@@ -20,9 +20,12 @@ ends 1 ccdsplit x.fit >o.txt
 expect o.txt '\n\tinput file name too short ! x.fit\n\n'
 none _1.fit
 
-$py "$here/mkraw.py" d0001.0001.fits --header-only --naxis 2
-ends 1 ccdsplit d0001.0001.fits >o.txt
-expect o.txt '\n\tinput_file not a raw_data\n\n'
+# NAXIS 100 reads as 0 from column 29 on: no raw frame either.
+for naxis in 2 100; do
+  $py "$here/mkraw.py" d0001.0001.fits --header-only --naxis $naxis
+  ends 1 ccdsplit d0001.0001.fits >o.txt
+  expect o.txt '\n\tinput_file not a raw_data\n\n'
+done
 
 # END beyond 144 cards: the images would be read from the wrong place.
 $py "$here/mkraw.py" d0002.0001.fits --header-only --cards 144 --noend
