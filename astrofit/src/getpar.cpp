@@ -4,6 +4,7 @@
 
 #include <astro/sexagesimal.h>
 #include <mosaic/names.h>
+#include <mosaic/reduced.h>
 
 #include "astrofit/astrofit.h"
 
@@ -70,7 +71,7 @@ void getpar(Astrofit& s) {
   }
 
   int k = mosaic::card_find(s.head, "SKYADU  ");
-  s.sky = k ? mosaic::card_real(s.head, k, 13, 68).value_or(0) : 0;
+  s.sky = k ? mosaic::red::real_value(s.head, k).value_or(0) : 0;
   // Data of 16 bits less a bias cannot show a sky beyond 65535 either way: such
   // a card is no sky level, and the level is measured from the image instead.
   if (!(std::fabs(s.sky) <= 65535)) {

@@ -87,6 +87,28 @@ TEST(Getpar, TimePointingTypeAndSite) {
   EXPECT_NEAR(u.d_c, 29.9, 1e-12);
 }
 
+// The sky level from the SKYADU card's value field, as the reductions and the
+// calibration write it, and a value from column 11 read whole (from column 13
+// on it was 34.5).
+TEST(Getpar, SkyLevelOfTheSkyaduCard) {
+  struct Case {
+    const char* card;
+    double sky;
+  } cases[] = {{"SKYADU  =               774.26 / -bias only", 774.26},
+               {"SKYADU  =              1000.00 / (per pixel)", 1000},
+               {"SKYADU  = 1234.5", 1234.5},
+               {"SKYADU  =", 0}};
+  for (const auto& c : cases) {
+    Astrofit s;
+    set_head(s, fix::Frame{});
+    std::string t = c.card;
+    t.resize(80, ' ');
+    std::memcpy(s.head.data() + (mosaic::red::kSkyadu - 1) * 80, t.data(), 80);
+    astrofit::getpar(s);
+    EXPECT_EQ(s.sky, c.sky) << c.card;
+  }
+}
+
 TEST(Getpar, MissingCardsAreRefused) {
   struct Case {
     const char* key;
