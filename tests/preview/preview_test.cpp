@@ -300,7 +300,8 @@ TEST_F(PointFile, FirstLineChecked) {
       {"e5534.0045_5.fit\n" + pointing, mview::Par::bad_name, "", {}},
       {"e5534.0045_x.fit\n" + pointing, mview::Par::bad_name, "", {}},
       {"2.fit\n" + pointing, mview::Par::bad_name, "", {}},
-      {"_2.fit\n" + pointing, mview::Par::bad_name, "", {}},  // no stem
+      // a name without a stem still names its frame's CCD files ("_1.fit" to "_4.fit")
+      {"_2.fit\n" + pointing, mview::Par::ok, "_2.fit", {"05:30:10.00'", "+29:59:40.0'"}},
       {"", mview::Par::bad_name, "", {}},
       {"e5534.0045_2.fit\n", mview::Par::no_pointing, "", {}},
       {"e5534.0045_2.fit\n   \n", mview::Par::no_pointing, "", {}},
@@ -310,7 +311,12 @@ TEST_F(PointFile, FirstLineChecked) {
     mview::mosaicview m;
     EXPECT_EQ(mview::readpar(m, dir_.string()), c.want) << c.text;
     if (c.want != mview::Par::ok) continue;
-    EXPECT_EQ(mosaic::ccd_name(m.stem, c.name[c.name.size() - 5] - '0'), c.name);
+    // Each CCD's file is line 1 with its digit in place.
+    for (char k = '1'; k <= '4'; ++k) {
+      std::string want = c.name;
+      want[want.size() - 5] = k;
+      EXPECT_EQ(mosaic::ccd_name(m.stem, k - '0'), want);
+    }
     EXPECT_EQ(m.pointing, c.words);
   }
   fs::remove(dir_ / "pointcal.par");

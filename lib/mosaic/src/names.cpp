@@ -18,21 +18,16 @@ std::string raw_stem(std::string_view raw) {
 }
 
 std::string ccd_base(std::string_view stem, int k) {
-  if (stem.empty()) return {};
   char tail[16];
   std::snprintf(tail, sizeof tail, "_%d", k);
   return std::string(stem) + tail;
 }
 
-std::string ccd_name(std::string_view stem, int k) {
-  std::string name = ccd_base(stem, k);
-  if (!name.empty()) name += ".fit";
-  return name;
-}
+std::string ccd_name(std::string_view stem, int k) { return ccd_base(stem, k) + ".fit"; }
 
 int ccd_of(std::string_view name, std::string* stem) {
   const std::size_t n = name.size();
-  if (n < 7) return 0;
+  if (n < 6) return 0;
   const int k = name[n - 5] - '0';
   if (k < 1 || k > 4 || ccd_name(name.substr(0, n - 6), k) != name) return 0;
   *stem = name.substr(0, n - 6);

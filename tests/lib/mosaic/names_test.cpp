@@ -12,15 +12,15 @@ TEST(Names, CcdReducedAndNight) {
   EXPECT_EQ(ccd("d5534.0045.fits", 1), "d5534.0045_1.fit");
   EXPECT_EQ(ccd("raw/d5534.0045.fits", 4), "raw/d5534.0045_4.fit");
   EXPECT_EQ(ccd(std::string(200, 'x') + ".fits", 2), std::string(200, 'x') + "_2.fit");
-  EXPECT_EQ(ccd("x.fit", 1), "");
-  EXPECT_EQ(ccd(".fits", 1), "");
+  EXPECT_EQ(ccd("x.fit", 1), "_1.fit");  // no stem: the programs refuse such a name first
+  EXPECT_EQ(ccd(".fits", 1), "_1.fit");
   EXPECT_EQ(ccd("a.fits", 3), "a_3.fit");
   EXPECT_EQ(raw_stem("d.fits"), "d");
   EXPECT_EQ(raw_stem("a"), "");
   EXPECT_EQ(raw_stem(std::string(300, 'd') + ".fits"), std::string(300, 'd'));
 
   EXPECT_EQ(ccd_base("e5534.0045", 2), "e5534.0045_2");
-  EXPECT_EQ(ccd_base("", 2), "");
+  EXPECT_EQ(ccd_base("", 2), "_2");
   // ccd_of takes exactly the names that ccd_name builds.
   struct {
     const char* name;
@@ -29,7 +29,8 @@ TEST(Names, CcdReducedAndNight) {
   } of[] = {{"e5534.0045_2.fit", 2, "e5534.0045"},
             {"d/x_4.fit", 4, "d/x"},
             {"x_1.fit", 1, "x"},
-            {"_2.fit", 0, ""},
+            {"_2.fit", 2, ""},
+            {"2.fit", 0, ""},
             {"e5534.0045_5.fit", 0, ""},
             {"e5534.0045_0.fit", 0, ""},
             {"e5534.0045-2.fit", 0, ""},

@@ -20,7 +20,8 @@ std::size_t base_offset(std::string_view path);
 // empty when the name is five characters or fewer.
 std::string raw_stem(std::string_view raw);
 
-// CCD file of CCD k: stem + "_k.fit"; empty for an empty stem.
+// CCD file of CCD k: stem + "_k.fit" ("_k.fit" for an empty stem: the
+// programs refuse a raw name without a stem before they name its CCD files).
 std::string ccd_name(std::string_view stem, int k);
 // The same without ".fit" (stem + "_k"), as the calibration is given it.
 std::string ccd_base(std::string_view stem, int k);
