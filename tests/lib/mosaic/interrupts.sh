@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Runs interrupted by SIGINT, SIGTERM or SIGHUP at several points, sent to the program alone
 # (as a script's kill does) or to its whole process group (as the terminal does): ovred,
-# astrofit, pointcal, a chart and focmark leave no temporary, nothing of theirs still running,
-# and their inputs untouched. The verdict does not depend on timing: a run the signal reached
-# ends by it; one that finished first has finished whole.
+# astrofit, pointcal, a chart, focmark and the plot devices leave no temporary, nothing of theirs
+# still running, and their inputs untouched. The verdict does not depend on timing: a run the
+# signal reached ends by it; one that finished first has finished whole.
 set -u
 set -m # each run in a process group of its own, as from a terminal, and SIGINT not ignored
 PATH="$BIN:$PATH"
@@ -128,6 +128,16 @@ for c in "TERM self sex" "INT group sex"; do
   one "focmark $c" "$sig" "$target" "$point" focmark eocus.0067_2
   grep -qs '^total:' run.out || [ ! -e eocus.0067_2.dat ] \
     || fail "focmark $c: a mark list from an interrupted run"
+done
+cd ..
+
+# The plot devices, in an outside program: the picture's temporary goes with the run.
+fresh
+for c in "INT self tmp:pgplot.gif|/QGIF" "TERM group tmp:x.hp|x.hp/HP"; do
+  IFS='|' read -r how dev <<<"$c"
+  read -r sig target point <<<"$how"
+  one "plot device $c" "$sig" "$target" "$point" "$BIN/tests/devices_outside" "$dev"
+  rm -f pgplot.gif x.hp
 done
 cd ..
 
