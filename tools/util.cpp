@@ -1,11 +1,8 @@
 #include "util.h"
 
-#include <mosaic/guard.h>
-
 #include <cerrno>
 #include <cstdarg>
 #include <cstring>
-#include <unistd.h>
 
 namespace synth {
 
@@ -38,32 +35,33 @@ bool read_file(const std::string& path, std::string& data, std::string& err) {
   return !bad;
 }
 
+namespace {
+
+// The name and the system's reason, when there is one (a name taken by something other than a
+// regular file has had its message already).
+std::string failure(const std::string& path, const char* what) {
+  return path + ": " + what + (errno ? std::string(": ") + std::strerror(errno) : "");
+}
+
+}  // namespace
+
 AtomicFile::AtomicFile(const std::string& path) : path_(path) {
-  tmp_ = path + ".tmp.XXXXXX";
-  int fd = mosaic::temp_create(tmp_);
-  if (fd >= 0 && !(f_ = fdopen(fd, "wb"))) {
-    close(fd);
-    mosaic::temp_drop(tmp_);
-  }
+  errno = 0;
+  if (out_.open(path)) f_ = out_.stream();
   if (!f_) {
-    err_ = tmp_ + ": " + std::strerror(errno);
+    err_ = failure(path, "cannot be made");
+    out_.drop();
     return;
   }
   std::setvbuf(f_, nullptr, _IOFBF, 1 << 22);
 }
 
-AtomicFile::~AtomicFile() {
-  if (f_) {
-    std::fclose(f_);
-    mosaic::temp_drop(tmp_);
-  }
-}
-
 bool AtomicFile::write(const void* p, size_t n) {
   if (!ok()) return false;
-  if (n && std::fwrite(p, 1, n, f_) != n) {
+  errno = 0;
+  if (!out_.write_all(p, n)) {
     failed_ = true;
-    err_ = tmp_ + ": write error: " + std::strerror(errno);
+    err_ = failure(path_, "write error");
   }
   return ok();
 }
@@ -73,20 +71,15 @@ bool AtomicFile::commit(std::string& err) {
     err = err_;
     return false;
   }
-  bool good = !failed_;
-  if (std::fclose(f_) != 0 && good) {
-    good = false;
-    err_ = tmp_ + ": write error: " + std::strerror(errno);
-  }
   f_ = nullptr;
-  if (!good) {
-    mosaic::temp_drop(tmp_);
-  } else if (!mosaic::temp_commit(tmp_, path_)) {
-    good = false;
-    err_ = path_ + ": not written";
+  errno = 0;
+  if (!failed_ && !out_.commit()) {
+    failed_ = true;
+    err_ = failure(path_, "not written");
   }
-  if (!good) err = err_;
-  return good;
+  out_.drop();
+  if (failed_) err = err_;
+  return !failed_;
 }
 
 bool write_file_atomic(const std::string& path, const std::string& data, std::string& err) {

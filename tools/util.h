@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <string>
 
+#include <mosaic/outfile.h>
+
 namespace synth {
 
 std::string fmt(const char* f, ...) __attribute__((format(printf, 1, 2)));
@@ -24,20 +26,22 @@ bool read_file(const std::string& path, std::string& data, std::string& err);
 bool write_file_atomic(const std::string& path, const std::string& data, std::string& err);
 
 // Output written under a temporary name in the same folder and renamed by commit(); a file that
-// is not committed is removed, so no half-written output ever carries the final name.
+// is not committed is removed, so no half-written output ever carries the final name. The
+// system's own output writer (mosaic::OutFile) as a stream, with the reason of a failure kept.
 class AtomicFile {
  public:
   explicit AtomicFile(const std::string& path);
-  ~AtomicFile();
   bool ok() const { return f_ != nullptr && !failed_; }
   bool write(const void* p, size_t n);
   bool commit(std::string& err);
   const std::string& error() const { return err_; }
 
  private:
-  std::string path_, tmp_, err_;
-  FILE* f_ = nullptr;
-  bool failed_ = false;
+  mosaic::OutFile out_;  // the output, under its temporary name until commit()
+  std::string path_;     // the final name
+  std::string err_;      // why it failed: the name and the system's reason
+  FILE* f_ = nullptr;    // out_'s stream while open
+  bool failed_ = false;  // a write failed: commit() refuses it
 };
 
 }  // namespace synth
