@@ -16,11 +16,13 @@ using astro::cx;
 using astro::cy;
 namespace red = mosaic::red;
 
-astro::Horizon horizon(const Astrofit& s) { return astro::Horizon{s.s0, s.sphi, s.cphi}; }
+astro::Horizon horizon(const Astrofit& s) {
+  return astro::Horizon{s.frame.s0, s.frame.sphi, s.frame.cphi};
+}
 
 // Blanks columns 1 to len of card k and of the `more` cards after it, within the 72.
 static void blank(Astrofit& s, int k, int more, int len) {
-  for (int i = k; i <= k + more; ++i) mosaic::card_blank(s.head, i, len);
+  for (int i = k; i <= k + more; ++i) mosaic::card_blank(s.frame.head, i, len);
 }
 
 // The frame is refused, before anything is written, when a value's text is
@@ -28,102 +30,109 @@ static void blank(Astrofit& s, int k, int more, int len) {
 static void fits(const Astrofit& s, const char* key, const char* conv, int width, double v) {
   char text[512];
   if (std::snprintf(text, sizeof text, conv, v) <= width) return;
-  throw Finish{"astrofit: " + s.f1 + ": " + key + " " + text + " does not fit its " +
+  throw Finish{"astrofit: " + s.job.f1 + ": " + key + " " + text + " does not fit its " +
                    std::to_string(width) + " columns; file left untouched\n",
                1};
 }
 
 void blank_cards(Astrofit& s) {
   blank(s, red::kBlankFrom, red::kBlankTo - red::kBlankFrom, mosaic::kCardLen);
-  if (int k = mosaic::card_find(s.head, "CRVAL1  ")) blank(s, k, 3, 47);
-  if (int k = mosaic::card_find(s.head, "CTYPE1  ")) blank(s, k, 3, 50);
+  if (int k = mosaic::card_find(s.frame.head, "CRVAL1  ")) blank(s, k, 3, 47);
+  if (int k = mosaic::card_find(s.frame.head, "CTYPE1  ")) blank(s, k, 3, 50);
 }
 
 void put_a8(Astrofit& s) {
   char tra[astro::toms2_size], tde[astro::toms2_size];
-  astro::toms2(s.a_c, tra, 1);
-  astro::toms2(s.d_c, tde, 0);
-  const auto& a = s.a8;
-  fits(s, "SKYADU", "%12.2lf", 12, s.sky);
-  fits(s, "SEEING", "%12.2lf", 12, s.seeing);
-  mosaic::card_printf(s.head, red::kSkyadu, 1, "SKYADU  =         %12.2lf / (per pixel)", s.sky);
-  mosaic::card_printf(s.head, red::kSeeing, 1, "SEEING  =         %12.2lf / (arcsec)", s.seeing);
+  astro::toms2(s.frame.a_c, tra, 1);
+  astro::toms2(s.frame.d_c, tde, 0);
+  const auto& a = s.fit.a8;
+  fits(s, "SKYADU", "%12.2lf", 12, s.frame.sky);
+  fits(s, "SEEING", "%12.2lf", 12, s.frame.seeing);
+  mosaic::card_printf(s.frame.head, red::kSkyadu, 1, "SKYADU  =         %12.2lf / (per pixel)",
+                      s.frame.sky);
+  mosaic::card_printf(s.frame.head, red::kSeeing, 1, "SEEING  =         %12.2lf / (arcsec)",
+                      s.frame.seeing);
   // The two cards after a VOLT1 card, where there are such cards.
-  if (int k = mosaic::card_find(s.head, "VOLT1   ")) {
-    mosaic::card_printf(s.head, k + 1, 1, "VOLT2   =       %14.2lf / SKY ADU/PIXEL         ",
-                        s.sky);
-    mosaic::card_printf(s.head, k + 2, 1, "VOLT3   =       %14.2lf / SEEING  (arcsec)", s.seeing);
+  if (int k = mosaic::card_find(s.frame.head, "VOLT1   ")) {
+    mosaic::card_printf(s.frame.head, k + 1, 1, "VOLT2   =       %14.2lf / SKY ADU/PIXEL         ",
+                        s.frame.sky);
+    mosaic::card_printf(s.frame.head, k + 2, 1, "VOLT3   =       %14.2lf / SEEING  (arcsec)",
+                        s.frame.seeing);
   }
   const int a81 = red::kA81;
-  mosaic::card_printf(s.head, a81, 1, "A81     = %20.12le / 6 plate coef.", a[0]);
-  mosaic::card_printf(s.head, a81 + 1, 1, "A82     = %20.12le / matched star:%6d", a[1], s.match);
-  mosaic::card_printf(s.head, a81 + 2, 1, "A83     = %20.12le / RMS (arcsec):%6.2lf", a[2], s.rms);
-  mosaic::card_printf(s.head, a81 + 3, 1, "A84     = %20.12le / total ucac3: %6d", a[3],
-                      s.nstarmap);
-  mosaic::card_printf(s.head, a81 + 4, 1, "A85     = %20.12le /", a[4]);
-  mosaic::card_printf(s.head, a81 + 5, 1, "A86     = %20.12le /", a[5]);
+  mosaic::card_printf(s.frame.head, a81, 1, "A81     = %20.12le / 6 plate coef.", a[0]);
+  mosaic::card_printf(s.frame.head, a81 + 1, 1, "A82     = %20.12le / matched star:%6d", a[1],
+                      s.fit.match);
+  mosaic::card_printf(s.frame.head, a81 + 2, 1, "A83     = %20.12le / RMS (arcsec):%6.2lf", a[2],
+                      s.fit.rms);
+  mosaic::card_printf(s.frame.head, a81 + 3, 1, "A84     = %20.12le / total ucac3: %6d", a[3],
+                      s.catalog.nstarmap);
+  mosaic::card_printf(s.frame.head, a81 + 4, 1, "A85     = %20.12le /", a[4]);
+  mosaic::card_printf(s.frame.head, a81 + 5, 1, "A86     = %20.12le /", a[5]);
   // The centre texts from column 47.
-  mosaic::card_printf(s.head, red::kA87, 1, "A87     = %20.12le / p_c (2000.0) %s", a[6], tra);
-  mosaic::card_printf(s.head, red::kA88, 1, "A88     = %20.12le / in rad.      %s", a[7], tde);
-  mosaic::card_printf(s.head, red::kRaObs, 50, "(2000.0)  #%c CCD real_center:",
-                      mosaic::card(s.head, red::kCcdNo)[red::kCcdDigitCol - 1]);
-  mosaic::card_printf(s.head, red::kDecObs, 53, "%s %s", tra, tde);
+  mosaic::card_printf(s.frame.head, red::kA87, 1, "A87     = %20.12le / p_c (2000.0) %s", a[6],
+                      tra);
+  mosaic::card_printf(s.frame.head, red::kA88, 1, "A88     = %20.12le / in rad.      %s", a[7],
+                      tde);
+  mosaic::card_printf(s.frame.head, red::kRaObs, 50, "(2000.0)  #%c CCD real_center:",
+                      mosaic::card(s.frame.head, red::kCcdNo)[red::kCcdDigitCol - 1]);
+  mosaic::card_printf(s.frame.head, red::kDecObs, 53, "%s %s", tra, tde);
 
   const int side = red::kBesideFrom, col = red::kBesideCol;
   double lam, bet;
-  astro::ad_lb2(s.a_c, s.d_c, &lam, &bet);
-  mosaic::card_printf(s.head, side, col, "l_sun = %9.2lf", lam);
-  mosaic::card_printf(s.head, side + 1, col, "b_sun = %9.2lf", bet);
+  astro::ad_lb2(s.frame.a_c, s.frame.d_c, &lam, &bet);
+  mosaic::card_printf(s.frame.head, side, col, "l_sun = %9.2lf", lam);
+  mosaic::card_printf(s.frame.head, side + 1, col, "b_sun = %9.2lf", bet);
 
   double r, d, l, b;
-  astro::astprs2(s.a_c, s.d_c, 2000.0, &r, &d, 1950.0);
+  astro::astprs2(s.frame.a_c, s.frame.d_c, 2000.0, &r, &d, 1950.0);
   astro::galactic(r * cx, d * cy, &l, &b);
-  mosaic::card_printf(s.head, side + 2, col, "l_gal = %9.2lf", l);
-  mosaic::card_printf(s.head, side + 3, col, "b_gal = %9.2lf", b);
+  mosaic::card_printf(s.frame.head, side + 2, col, "l_gal = %9.2lf", l);
+  mosaic::card_printf(s.frame.head, side + 3, col, "b_gal = %9.2lf", b);
 
   auto ext = astro::redden(l, b, s.catdir);
   if (!ext) throw report_end("");  // the map reader has said why
   fits(s, "EXTINCT", "%20.3lf", 20, *ext);
-  mosaic::card_printf(s.head, red::kExtinct, 1,
+  mosaic::card_printf(s.frame.head, red::kExtinct, 1,
                       "EXTINCT = %20.3lf / BH Bmag, EXTINCTION = 4*E(B-V)", *ext);
 
   double az, alt;
-  astro::astprs2(s.a_c, s.d_c, 2000.0, &r, &d, s.epoch);
+  astro::astprs2(s.frame.a_c, s.frame.d_c, 2000.0, &r, &d, s.frame.epoch);
   astro::ad_azl(r, d, horizon(s), &az, &alt);
-  mosaic::card_printf(s.head, side + 4, col, "Azimuth = %7.2lf", az);
-  mosaic::card_printf(s.head, side + 5, col, "Altitude= %7.2lf", alt);
+  mosaic::card_printf(s.frame.head, side + 4, col, "Azimuth = %7.2lf", az);
+  mosaic::card_printf(s.frame.head, side + 5, col, "Altitude= %7.2lf", alt);
 }
 
 // Card of the A81 card (35 once put_a8 has run); 0 when there is none.
-static int a81card(const Astrofit& s) { return mosaic::card_find(s.head, "A81     "); }
+static int a81card(const Astrofit& s) { return mosaic::card_find(s.frame.head, "A81     "); }
 
 void put_xmass(Astrofit& s) {
   double e = date_epoch(s);
   fits(s, "EPOCH", "%6.1lf", 6, e);
-  s.epoch = e;
+  s.frame.epoch = e;
   double ra, dec;
-  astro::astprs2(s.a_c, s.d_c, 2000.0, &ra, &dec, e);
+  astro::astprs2(s.frame.a_c, s.frame.d_c, 2000.0, &ra, &dec, e);
   char t[astro::toms2_size];
 
-  if (int k = mosaic::card_find(s.head, "RA      ")) {
+  if (int k = mosaic::card_find(s.frame.head, "RA      ")) {
     astro::toms2(ra, t, 1);
-    mosaic::card_printf(s.head, k, 11, "'     %s'", t);
-    mosaic::card_printf(s.head, k, 50, "(%6.1lf)", e);
+    mosaic::card_printf(s.frame.head, k, 11, "'     %s'", t);
+    mosaic::card_printf(s.frame.head, k, 50, "(%6.1lf)", e);
   }
-  if (int k = mosaic::card_find(s.head, "EPOCH   ")) {
-    mosaic::card_printf(s.head, k, 24, " %6.1lf", e);
-    mosaic::card(s.head, k)[10] = ' ';
+  if (int k = mosaic::card_find(s.frame.head, "EPOCH   ")) {
+    mosaic::card_printf(s.frame.head, k, 24, " %6.1lf", e);
+    mosaic::card(s.frame.head, k)[10] = ' ';
   }
-  if (int k = mosaic::card_find(s.head, "DEC     ")) {
+  if (int k = mosaic::card_find(s.frame.head, "DEC     ")) {
     astro::toms2(dec, t, 0);
-    mosaic::card_printf(s.head, k, 11, "'      %s'", t);
-    mosaic::card_printf(s.head, k, 50, "(%6.1lf)", e);
+    mosaic::card_printf(s.frame.head, k, 11, "'      %s'", t);
+    mosaic::card_printf(s.frame.head, k, 50, "(%6.1lf)", e);
   }
-  double h = s.s0 - ra;
+  double h = s.frame.s0 - ra;
   h -= 24.0 * std::floor(h / 24.0);
-  if (int k = mosaic::card_find(s.head, "HA      ")) {
+  if (int k = mosaic::card_find(s.frame.head, "HA      ")) {
     astro::toms2(h, t, 1);
-    mosaic::card_printf(s.head, k, 11, "'     %s'", t);
+    mosaic::card_printf(s.frame.head, k, 11, "'     %s'", t);
   }
   double te = exposure(s);
   auto hz = horizon(s);
@@ -131,27 +140,28 @@ void put_xmass(Astrofit& s) {
   double air = (4 * X(h) + X(h - te / 7200.0) + X(h + te / 7200.0)) / 6.0;
   fits(s, "AIRMASS", "%20.3lf", 20, air);
   if (int k = a81card(s))
-    mosaic::card_printf(s.head, k + (red::kAirmass - red::kA81), 1, "AIRMASS = %20.3lf /", air);
+    mosaic::card_printf(s.frame.head, k + (red::kAirmass - red::kA81), 1, "AIRMASS = %20.3lf /",
+                        air);
 }
 
 void put_moon(Astrofit& s) {
   double phase, az, alt, dist;
-  astro::getmxy(s.a_c, s.d_c, s.epoch, s.iy, s.im, s.id, s.ut, horizon(s), &phase, &az, &alt,
-                &dist);
+  astro::getmxy(s.frame.a_c, s.frame.d_c, s.frame.epoch, s.frame.iy, s.frame.im, s.frame.id,
+                s.frame.ut, horizon(s), &phase, &az, &alt, &dist);
   fits(s, "MPHASE", "%20.1lf", 20, phase);
   for (double v : {az, alt, dist}) fits(s, "Moon angle", "%20.2lf", 20, v);
   const int a81 = a81card(s);
   if (!a81) return;
   // Found from A81, where the Moon cards stand after it.
   const int k = a81 + (red::kMphase - red::kA81);
-  mosaic::card_printf(s.head, k, 1, "MPHASE  = %20.1lf / Define the length of Moon_Month 29.53d",
-                      phase);
-  mosaic::card_printf(s.head, k + 1, 1,
+  mosaic::card_printf(s.frame.head, k, 1,
+                      "MPHASE  = %20.1lf / Define the length of Moon_Month 29.53d", phase);
+  mosaic::card_printf(s.frame.head, k + 1, 1,
                       "MAZIMUTH= %20.2lf / Moon Azimuth is measured from south thr. west", az);
-  mosaic::card_printf(s.head, k + 2, 1, "MALITIUD= %20.2lf / both units in degrees", alt);
-  mosaic::card_printf(s.head, k + 3, 1,
+  mosaic::card_printf(s.frame.head, k + 2, 1, "MALITIUD= %20.2lf / both units in degrees", alt);
+  mosaic::card_printf(s.frame.head, k + 3, 1,
                       "MANGLE  = %20.2lf / Position angle of Moon to CCD_Field center", dist);
-  mosaic::card_blank(s.head, k + 4);
+  mosaic::card_blank(s.frame.head, k + 4);
 }
 
 namespace {
@@ -168,13 +178,13 @@ double dot(const Vec& u, const Vec& v) { return u[0] * v[0] + u[1] * v[1] + u[2]
 // Position at the date epoch (hours, degrees) of a file pixel; the plate of the
 // types up to 5 is that of the turned list.
 std::pair<double, double> date_sky(const Astrofit& s, double x, double y) {
-  if (s.iturn <= 5) {
-    x = s.n + 1 - x;
-    y = s.n + 1 - y;
+  if (s.frame.iturn <= 5) {
+    x = s.frame.n + 1 - x;
+    y = s.frame.n + 1 - y;
   }
   double r, d;
   plate_sky(s, x, y, &r, &d);
-  astro::astprs2(r, d, 2000.0, &r, &d, s.epoch);
+  astro::astprs2(r, d, 2000.0, &r, &d, s.frame.epoch);
   return {r, d};
 }
 
@@ -190,8 +200,8 @@ std::array<double, 4> plate_cd(const Astrofit& s, double px, double py, double r
   constexpr int kGrid = 9;
   for (int i = 0; i < kGrid; ++i)
     for (int j = 0; j < kGrid; ++j) {
-      double x = 1 + (s.n - 1) * i / double(kGrid - 1);
-      double y = 1 + (s.n2 - 1) * j / double(kGrid - 1);
+      double x = 1 + (s.frame.n - 1) * i / double(kGrid - 1);
+      double y = 1 + (s.frame.n2 - 1) * j / double(kGrid - 1);
       auto [r, d] = date_sky(s, x, y);
       const Vec v = unit(r, d);
       // Distance from the centre along the sky, in the direction of (east, north).
@@ -227,7 +237,7 @@ void put_ds9(Astrofit& s) {
   // CD = R(rot) diag(CDELT1, CDELT2). CDELT1 keeps the sign of A81 and CDELT2
   // takes the sign the parity gives it; a skew of the plate is shared equally
   // between the two axes.
-  double s1 = s.a8[0] < 0 ? -1 : 1;
+  double s1 = s.fit.a8[0] < 0 ? -1 : 1;
   double s2 = cd11 * cd22 - cd12 * cd21 < 0 ? -s1 : s1;
   double r1 = std::atan2(s1 * cd21, s1 * cd11), r2 = std::atan2(-s2 * cd12, s2 * cd22);
   double rot = r2 + std::remainder(r1 - r2, 2 * astro::pi) / 2;
@@ -238,21 +248,21 @@ void put_ds9(Astrofit& s) {
   // The date epoch's year starts at 1 January 0h; readers take EQUINOX as a
   // Julian epoch.
   double jd;
-  astro::astjuy(s.epoch, &jd);
+  astro::astjuy(s.frame.epoch, &jd);
 
   const int w = red::kCtype1;
-  mosaic::card_printf(s.head, w, 1, "CTYPE1  = 'RA---ARC'           / DS9 parameters");
-  mosaic::card_printf(s.head, w + 1, 1, "CTYPE2  = 'DEC--ARC'           /");
-  mosaic::card_printf(s.head, w + 2, 1, "CROTA2  =  %16.8le    /", rot);
-  mosaic::card_printf(s.head, w + 3, 1, "CRVAL1  =  %16.8le    /", 15 * ra);
-  mosaic::card_printf(s.head, w + 4, 1, "CRVAL2  =  %16.8le    /", dec);
-  mosaic::card_printf(s.head, w + 5, 1, "CDELT1  =  %16.8le    /", cdelt1);
-  mosaic::card_printf(s.head, w + 6, 1, "CDELT2  =  %16.8le    /", cdelt2);
-  mosaic::card_printf(s.head, w + 7, 1, "CRPIX1  =  %16.8le    /", px);
-  mosaic::card_printf(s.head, w + 8, 1, "CRPIX2  =  %16.8le    /", py);
-  mosaic::card_printf(s.head, w + 9, 1, "EQUINOX = %20.6lf / of CRVAL, Julian epoch",
+  mosaic::card_printf(s.frame.head, w, 1, "CTYPE1  = 'RA---ARC'           / DS9 parameters");
+  mosaic::card_printf(s.frame.head, w + 1, 1, "CTYPE2  = 'DEC--ARC'           /");
+  mosaic::card_printf(s.frame.head, w + 2, 1, "CROTA2  =  %16.8le    /", rot);
+  mosaic::card_printf(s.frame.head, w + 3, 1, "CRVAL1  =  %16.8le    /", 15 * ra);
+  mosaic::card_printf(s.frame.head, w + 4, 1, "CRVAL2  =  %16.8le    /", dec);
+  mosaic::card_printf(s.frame.head, w + 5, 1, "CDELT1  =  %16.8le    /", cdelt1);
+  mosaic::card_printf(s.frame.head, w + 6, 1, "CDELT2  =  %16.8le    /", cdelt2);
+  mosaic::card_printf(s.frame.head, w + 7, 1, "CRPIX1  =  %16.8le    /", px);
+  mosaic::card_printf(s.frame.head, w + 8, 1, "CRPIX2  =  %16.8le    /", py);
+  mosaic::card_printf(s.frame.head, w + 9, 1, "EQUINOX = %20.6lf / of CRVAL, Julian epoch",
                       2000 + (jd - 2451545) / 365.25);
-  mosaic::card_printf(s.head, w + 10, 1, "RADESYS = 'FK5     '           /");
+  mosaic::card_printf(s.frame.head, w + 10, 1, "RADESYS = 'FK5     '           /");
 }
 
 }  // namespace astrofit

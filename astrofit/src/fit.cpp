@@ -17,22 +17,22 @@ using astro::cy;
 using astro::pi;
 
 bool invert(Astrofit& s) {
-  const auto& a = s.a8;
+  const auto& a = s.fit.a8;
   double det = a[0] * a[3] - a[2] * a[1];
   for (int i = 0; i < 6; ++i)
     if (!std::isfinite(a[i])) return false;
   if (det == 0 || !std::isfinite(det)) return false;
-  astro::xytoad(a.data(), s.b8.data());
-  for (double b : s.b8)
+  astro::xytoad(a.data(), s.fit.b8.data());
+  for (double b : s.fit.b8)
     if (!std::isfinite(b)) return false;
   return true;
 }
 
 void predict(Astrofit& s, int nk, double* px, double* py) {
-  const auto& b = s.b8;
+  const auto& b = s.fit.b8;
   for (int p = 0; p < nk; ++p) {
     double xi, eta;
-    astro::standc(s.a8[6], s.a8[7], s.aa[p] * cx, s.dd[p] * cy, &xi, &eta);
+    astro::standc(s.fit.a8[6], s.fit.a8[7], s.catalog.aa[p] * cx, s.catalog.dd[p] * cy, &xi, &eta);
     px[p] = b[0] * xi + b[2] * eta + b[4];
     py[p] = b[1] * xi + b[3] * eta + b[5];
   }
@@ -44,22 +44,22 @@ static void size_lists(Astrofit& s, int nc, int nk) {
   auto room = [](auto& v, int n) {
     if (v.size() < (size_t)n) v.resize(n);
   };
-  for (auto* v : {&s.xx, &s.yy, &s.vv, &s.gr, &s.gd}) room(*v, nc);
-  room(s.wa, nk);
-  room(s.wd, nk);
-  room(s.xy, 2 * nc);
-  room(s.xixn, 2 * nc);
-  room(s.xyw, nc);
-  room(s.zz, nc);
+  for (auto* v : {&s.fit.xx, &s.fit.yy, &s.fit.vv, &s.fit.gr, &s.fit.gd}) room(*v, nc);
+  room(s.fit.wa, nk);
+  room(s.fit.wd, nk);
+  room(s.fit.xy, 2 * nc);
+  room(s.fit.xixn, 2 * nc);
+  room(s.fit.xyw, nc);
+  room(s.fit.zz, nc);
 }
 
 // The first nc CCD stars copied into the work lists, none of them paired yet.
 static void take_ccd_stars(Astrofit& s, int nc) {
   for (int i = 0; i < nc; ++i) {
-    s.xx[i] = s.starx[i];
-    s.yy[i] = s.stary[i];
-    s.vv[i] = s.starv[i];
-    s.xyw[i] = 0;
+    s.fit.xx[i] = s.ccd.starx[i];
+    s.fit.yy[i] = s.ccd.stary[i];
+    s.fit.vv[i] = s.ccd.starv[i];
+    s.fit.xyw[i] = 0;
   }
 }
 
@@ -69,13 +69,14 @@ static void take_ccd_stars(Astrofit& s, int nc) {
 // star that picks the same CCD star replaces the earlier one.
 static void pair_stars(Astrofit& s, int nc, int nk) {
   std::vector<int> pick;
-  pair_grid(s.xx.data(), s.yy.data(), nc, s.wa.data(), s.wd.data(), nk, s.rms, pick);
+  pair_grid(s.fit.xx.data(), s.fit.yy.data(), nc, s.fit.wa.data(), s.fit.wd.data(), nk, s.fit.rms,
+            pick);
   for (int p = 0; p < nk; ++p) {
     int k = pick[p];
     if (k < 0) continue;
-    s.xyw[k] = 1;
-    s.gr[k] = s.aa[p];
-    s.gd[k] = s.dd[p];
+    s.fit.xyw[k] = 1;
+    s.fit.gr[k] = s.catalog.aa[p];
+    s.fit.gd[k] = s.catalog.dd[p];
   }
 }
 
@@ -84,13 +85,13 @@ static void pair_stars(Astrofit& s, int nc, int nk) {
 static int compact(Astrofit& s, int nc) {
   int N = 0;
   for (int i = 0; i < nc; ++i) {
-    if (s.xyw[i] != 1) continue;
-    s.xx[N] = s.xx[i];
-    s.yy[N] = s.yy[i];
-    s.vv[N] = s.vv[i];
-    s.gr[N] = s.gr[i];
-    s.gd[N] = s.gd[i];
-    s.xyw[N] = 1;
+    if (s.fit.xyw[i] != 1) continue;
+    s.fit.xx[N] = s.fit.xx[i];
+    s.fit.yy[N] = s.fit.yy[i];
+    s.fit.vv[N] = s.fit.vv[i];
+    s.fit.gr[N] = s.fit.gr[i];
+    s.fit.gd[N] = s.fit.gd[i];
+    s.fit.xyw[N] = 1;
     ++N;
   }
   return N;
@@ -100,21 +101,22 @@ static int compact(Astrofit& s, int nc) {
 // list, the inputs of plate_.
 static void project(Astrofit& s, int N) {
   for (int i = 0; i < N; ++i) {
-    s.xy[2 * i] = s.xx[i];
-    s.xy[2 * i + 1] = s.yy[i];
-    astro::standc(s.a8[6], s.a8[7], s.gr[i] * cx, s.gd[i] * cy, &s.xixn[2 * i], &s.xixn[2 * i + 1]);
+    s.fit.xy[2 * i] = s.fit.xx[i];
+    s.fit.xy[2 * i + 1] = s.fit.yy[i];
+    astro::standc(s.fit.a8[6], s.fit.a8[7], s.fit.gr[i] * cx, s.fit.gd[i] * cy, &s.fit.xixn[2 * i],
+                  &s.fit.xixn[2 * i + 1]);
   }
 }
 
 // One fit of A81 to A86 over the used stars of the list. A singular fit is no
 // solution: false, and its constants do not reach the next step.
 static bool fit_once(Astrofit& s, int N) {
-  auto& a = s.a8;
+  auto& a = s.fit.a8;
   std::array<double, 8> before = a;
   double c[12] = {0};
   int three = 3;
-  plate_(s.xixn.data(), s.xy.data(), reinterpret_cast<const unsigned char*>(s.xyw.data()), &N, c,
-         &three);
+  plate_(s.fit.xixn.data(), s.fit.xy.data(),
+         reinterpret_cast<const unsigned char*>(s.fit.xyw.data()), &N, c, &three);
   for (int i = 0; i < 6; ++i) a[i] = c[i];
   if (invert(s)) return true;
   a = before;
@@ -126,19 +128,19 @@ static bool fit_once(Astrofit& s, int N) {
 class Residual {
  public:
   explicit Residual(const Astrofit& s)
-      : s_(s), tan_dc_(std::tan(s.a8[7])), cos_dc_(std::cos(s.a8[7])) {}
+      : s_(s), tan_dc_(std::tan(s.fit.a8[7])), cos_dc_(std::cos(s.fit.a8[7])) {}
   double operator()(int i) {
-    const auto& a = s_.a8;
-    double xi = a[0] * s_.xx[i] + a[2] * s_.yy[i] + a[4];
-    double eta = a[1] * s_.xx[i] + a[3] * s_.yy[i] + a[5];
+    const auto& a = s_.fit.a8;
+    double xi = a[0] * s_.fit.xx[i] + a[2] * s_.fit.yy[i] + a[4];
+    double eta = a[1] * s_.fit.xx[i] + a[3] * s_.fit.yy[i] + a[5];
     double ra, de;
     astro::astand(a[6], a[7], tan_dc_, cos_dc_, xi, eta, &ra, &de);
     de_rad_ = de;
     ra /= cx;
     de /= cy;
-    double dra = std::fabs(s_.gr[i] - ra);
+    double dra = std::fabs(s_.fit.gr[i] - ra);
     if (dra > 20) dra -= 24;
-    double r = 3600 * std::sqrt(std::pow(15 * dra * cos_dc_, 2) + std::pow(s_.gd[i] - de, 2));
+    double r = 3600 * std::sqrt(std::pow(15 * dra * cos_dc_, 2) + std::pow(s_.fit.gd[i] - de, 2));
     return std::isfinite(r) ? r : HUGE_VAL;
   }
   double cos_dc() const { return cos_dc_; }
@@ -178,18 +180,18 @@ class Bounds {
   // The box of the N stars of the fitted list.
   Bounds(const Astrofit& s, int N) : rref_(N) {
     for (int i = 0; i < N; ++i) {
-      x0_ = std::min(x0_, s.xx[i]);
-      x1_ = std::max(x1_, s.xx[i]);
-      y0_ = std::min(y0_, s.yy[i]);
-      y1_ = std::max(y1_, s.yy[i]);
+      x0_ = std::min(x0_, s.fit.xx[i]);
+      x1_ = std::max(x1_, s.fit.xx[i]);
+      y0_ = std::min(y0_, s.fit.yy[i]);
+      y1_ = std::max(y1_, s.fit.yy[i]);
     }
   }
 
   // The worst star when the bounds show it and its residual is beyond the
   // threshold; -1 when a full pass must decide.
   int worst_beyond(const Astrofit& s, int N, Residual& residual) {
-    const auto& a = s.a8;
-    if (!haveref_ || s.every_residual || aref_[6] != a[6] || aref_[7] != a[7]) return -1;
+    const auto& a = s.fit.a8;
+    if (!haveref_ || s.fit.every_residual || aref_[6] != a[6] || aref_[7] != a[7]) return -1;
     // How far any star can have moved, radians, and what that can do to its residual.
     double far = 0;
     for (double x : {x0_, x1_})
@@ -208,7 +210,7 @@ class Bounds {
     double floor = -HUGE_VAL;
     maybe_.clear();
     for (int i : order_) {
-      if (s.xyw[i] != 1) continue;
+      if (s.fit.xyw[i] != 1) continue;
       const double room = b + 1e-9 * rref_[i];
       if (floor == -HUGE_VAL) floor = rref_[i] - room;
       if (rref_[i] + room < floor) break;
@@ -237,7 +239,7 @@ class Bounds {
     decmax_ = 0;
     order_.clear();
     for (int i = 0; i < N; ++i) {
-      if (s.xyw[i] != 1) continue;
+      if (s.fit.xyw[i] != 1) continue;
       double r = residual(i);
       rref_[i] = r;
       order_.push_back(i);
@@ -245,14 +247,14 @@ class Bounds {
       // a residual beyond 1000" bounds nothing: the next pass works out all again
       if (!(r < 1000)) haveref_ = false;
       double z = std::min(0.5 + 10 * r, 32767.0);
-      s.zz[p.used++] = (int16_t)(int)z;
+      s.fit.zz[p.used++] = (int16_t)(int)z;
       if (p.worst < 0 || r > p.big) {
         p.big = r;
         p.worst = i;
       }
       sum += r;
     }
-    aref_ = s.a8;
+    aref_ = s.fit.a8;
     p.mean = p.used ? sum / p.used : 0;
     if (haveref_)
       std::sort(order_.begin(), order_.end(), [&](int i, int k) { return rref_[i] > rref_[k]; });
@@ -272,7 +274,7 @@ class Bounds {
 // Moves the tangent point (A87, A88) to the sky position of the frame's centre
 // pixel under the current constants.
 static void recentre(Astrofit& s) {
-  auto& a = s.a8;
+  auto& a = s.fit.a8;
   const CentrePixel c = centre_pixel(s);
   const double px = c.fit_x, py = c.fit_y;
   double xi = a[0] * px + a[2] * py + a[4];
@@ -286,11 +288,11 @@ static int fit_rms(Astrofit& s, int used, double mean) {
   double rms = mean;
   if (used > 20) {
     float peak = 0, sig = 0;
-    pgc::white_black(s.zz.data(), 1, used, &peak, &sig);
+    pgc::white_black(s.fit.zz.data(), 1, used, &peak, &sig);
     rms = 0.1 * peak;
   }
   std::printf("\tBy using %d stars to calculate 8 ceof, RMS:%6.2lf arcsec\n", used, rms);
-  s.rms = rms;
+  s.fit.rms = rms;
   return used;
 }
 
@@ -323,27 +325,27 @@ static int fit_with_rejection(Astrofit& s, int N, int m) {
         return fit_rms(s, pass.used, pass.mean);
       }
     }
-    s.xyw[reject] = (signed char)-s.xyw[reject];
+    s.fit.xyw[reject] = (signed char)-s.fit.xyw[reject];
   }
 }
 
 int kgsc(Astrofit& s, int nmax) {
-  int nc = s.nstar, nk = s.nstarmap;
+  int nc = s.ccd.nstar, nk = s.catalog.nstarmap;
   if (nmax > 0) {
-    nc = std::min(nmax, s.nstar);
-    nk = std::min(nmax, s.nstarmap);
+    nc = std::min(nmax, s.ccd.nstar);
+    nk = std::min(nmax, s.catalog.nstarmap);
   }
   size_lists(s, nc, nk);
   std::printf("ccd_star:%d  starmap_star:%d\n", nc, nk);
   take_ccd_stars(s, nc);
   const int m = nc > nmax ? 10 : s.build.min_search;
   if (!invert(s)) return 0;
-  predict(s, nk, s.wa.data(), s.wd.data());
+  predict(s, nk, s.fit.wa.data(), s.fit.wd.data());
   if (plots(s)) s.plot(s, nc, nk);
 
   pair_stars(s, nc, nk);
   const int N = compact(s, nc);
-  s.nfit = N;
+  s.fit.nfit = N;
   project(s, N);
   return fit_with_rejection(s, N, m);
 }

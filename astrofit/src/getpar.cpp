@@ -11,21 +11,21 @@
 namespace astrofit {
 
 static Finish missing(const Astrofit& s, const char* key) {
-  return Finish{"astrofit: " + s.f1 + ": header has no \"" + key + "\" card; file left untouched\n",
-                1};
+  return Finish{
+      "astrofit: " + s.job.f1 + ": header has no \"" + key + "\" card; file left untouched\n", 1};
 }
 
 // Card index of key, or of the second key when the first is absent.
 static int need(const Astrofit& s, const char* key, const char* other = nullptr) {
-  int k = mosaic::card_find(s.head, key);
-  if (!k && other) k = mosaic::card_find(s.head, other);
+  int k = mosaic::card_find(s.frame.head, key);
+  if (!k && other) k = mosaic::card_find(s.frame.head, other);
   if (!k) throw missing(s, key);
   return k;
 }
 
 // The 20 characters from column 11 that hold the card's value.
 static std::string value_text(const Astrofit& s, int k) {
-  return mosaic::card_text(s.head, k, 11, 20);
+  return mosaic::card_text(s.frame.head, k, 11, 20);
 }
 
 static double hours(const Astrofit& s, int k) {
@@ -49,11 +49,11 @@ static double degrees(const Astrofit& s, int k) {
 }
 
 double exposure(const Astrofit& s) {
-  return mosaic::card_real(s.head, need(s, "EXPTIME ", "EXPOSURE"), 20, 61).value_or(0);
+  return mosaic::card_real(s.frame.head, need(s, "EXPTIME ", "EXPOSURE"), 20, 61).value_or(0);
 }
 
 double date_epoch(const Astrofit& s) {
-  return 0.1 * (int)(0.5 + 10.0 * (s.iy + ((s.im - 1) * 30.4 + s.id) / 365.0));
+  return 0.1 * (int)(0.5 + 10.0 * (s.frame.iy + ((s.frame.im - 1) * 30.4 + s.frame.id) / 365.0));
 }
 
 void getpar(Astrofit& s) {
@@ -64,79 +64,80 @@ void getpar(Astrofit& s) {
   int kra = need(s, "RA      ");
   int kdec = need(s, "DEC     ");
   int kraobs = 0, kdecobs = 0;
-  if (s.pgmark == Mode::mosaic) {
+  if (s.job.pgmark == Mode::mosaic) {
     kraobs = need(s, "RA-OBS  ");
     kdecobs = need(s, "DEC-OBS ");
     need(s, "CCD_NO: ");
   }
 
-  int k = mosaic::card_find(s.head, "SKYADU  ");
-  s.sky = k ? mosaic::red::real_value(s.head, k).value_or(0) : 0;
+  int k = mosaic::card_find(s.frame.head, "SKYADU  ");
+  s.frame.sky = k ? mosaic::red::real_value(s.frame.head, k).value_or(0) : 0;
   // Data of 16 bits less a bias cannot show a sky beyond 65535 either way: such
   // a card is no sky level, and the level is measured from the image instead.
-  if (!(std::fabs(s.sky) <= 65535)) {
+  if (!(std::fabs(s.frame.sky) <= 65535)) {
     std::fprintf(stderr, "astrofit: %s: SKYADU %s is no sky level; measured from the image\n",
-                 s.f1.c_str(), mosaic::card_text(s.head, k, 11, 20).c_str());
-    s.sky = 0;
+                 s.job.f1.c_str(), mosaic::card_text(s.frame.head, k, 11, 20).c_str());
+    s.frame.sky = 0;
   }
 
   // A date or time that is not a real one would give a wrong epoch, sidereal
   // time and airmass: the frame is refused.
-  const std::string dtext = mosaic::card_text(s.head, kdate, 11, 20);
+  const std::string dtext = mosaic::card_text(s.frame.head, kdate, 11, 20);
   auto date = mosaic::real_obs_date(dtext);
   if (!date)
-    throw Finish{"astrofit: " + s.f1 + ": DATE-OBS " + dtext +
+    throw Finish{"astrofit: " + s.job.f1 + ": DATE-OBS " + dtext +
                      " is not a date from 1901 to 2099; file left untouched\n",
                  1};
-  s.iy = date->y;
-  s.im = date->m;
-  s.id = date->d;
+  s.frame.iy = date->y;
+  s.frame.im = date->m;
+  s.frame.id = date->d;
 
   double start = 0;
   if (!time_of_day(s, ktime, start))
-    throw Finish{"astrofit: " + s.f1 + ": " + mosaic::card_text(s.head, ktime, 1, 8) + " " +
-                     mosaic::card_text(s.head, ktime, 11, 20) +
+    throw Finish{"astrofit: " + s.job.f1 + ": " + mosaic::card_text(s.frame.head, ktime, 1, 8) +
+                     " " + mosaic::card_text(s.frame.head, ktime, 11, 20) +
                      " is not a time of day; file left untouched\n",
                  1};
-  s.ut = start + t / 7200.0;
+  s.frame.ut = start + t / 7200.0;
 
-  const bool on_mosaic = mosaic::is_mosaic(s.n, s.n2);
+  const bool on_mosaic = mosaic::is_mosaic(s.frame.n, s.frame.n2);
   double lon = on_mosaic ? -7.440029629629629 : 7.838428888888888;
   double lat = on_mosaic ? 31.962916666666665 : 40.39333333333333;
   double g =
-      1.0027379093 * (astro::fjd(s.iy, s.im, s.id) - astro::fjd(1992, 12, 31)) + 0.2768541134259259;
-  s.s0 = 1.0027379093 * s.ut + 24.0 * (g - (int)g) + lon;
+      1.0027379093 * (astro::fjd(s.frame.iy, s.frame.im, s.frame.id) - astro::fjd(1992, 12, 31)) +
+      0.2768541134259259;
+  s.frame.s0 = 1.0027379093 * s.frame.ut + 24.0 * (g - (int)g) + lon;
 
   double r = hours(s, kra);
   double dec = degrees(s, kdec);
 
-  k = mosaic::card_find(s.head, "EPOCH   ");
+  k = mosaic::card_find(s.frame.head, "EPOCH   ");
   if (!k) throw report_end("I cannot found EPOCH !!!\n");
-  s.epoch = mosaic::card_real(s.head, k, 13, 68).value_or(0);
-  astro::astprs2(r, dec, s.epoch, &s.a_c, &s.d_c, 2000.0);
+  s.frame.epoch = mosaic::card_real(s.frame.head, k, 13, 68).value_or(0);
+  astro::astprs2(r, dec, s.frame.epoch, &s.frame.a_c, &s.frame.d_c, 2000.0);
 
-  if (s.pgmark == Mode::mosaic) {
-    s.a_c = hours(s, kraobs) + s.dra / 900.0;
-    s.d_c = degrees(s, kdecobs) + s.dde / 60.0;
+  if (s.job.pgmark == Mode::mosaic) {
+    s.frame.a_c = hours(s, kraobs) + s.job.dra / 900.0;
+    s.frame.d_c = degrees(s, kdecobs) + s.job.dde / 60.0;
   }
 
-  s.iturn = on_mosaic ? 8 : 0;
-  k = mosaic::card_find(s.head, "INSTRUME");
+  s.frame.iturn = on_mosaic ? 8 : 0;
+  k = mosaic::card_find(s.frame.head, "INSTRUME");
   if (k) {
-    for (char ch : mosaic::card_text(s.head, k, 12, 9)) {
-      if (ch == '8') s.iturn = 8;
-      if (ch == '6' || ch == '7') s.iturn = 6;
-      if (ch == '4') s.iturn = 4;
-      if (ch == '5') s.iturn = 5;
+    for (char ch : mosaic::card_text(s.frame.head, k, 12, 9)) {
+      if (ch == '8') s.frame.iturn = 8;
+      if (ch == '6' || ch == '7') s.frame.iturn = 6;
+      if (ch == '4') s.frame.iturn = 4;
+      if (ch == '5') s.frame.iturn = 5;
     }
   }
   // A type-8 frame of another size has no width of its own: it gets the mosaic's.
-  s.w_de = 30;
-  if (s.iturn <= 5) s.w_de = 58.0 * s.n / 2048;
-  if (on_mosaic) s.w_de = 30;
-  if (s.iturn == 6) s.w_de = 90.0 * s.n / 4096;
-  s.sphi = std::sin(lat * astro::cy);
-  s.cphi = std::cos(lat * astro::cy);
+  s.frame.w_de = 30;
+  if (s.frame.iturn <= 5) s.frame.w_de = 58.0 * s.frame.n / 2048;
+  if (on_mosaic) s.frame.w_de = 30;
+  if (s.frame.iturn == 6) s.frame.w_de = 90.0 * s.frame.n / 4096;
+  s.frame.sphi = std::sin(lat * astro::cy);
+  s.frame.cphi = std::cos(lat * astro::cy);
 }
 
 }  // namespace astrofit

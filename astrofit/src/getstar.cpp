@@ -41,7 +41,7 @@ void getstar(Astrofit& s, int& count) {
                      1};
 
   mosaic::ExtractorRun run =
-      mosaic::run_extractor({mosaic::kExtractor, s.f1}, "astrofit", list, true);
+      mosaic::run_extractor({mosaic::kExtractor, s.job.f1}, "astrofit", list, true);
   switch (run.end) {
     case mosaic::RunEnd::kept_folder:
       throw Finish{"astrofit: " + list +
@@ -51,33 +51,33 @@ void getstar(Astrofit& s, int& count) {
     case mosaic::RunEnd::not_removed:
       throw Finish{"astrofit: cannot remove the old " + list + "; file left untouched\n", 1};
     case mosaic::RunEnd::folder:
-      throw Finish{"astrofit: the source extractor left a folder " + list + " for " + s.f1 +
+      throw Finish{"astrofit: the source extractor left a folder " + list + " for " + s.job.f1 +
                        "; file left untouched\n",
                    1};
     case mosaic::RunEnd::missing:
-      throw Finish{"astrofit: the source extractor left no " + list + " for " + s.f1 +
+      throw Finish{"astrofit: the source extractor left no " + list + " for " + s.job.f1 +
                        "; file left untouched\n",
                    1};
     case mosaic::RunEnd::listed: break;
   }
   std::vector<Source> src = mosaic::read_sources(run.list.get());
   if (src.empty())
-    throw Finish{"astrofit: " + list + " holds no source line (magnitude, x, y) for " + s.f1 +
+    throw Finish{"astrofit: " + list + " holds no source line (magnitude, x, y) for " + s.job.f1 +
                      "; file left untouched\n",
                  1};
   take_sources(s, src);
-  count = s.nstar;
+  count = s.ccd.nstar;
 }
 
 void take_sources(Astrofit& s, const std::vector<Source>& src) {
   double lim = 16.0;
-  double e = s.n > 3999 ? 120 : 60;
+  double e = s.frame.n > 3999 ? 120 : 60;
   std::vector<Source> kept;
   for (int p = 1;; ++p) {
     kept.clear();
     bool full = false;
     for (const Source& q : src) {
-      if (q.v <= lim && e <= q.x && q.x <= s.n - e && e <= q.y && q.y <= s.n - e) {
+      if (q.v <= lim && e <= q.x && q.x <= s.frame.n - e && e <= q.y && q.y <= s.frame.n - e) {
         kept.push_back(q);
         if ((int)kept.size() == MAXSTAR) {
           full = true;
@@ -102,21 +102,21 @@ void take_sources(Astrofit& s, const std::vector<Source>& src) {
   for (int i = 0; i < m; ++i) mag[i] = kept[i].v;
   const std::vector<int> order = astro::exchange_order(mag);
 
-  s.starx.assign(m, 0);
-  s.stary.assign(m, 0);
-  s.starv.assign(m, 0);
+  s.ccd.starx.assign(m, 0);
+  s.ccd.stary.assign(m, 0);
+  s.ccd.starv.assign(m, 0);
   for (int i = 0; i < m; ++i) {
     const Source& q = kept[order[i]];
     double x = q.x, y = q.y;
-    if (s.iturn <= 5) {
-      x = s.n - x + 1;
-      y = s.n - y + 1;
+    if (s.frame.iturn <= 5) {
+      x = s.frame.n - x + 1;
+      y = s.frame.n - y + 1;
     }
-    s.starx[i] = x;
-    s.stary[i] = y;
-    s.starv[i] = q.v;
+    s.ccd.starx[i] = x;
+    s.ccd.stary[i] = y;
+    s.ccd.starv[i] = q.v;
   }
-  s.nstar = m;
+  s.ccd.nstar = m;
 }
 
 }  // namespace astrofit

@@ -14,15 +14,15 @@ void match_plot(const Astrofit& s, int nc, int nk) {
   int kc = std::min(m, nc), kk = std::min(m, nk);
   std::vector<float> px(kk), py(kk), qx(kc), qy(kc);
   for (int i = 0; i < kk; ++i) {
-    px[i] = (float)s.wa[i];
-    py[i] = (float)s.wd[i];
+    px[i] = (float)s.fit.wa[i];
+    py[i] = (float)s.fit.wd[i];
   }
   for (int i = 0; i < kc; ++i) {
-    qx[i] = (float)s.xx[i];
-    qy[i] = (float)s.yy[i];
+    qx[i] = (float)s.fit.xx[i];
+    qy[i] = (float)s.fit.yy[i];
   }
   if (cpgbeg(0, "/xw", 1, 1) != 1) return;
-  cpgenv(0, (float)s.n, 0, (float)s.n, 1, 1);
+  cpgenv(0, (float)s.frame.n, 0, (float)s.frame.n, 1, 1);
   if (s.build.graded_marks) {
     // Markers 27 down to 21: the brighter the star, the larger its marker.
     auto mark = [](int i) { return std::max(21, (int)(27 - 0.1 * i)); };

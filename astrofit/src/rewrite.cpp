@@ -26,12 +26,12 @@ bool write_shift(double ra, double de) {
 }
 
 void rewrite_head(Astrofit& s) {
-  mosaic::blank_zeros(s.head);
-  std::FILE* f = mosaic::fopen_regular(s.f1, "r+b");
+  mosaic::blank_zeros(s.frame.head);
+  std::FILE* f = mosaic::fopen_regular(s.job.f1, "r+b");
   bool ok = f != nullptr;
-  if (ok) ok = std::fwrite(s.head.data(), 1, s.head.size(), f) == s.head.size();
+  if (ok) ok = std::fwrite(s.frame.head.data(), 1, s.frame.head.size(), f) == s.frame.head.size();
   if (f) ok = (std::fclose(f) == 0) && ok;
-  if (!ok) throw Finish{"astrofit: " + s.f1 + ": header could not be rewritten\n", 1};
+  if (!ok) throw Finish{"astrofit: " + s.job.f1 + ": header could not be rewritten\n", 1};
   std::printf(" re_write fits head !\n");
 }
 

@@ -36,7 +36,7 @@ const char kUsage0[] =
     "\n\t astrofit p*_? % +n.0 -n.0 1    force display\n\n";
 
 void plate_sky(const Astrofit& s, double x, double y, double* ra, double* dec) {
-  const auto& a = s.a8;
+  const auto& a = s.fit.a8;
   double xi = a[0] * x + a[2] * y + a[4];
   double eta = a[1] * x + a[3] * y + a[5];
   double r, d;
@@ -46,20 +46,20 @@ void plate_sky(const Astrofit& s, double x, double y, double* ra, double* dec) {
 }
 
 CentrePixel centre_pixel(const Astrofit& s) {
-  const bool turned = s.iturn <= 5;
+  const bool turned = s.frame.iturn <= 5;
   CentrePixel c;
-  c.ref_x = turned ? (s.n + 1) / 2.0 : s.n / 2.0;
-  c.ref_y = turned ? (s.n2 + 1) / 2.0 : s.n2 / 2.0;
+  c.ref_x = turned ? (s.frame.n + 1) / 2.0 : s.frame.n / 2.0;
+  c.ref_y = turned ? (s.frame.n2 + 1) / 2.0 : s.frame.n2 / 2.0;
   c.fit_x = static_cast<int>(c.ref_x);
   c.fit_y = static_cast<int>(c.ref_y);
-  c.frame_x = s.n / 2;
-  c.frame_y = s.n2 / 2;
+  c.frame_x = s.frame.n / 2;
+  c.frame_y = s.frame.n2 / 2;
   return c;
 }
 
 void centre(Astrofit& s) {
   const CentrePixel c = centre_pixel(s);
-  plate_sky(s, c.frame_x, c.frame_y, &s.a_c, &s.d_c);
+  plate_sky(s, c.frame_x, c.frame_y, &s.frame.a_c, &s.frame.d_c);
 }
 
 // Angle difference reduced into (-pi, pi].
@@ -77,29 +77,29 @@ static float offset_arg(const char* arg, const char* name) {
 }
 
 static int calibrate(Astrofit& s, int argc, char** argv) {
-  s.iac = argc;
-  s.f1 = mosaic::fit_name(argv[1], mosaic::FitArg::dotted);
-  auto f = std::make_unique<mosaic::InFile>(s.f1);
+  s.job.iac = argc;
+  s.job.f1 = mosaic::fit_name(argv[1], mosaic::FitArg::dotted);
+  auto f = std::make_unique<mosaic::InFile>(s.job.f1);
   if (!f->ok()) {
-    std::printf("\t%s file not found!\n", s.f1.c_str());
+    std::printf("\t%s file not found!\n", s.job.f1.c_str());
     return 1;
   }
-  s.idate = mosaic::later_night(mosaic::night_number(s.f1)) ? 1 : 0;
+  s.frame.idate = mosaic::later_night(mosaic::night_number(s.job.f1)) ? 1 : 0;
 
   readhead(s, *f);
-  s.itype = mosaic::card_find(s.head, "A81     ") ? 1 : 0;
+  s.job.itype = mosaic::card_find(s.frame.head, "A81     ") ? 1 : 0;
   if (argc > 2) {
-    if (s.itype == 1) s.itype = 2;
-    s.pgmark = mode_of(argv[2][0]);
+    if (s.job.itype == 1) s.job.itype = 2;
+    s.job.pgmark = mode_of(argv[2][0]);
   } else if (s.build.mosaic_default) {
-    s.pgmark = Mode::mosaic;
+    s.job.pgmark = Mode::mosaic;
   }
-  if (s.pgmark == Mode::mosaic) {
-    if (argc > 3) s.dra = offset_arg(argv[3], "Dra");
-    if (argc > 4) s.dde = offset_arg(argv[4], "Dde");
-    if (argc > 5) s.ipic = 1;
+  if (s.job.pgmark == Mode::mosaic) {
+    if (argc > 3) s.job.dra = offset_arg(argv[3], "Dra");
+    if (argc > 4) s.job.dde = offset_arg(argv[4], "Dde");
+    if (argc > 5) s.job.ipic = 1;
   }
-  if (s.itype == 1) {
+  if (s.job.itype == 1) {
     std::printf("\tcoordinating already done !\n");
     return 0;
   }
@@ -109,24 +109,24 @@ static int calibrate(Astrofit& s, int argc, char** argv) {
     const std::string why = s.display();
     if (!why.empty())
       throw Finish{"astrofit: the match plot needs an X display: " + why +
-                       " (give \"!\" for no plot, or \"%\" for a mosaic CCD file); " + s.f1 +
+                       " (give \"!\" for no plot, or \"%\" for a mosaic CCD file); " + s.job.f1 +
                        " left untouched\n",
                    1};
   }
   // The extractor splits its argument at blanks, commas, semicolons, equals
   // signs and quotes, reads "[" as an extension and a leading "-" as an
   // option: it would look for other files.
-  if (s.f1.find_first_of(" \t\n\v\f\r,;=\"[") != std::string::npos || s.f1[0] == '-')
-    throw Finish{"astrofit: \"" + s.f1 +
+  if (s.job.f1.find_first_of(" \t\n\v\f\r,;=\"[") != std::string::npos || s.job.f1[0] == '-')
+    throw Finish{"astrofit: \"" + s.job.f1 +
                      "\": the source extractor would not take it as one file name (blanks, "
                      "any of , ; = \" [ or a leading -); rename the file; file left untouched\n",
                  1};
   // A stored solution is read from the eight cards that start at A81.
-  if (s.itype == 2 && s.pgmark != Mode::mosaic &&
-      mosaic::card_find(s.head, "A81     ") + 7 > mosaic::kCards)
-    throw Finish{
-        "astrofit: " + s.f1 + ": A81 to A88 cards do not fit in the header; file left untouched\n",
-        1};
+  if (s.job.itype == 2 && s.job.pgmark != Mode::mosaic &&
+      mosaic::card_find(s.frame.head, "A81     ") + 7 > mosaic::kCards)
+    throw Finish{"astrofit: " + s.job.f1 +
+                     ": A81 to A88 cards do not fit in the header; file left untouched\n",
+                 1};
 
   getpar(s);
   readimage(s, *f);
@@ -140,26 +140,26 @@ static int calibrate(Astrofit& s, int argc, char** argv) {
 
   bool shift = false;
   double sra = 0, sde = 0;
-  if (s.pgmark == Mode::mosaic) {
+  if (s.job.pgmark == Mode::mosaic) {
     // From a base beyond a pole (a CCD's offset from a pointing near it) the fit's
     // centre is the same point seen from the other side: compare it as such.
-    double fa = s.a8[6], fd = s.a8[7];
-    if (std::fabs(s.olddc) > pi / 2) {
+    double fa = s.fit.a8[6], fd = s.fit.a8[7];
+    if (std::fabs(s.fit.olddc) > pi / 2) {
       fa += pi;
-      fd = std::copysign(pi, s.olddc) - fd;
+      fd = std::copysign(pi, s.fit.olddc) - fd;
     }
-    sra = wrap(fa - s.oldac) / cy * 60;
-    sde = (fd - s.olddc) / cy * 60;
+    sra = wrap(fa - s.fit.oldac) / cy * 60;
+    sde = (fd - s.fit.olddc) / cy * 60;
     std::printf("shift:%6.1lf%6.1lf   (arcmin)\n", sra, sde);
-    shift = !s.pgread;
+    shift = !s.job.pgread;
   }
   put_xmass(s);
   put_moon(s);
   put_ds9(s);
   rewrite_head(s);
   if (shift) {
-    bool ok =
-        s.build.shift_adds_offsets ? write_shift(s.dra + sra, s.dde + sde) : write_shift(sra, sde);
+    bool ok = s.build.shift_adds_offsets ? write_shift(s.job.dra + sra, s.job.dde + sde)
+                                         : write_shift(sra, sde);
     if (!ok) throw Finish{"astrofit: shift.tav could not be written\n", 1};
   }
   return 0;

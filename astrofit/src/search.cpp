@@ -29,8 +29,8 @@ constexpr float kCcdDecOuter = 0.0075f;                // degrees (27 arcsec)
 
 // Nominal plate constants A81 to A86 by camera type.
 static void nominal(Astrofit& s, int type) {
-  auto& a = s.a8;
-  double f2 = s.n / 2048.0, f4 = s.n / 4096.0;
+  auto& a = s.fit.a8;
+  double f2 = s.frame.n / 2048.0, f4 = s.frame.n / 4096.0;
   switch (type) {
     case 4: a = {-8.3e-6, -2.21e-7, 2.21e-7, -8.3e-6, 0.00872, 0.00826, a[6], a[7]}; break;
     case 5:
@@ -45,33 +45,34 @@ static void nominal(Astrofit& s, int type) {
 }
 
 void load_catalog(Astrofit& s, double ra, double dec, double w) {
-  if (s.aa.size() != (size_t)MAXSTAR) {
-    s.aa.assign(MAXSTAR, 0);
-    s.dd.assign(MAXSTAR, 0);
-    s.ee.assign(MAXSTAR, 0);
-    s.pr2.assign(MAXSTAR, 0);
-    s.pd2.assign(MAXSTAR, 0);
-    s.uno.assign(MAXSTAR, 0);
-    s.starmapindex.assign(astro::zone_index_size, 0);
+  if (s.catalog.aa.size() != (size_t)MAXSTAR) {
+    s.catalog.aa.assign(MAXSTAR, 0);
+    s.catalog.dd.assign(MAXSTAR, 0);
+    s.catalog.ee.assign(MAXSTAR, 0);
+    s.catalog.pr2.assign(MAXSTAR, 0);
+    s.catalog.pd2.assign(MAXSTAR, 0);
+    s.catalog.uno.assign(MAXSTAR, 0);
+    s.catalog.starmapindex.assign(astro::zone_index_size, 0);
   }
-  astro::CatalogList list{s.aa, s.dd, s.ee, s.pr2, s.pd2, s.uno, 0};
+  astro::CatalogList list{
+      s.catalog.aa, s.catalog.dd, s.catalog.ee, s.catalog.pr2, s.catalog.pd2, s.catalog.uno, 0};
   // Without the night rule CCD 4's window is never narrowed.
-  int idate = s.build.night_rule ? s.idate : 1;
+  int idate = s.build.night_rule ? s.frame.idate : 1;
   // The stars are carried to the date of the frame: the header's EPOCH is the
   // equinox of its pointing, not when it was taken.
-  if (!astro::fgsc(ra, dec, w, s.ccdno, idate, date_epoch(s), s.catdir, s.win, s.starmapindex,
-                   list))
-    throw Finish{"astrofit: " + s.f1 + ": no catalogue window; file left untouched\n", 1};
-  s.nstarmap = list.nstarmap;
+  if (!astro::fgsc(ra, dec, w, s.fit.ccdno, idate, date_epoch(s), s.catdir, s.catalog.win,
+                   s.catalog.starmapindex, list))
+    throw Finish{"astrofit: " + s.job.f1 + ": no catalogue window; file left untouched\n", 1};
+  s.catalog.nstarmap = list.nstarmap;
 }
 
 double xmedian(const double* v, int count) { return mosaic::median(v, count); }
 
 void shift_c(Astrofit& s) {
   int m = s.build.nshift;
-  int nc = std::min(m, s.nstar), nk = std::min(m, s.nstarmap);
-  std::vector<double> stx(s.starx.begin(), s.starx.begin() + nc);
-  std::vector<double> sty(s.stary.begin(), s.stary.begin() + nc);
+  int nc = std::min(m, s.ccd.nstar), nk = std::min(m, s.catalog.nstarmap);
+  std::vector<double> stx(s.ccd.starx.begin(), s.ccd.starx.begin() + nc);
+  std::vector<double> sty(s.ccd.stary.begin(), s.ccd.stary.begin() + nc);
   std::vector<double> adx(nk), ady(nk);
   std::vector<int> cz1(nk, -1), cz2(nk, -1);
   std::vector<double> czr1(nk, 0), czr2(nk, 0);
@@ -127,12 +128,12 @@ void shift_c(Astrofit& s) {
     dx = xmedian(px.data(), (int)px.size());
     dy = xmedian(py.data(), (int)py.size());
   }
-  auto& a = s.a8;
+  auto& a = s.fit.a8;
   std::printf(" Auto shift %5.1lf arc_minutes\n",
               (double)(float)(-std::sqrt(dx * dx + dy * dy) * a[0] * 10800 / pi));
   if (px.empty()) return;
   a[6] += a[0] * dx / std::cos(a[7]);
-  if (s.iturn == 8)
+  if (s.frame.iturn == 8)
     a[7] -= a[0] * dy;
   else
     a[7] += a[0] * dy;
@@ -144,60 +145,60 @@ static void start(Astrofit& s) {
   std::printf("wait, auto match stars. Now, pick out CCD stars\n");
   int count = 0;
   getstar(s, count);
-  auto& a = s.a8;
-  if (s.itype != 0) {
-    const int k = mosaic::card_find(s.head, "A81     ");
+  auto& a = s.fit.a8;
+  if (s.job.itype != 0) {
+    const int k = mosaic::card_find(s.frame.head, "A81     ");
     for (int i = 0; i < 8; ++i)
-      if (auto v = mosaic::red::real_value(s.head, k + i)) a[i] = *v;
+      if (auto v = mosaic::red::real_value(s.frame.head, k + i)) a[i] = *v;
   } else {
     std::printf("type: %d\n", 0);
-    nominal(s, s.iturn);
-    a[6] = s.a_c * cx;
-    a[7] = s.d_c * cy;
+    nominal(s, s.frame.iturn);
+    a[6] = s.frame.a_c * cx;
+    a[7] = s.frame.d_c * cy;
   }
-  if (s.pgmark == Mode::mosaic) {
+  if (s.job.pgmark == Mode::mosaic) {
     // getpar has made sure of the card in this mode.
-    char c =
-        mosaic::card(s.head, mosaic::card_find(s.head, "CCD_NO: "))[mosaic::red::kCcdDigitCol - 1];
-    s.ccdno = (c >= '0' && c <= '9') ? c - '0' : 0;
+    char c = mosaic::card(
+        s.frame.head, mosaic::card_find(s.frame.head, "CCD_NO: "))[mosaic::red::kCcdDigitCol - 1];
+    s.fit.ccdno = (c >= '0' && c <= '9') ? c - '0' : 0;
     nominal(s, 8);
-    double cd = std::cos(s.d_c * cy);
+    double cd = std::cos(s.frame.d_c * cy);
     float t1 = (float)(kCcdRa / cd), t2 = kCcdDec, t3 = (float)(kCcdRaOuter / cd),
           t4 = kCcdDecOuter;
     switch (c) {
       case '1':
-        s.a_c += (float)(t1 + t3);
-        s.d_c += (float)(t2 - t4);
+        s.frame.a_c += (float)(t1 + t3);
+        s.frame.d_c += (float)(t2 - t4);
         break;
       case '2':
-        s.a_c += t1;
-        s.d_c -= t2;
+        s.frame.a_c += t1;
+        s.frame.d_c -= t2;
         break;
       case '3':
-        s.a_c -= t1;
-        s.d_c += t2;
+        s.frame.a_c -= t1;
+        s.frame.d_c += t2;
         break;
       case '4':
-        s.a_c -= (float)(t1 + t3);
-        s.d_c -= (float)(t2 - t4);
+        s.frame.a_c -= (float)(t1 + t3);
+        s.frame.d_c -= (float)(t2 - t4);
         break;
       default: break;
     }
-    a[6] = s.a_c * cx;
-    a[7] = s.d_c * cy;
-    s.itype = 0;
+    a[6] = s.frame.a_c * cx;
+    a[7] = s.frame.d_c * cy;
+    s.job.itype = 0;
   }
-  s.oldac = a[6];
-  s.olddc = a[7];
+  s.fit.oldac = a[6];
+  s.fit.olddc = a[7];
 }
 
 // The pointing offset file, when it opens: the tangent point moved from the base by its offsets.
 static bool offset_file(Astrofit& s) {
   double ra, de;
   if (!read_shift(ra, de)) return false;
-  s.a8[6] = s.oldac + ra / 60 * cy;
-  s.a8[7] = s.olddc + de / 60 * cy;
-  s.pgread = 1;
+  s.fit.a8[6] = s.fit.oldac + ra / 60 * cy;
+  s.fit.a8[7] = s.fit.olddc + de / 60 * cy;
+  s.job.pgread = 1;
   std::printf(" shift.tav%5.1lf%5.1lf readin !   ", ra, de);
   return true;
 }
@@ -205,44 +206,44 @@ static bool offset_file(Astrofit& s) {
 // astrofit's search: attempts at 15 pixels with the auto shift, the pointing offset file and the
 // offset grid. False when the final fit is to be skipped (forced first fit).
 static bool search(Astrofit& s) {
-  auto& a = s.a8;
-  bool recal = s.itype != 0;
+  auto& a = s.fit.a8;
+  bool recal = s.job.itype != 0;
   int t = 0;
   bool found = false;
   for (;;) {
-    load_catalog(s, s.a_c, s.d_c, recal ? s.w_de : 1.1 * s.w_de);
+    load_catalog(s, s.frame.a_c, s.frame.d_c, recal ? s.frame.w_de : 1.1 * s.frame.w_de);
     if (recal) break;
     bool reload = false;
     while (!reload) {
       ++t;
-      s.rms = 15;
-      s.match = kgsc(s, s.build.nshift);
-      if (s.iac > 6) return false;  // the first fit stands, whatever it gave
-      if (s.match > 0) {
+      s.fit.rms = 15;
+      s.fit.match = kgsc(s, s.build.nshift);
+      if (s.job.iac > 6) return false;  // the first fit stands, whatever it gave
+      if (s.fit.match > 0) {
         found = true;
         break;
       }
       shift_c(s);
-      s.match = kgsc(s, s.build.nshift);
-      if (s.match > 4) {
+      s.fit.match = kgsc(s, s.build.nshift);
+      if (s.fit.match > 4) {
         found = true;
         break;
       }
       if (t == 2 && offset_file(s)) {
-        s.oldac = a[6];
-        s.olddc = a[7];
-        s.a_c = a[6] / cx;
-        s.d_c = a[7] / cy;
+        s.fit.oldac = a[6];
+        s.fit.olddc = a[7];
+        s.frame.a_c = a[6] / cx;
+        s.frame.d_c = a[7] / cy;
         reload = true;
       } else if (t >= 3 && t <= 36) {
         int g = t - 2;
         static const float ra35[] = {-1.0f, -0.5f, 0.0f, 0.5f, 1.0f, 1.5f, 2.0f};
         static const float de35[] = {-1.0f, -0.5f, 0.0f, 0.5f, 1.0f};
-        s.a35 = ra35[(g - 1) / 5];
-        s.b35 = de35[(g - 1) % 5];
-        a[6] = s.oldac + s.a35 / 60.0 * cy;
-        a[7] = s.olddc + s.b35 / 60.0 * cy;
-        load_catalog(s, a[6] / cx, a[7] / cy, 1.1 * s.w_de);
+        s.fit.a35 = ra35[(g - 1) / 5];
+        s.fit.b35 = de35[(g - 1) % 5];
+        a[6] = s.fit.oldac + s.fit.a35 / 60.0 * cy;
+        a[7] = s.fit.olddc + s.fit.b35 / 60.0 * cy;
+        load_catalog(s, a[6] / cx, a[7] / cy, 1.1 * s.frame.w_de);
       } else if (t == 37) {
         throw report_end("fail coording *****\n");
       }
@@ -250,9 +251,9 @@ static bool search(Astrofit& s) {
     if (found) break;
   }
   if (found) {
-    s.a_c = a[6] / cx;
-    s.d_c = a[7] / cy;
-    load_catalog(s, s.a_c, s.d_c, s.w_de);
+    s.frame.a_c = a[6] / cx;
+    s.frame.d_c = a[7] / cy;
+    load_catalog(s, s.frame.a_c, s.frame.d_c, s.frame.w_de);
   }
   return true;
 }
@@ -261,25 +262,25 @@ static bool search(Astrofit& s) {
 // after the second, the pointing offset file (read about the base, which stays, as does the
 // catalogue window).
 static void short_search(Astrofit& s) {
-  auto& a = s.a8;
-  bool recal = s.itype != 0;
-  load_catalog(s, s.a_c, s.d_c, recal ? s.w_de : 1.1 * s.w_de);
+  auto& a = s.fit.a8;
+  bool recal = s.job.itype != 0;
+  load_catalog(s, s.frame.a_c, s.frame.d_c, recal ? s.frame.w_de : 1.1 * s.frame.w_de);
   if (recal) return;
   for (int t = 1;; ++t) {
-    s.rms = 55;
+    s.fit.rms = 55;
     // At 55 pixels 99 stars make a few chance pairs, often enough for kgsc to fit them before it
     // gives up; the constants of a fit that found nothing would steer the auto shift astray.
     const std::array<double, 8> entry = a;
-    s.match = kgsc(s, s.build.nshift);
-    if (s.match > 0) break;
+    s.fit.match = kgsc(s, s.build.nshift);
+    if (s.fit.match > 0) break;
     a = entry;
     shift_c(s);
     if (t == 2) offset_file(s);
     if (t == 3) throw report_end("fail coording *****\n");
   }
-  s.a_c = a[6] / cx;
-  s.d_c = a[7] / cy;
-  load_catalog(s, s.a_c, s.d_c, s.w_de);
+  s.frame.a_c = a[6] / cx;
+  s.frame.d_c = a[7] / cy;
+  load_catalog(s, s.frame.a_c, s.frame.d_c, s.frame.w_de);
 }
 
 void main_job(Astrofit& s) {
@@ -289,13 +290,13 @@ void main_job(Astrofit& s) {
     short_search(s);
   else
     final_fit = search(s);
-  auto& a = s.a8;
+  auto& a = s.fit.a8;
   if (final_fit) {
-    s.rms = 5;
-    s.match = kgsc(s, 0);
-    if (s.match == 0) throw report_end("match fail (star too faint) !\n");
+    s.fit.rms = 5;
+    s.fit.match = kgsc(s, 0);
+    if (s.fit.match == 0) throw report_end("match fail (star too faint) !\n");
     if (s.build.star_list && !write_starlist(s))
-      throw Finish{"astrofit: wcs.coo could not be written; " + s.f1 + " left untouched\n", 1};
+      throw Finish{"astrofit: wcs.coo could not be written; " + s.job.f1 + " left untouched\n", 1};
   }
   if (a[6] < 0) a[6] += 2 * pi;
 }

@@ -25,8 +25,8 @@ static float box_peak(const Astrofit& s, int row, int col, bool half) {
   v.reserve(90000);
   for (int r = row - 150; r <= row + 149; ++r)
     for (int c = col - 150; c <= col + 149; ++c) {
-      if (r < 0 || r >= s.n2 || c < 0 || c >= s.n) continue;  // outside a narrow frame
-      float p = astrofit::pixel(s, (size_t)r * s.n + c);
+      if (r < 0 || r >= s.frame.n2 || c < 0 || c >= s.frame.n) continue;  // outside a narrow frame
+      float p = astrofit::pixel(s, (size_t)r * s.frame.n + c);
       if (!std::isfinite(p)) continue;  // no pixel value
       v.push_back((short)to_int(half ? p / 2 : p));
     }
@@ -36,10 +36,11 @@ static float box_peak(const Astrofit& s, int row, int col, bool half) {
 }
 
 static double measure_sky(const Astrofit& s) {
-  if (s.n < 1024) return box_peak(s, s.n / 2, s.n / 2, false);
-  float p[4] = {box_peak(s, s.n / 4, s.n / 4, true), box_peak(s, s.n / 4, 3 * s.n / 4, true),
-                box_peak(s, 3 * s.n / 4, s.n / 4, true),
-                box_peak(s, 3 * s.n / 4, 3 * s.n / 4, true)};
+  if (s.frame.n < 1024) return box_peak(s, s.frame.n / 2, s.frame.n / 2, false);
+  float p[4] = {box_peak(s, s.frame.n / 4, s.frame.n / 4, true),
+                box_peak(s, s.frame.n / 4, 3 * s.frame.n / 4, true),
+                box_peak(s, 3 * s.frame.n / 4, s.frame.n / 4, true),
+                box_peak(s, 3 * s.frame.n / 4, 3 * s.frame.n / 4, true)};
   double sum = 0;
   int live = 0;
   for (float q : p) {
@@ -57,14 +58,16 @@ static float profile_width(const Astrofit& s, int x0, int y0, bool alongx, bool 
   int prof[113] = {0};
   // The difference is taken in double, the sum kept in single precision.
   auto pixel = [&](int c, int r) -> double {
-    if (r < 0 || r >= s.n2 || c < 0 || c >= s.n) return s.sky;  // off the image: no light
-    float p = astrofit::pixel(s, (size_t)r * s.n + c);
-    return std::isfinite(p) ? p : s.sky;  // nor from a pixel without a value
+    if (r < 0 || r >= s.frame.n2 || c < 0 || c >= s.frame.n)
+      return s.frame.sky;  // off the image: no light
+    float p = astrofit::pixel(s, (size_t)r * s.frame.n + c);
+    return std::isfinite(p) ? p : s.frame.sky;  // nor from a pixel without a value
   };
   for (int j = 0; j <= 2 * half; ++j) {
     float sum = 0;
     for (int a = -across; a <= across; ++a)
-      sum += alongx ? pixel(x0 - half + j, y0 + a) - s.sky : pixel(x0 + a, y0 - half + j) - s.sky;
+      sum += alongx ? pixel(x0 - half + j, y0 + a) - s.frame.sky
+                    : pixel(x0 + a, y0 - half + j) - s.frame.sky;
     prof[j * step] = to_int(sum);
   }
   for (int d = step / 2; d >= 1; d /= 2)
@@ -78,18 +81,18 @@ static float profile_width(const Astrofit& s, int x0, int y0, bool alongx, bool 
 }
 
 void sky_seeing(Astrofit& s) {
-  if (s.sky == 0) s.sky = measure_sky(s);
+  if (s.frame.sky == 0) s.frame.sky = measure_sky(s);
 
-  bool big = s.iturn == 8;
+  bool big = s.frame.iturn == 8;
   struct At {
     int y0, x0, i;  // star i's pixel
   };
-  std::vector<At> at(s.nstar);
-  for (int i = 0; i < s.nstar; ++i) {
-    int x0 = (int)(s.starx[i] + 0.5), y0 = (int)(s.stary[i] + 0.5);
-    if (s.iturn <= 5) {
-      x0 = s.n - x0;
-      y0 = s.n - y0;
+  std::vector<At> at(s.ccd.nstar);
+  for (int i = 0; i < s.ccd.nstar; ++i) {
+    int x0 = (int)(s.ccd.starx[i] + 0.5), y0 = (int)(s.ccd.stary[i] + 0.5);
+    if (s.frame.iturn <= 5) {
+      x0 = s.frame.n - x0;
+      y0 = s.frame.n - y0;
     }
     at[i] = {y0, x0, i};
   }
@@ -97,7 +100,7 @@ void sky_seeing(Astrofit& s) {
   // about the last one, at hand in memory. The order changes no width.
   std::sort(at.begin(), at.end(),
             [](const At& a, const At& b) { return a.y0 != b.y0 ? a.y0 < b.y0 : a.i < b.i; });
-  std::vector<short> width(s.nstar);
+  std::vector<short> width(s.ccd.nstar);
   for (const At& a : at) {
     float sx = profile_width(s, a.x0, a.y0, true, big);
     float sy = profile_width(s, a.x0, a.y0, false, big);
@@ -109,16 +112,16 @@ void sky_seeing(Astrofit& s) {
   std::vector<short> kept;
   for (short w : width)
     if (w > lo && w <= hi) kept.push_back(w);
-  if ((int)kept.size() < s.nstar / 4) kept = width;
+  if ((int)kept.size() < s.ccd.nstar / 4) kept = width;
 
-  double scale = s.iturn == 8 ? 0.45 : s.iturn == 6 ? 1.36 : 1.7;
-  s.seeing = 0;
+  double scale = s.frame.iturn == 8 ? 0.45 : s.frame.iturn == 6 ? 1.36 : 1.7;
+  s.frame.seeing = 0;
   if (!kept.empty()) {
     float peak = 0, sig = 0;
     pgc::white_black(kept.data(), 1, (int)kept.size(), &peak, &sig);
-    s.seeing = (float)(0.01 * peak) * scale;
+    s.frame.seeing = (float)(0.01 * peak) * scale;
   }
-  std::printf(s.build.sky_line, s.sky, s.seeing);
+  std::printf(s.build.sky_line, s.frame.sky, s.frame.seeing);
 }
 
 }  // namespace astrofit

@@ -10,11 +10,12 @@ namespace astrofit {
 // from 1, turned for the small cameras) and extractor magnitude.
 bool write_starlist(const Astrofit& s, const std::string& name) {
   char line[96];
-  std::snprintf(line, sizeof line, "# %d*%d\n", s.n, s.n2);
+  std::snprintf(line, sizeof line, "# %d*%d\n", s.frame.n, s.frame.n2);
   std::string text = line;
-  for (int i = 0; i < s.nfit; ++i) {
-    if (s.xyw[i] != 1) continue;
-    std::snprintf(line, sizeof line, "%8.3lf %8.3lf %5.2lf\n", s.xx[i], s.yy[i], s.vv[i]);
+  for (int i = 0; i < s.fit.nfit; ++i) {
+    if (s.fit.xyw[i] != 1) continue;
+    std::snprintf(line, sizeof line, "%8.3lf %8.3lf %5.2lf\n", s.fit.xx[i], s.fit.yy[i],
+                  s.fit.vv[i]);
     text += line;
   }
   return mosaic::write_file(name, text);

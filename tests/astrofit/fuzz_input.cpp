@@ -19,8 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, size_t size) {
   std::string in(reinterpret_cast<const char*>(data) + 1, size - 1);
   astrofit::Astrofit s;
   if (data[0] & 1) {
-    s.n = s.n2 = 1 + (data[0] >> 1) * 16;
-    s.iturn = data[0] & 2 ? 8 : 0;
+    s.frame.n = s.frame.n2 = 1 + (data[0] >> 1) * 16;
+    s.frame.iturn = data[0] & 2 ? 8 : 0;
     if (std::FILE* list = fmemopen(in.data(), in.size() ? in.size() : 1, "r")) {
       astrofit::take_sources(s, mosaic::read_sources(list));
       std::fclose(list);
@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, size_t size) {
   mosaic::InFile f(name);
   ::unlink(name.c_str());
   try {
-    s.pgmark = data[0] & 2 ? astrofit::Mode::mosaic : astrofit::Mode::no_plot;
+    s.job.pgmark = data[0] & 2 ? astrofit::Mode::mosaic : astrofit::Mode::no_plot;
     astrofit::readhead(s, f);
     astrofit::getpar(s);
     astrofit::blank_cards(s);

@@ -271,8 +271,8 @@ TEST(Search, MosaicStartTakesTheCcdOffsetFromTheDoubleCosine) {
   EXPECT_EQ(r.status, 0) << r.out;
   double dec = 30 + (double)-0.1f / 60;
   float t1 = (float)(0.018557 / std::cos(dec * cy));
-  EXPECT_EQ(sc.state->oldac, (5.5 + t1) * cx);
-  EXPECT_EQ(sc.state->olddc, (dec - 0.26568899f) * cy);
+  EXPECT_EQ(sc.state->fit.oldac, (5.5 + t1) * cx);
+  EXPECT_EQ(sc.state->fit.olddc, (dec - 0.26568899f) * cy);
 }
 
 TEST(Search, MosaicModeFallsBackOnTheOffsetFile) {
@@ -349,7 +349,7 @@ TEST(SecondBuild, FileAloneRunsTheMosaicModeAndListsTheFittedStars) {
   fix::write_file("shift.tav", "  -7.0   7.0\n");
   Result r = sc.run({sc.name});
   EXPECT_EQ(r.status, 0) << r.out;
-  EXPECT_EQ(sc.state->pgmark, astrofit::Mode::mosaic);
+  EXPECT_EQ(sc.state->job.pgmark, astrofit::Mode::mosaic);
   EXPECT_EQ(Scene::count(r.out, "ccd_star:99  starmap_star:99\n"), 1) << r.out;
   EXPECT_EQ(Scene::count(r.out, "Auto shift"), 0) << r.out;
   EXPECT_NE(r.out.find("SKY:"), std::string::npos) << r.out;
@@ -370,14 +370,14 @@ TEST(SecondBuild, FileAloneRunsTheMosaicModeAndListsTheFittedStars) {
     EXPECT_EQ(line, again);
     ++lines;
   }
-  EXPECT_EQ(lines, sc.state->match);
+  EXPECT_EQ(lines, sc.state->fit.match);
   EXPECT_NE(r.out.find("By using " + std::to_string(lines) + " stars"), std::string::npos);
   EXPECT_GT(lines, 100);
 
   // astrofit given the same single argument runs in plot mode.
   Scene plain(0.3, -0.2, Opts{.mosaic = true});
   plain.run({plain.name});
-  EXPECT_EQ(plain.state->pgmark, astrofit::Mode::plot);
+  EXPECT_EQ(plain.state->job.pgmark, astrofit::Mode::plot);
 }
 
 TEST(SecondBuild, NoMatchInThreeAttemptsWritesNothing) {

@@ -27,13 +27,13 @@ using InTmp = InTmpDir;
 
 void set_head(Astrofit& s, const fix::Frame& f) {
   std::string h = f.header();
-  std::memcpy(s.head.data(), h.data(), mosaic::kHeadBytes);
-  s.n = f.n;
-  s.n2 = f.n2;
+  std::memcpy(s.frame.head.data(), h.data(), mosaic::kHeadBytes);
+  s.frame.n = f.n;
+  s.frame.n2 = f.n2;
 }
 
 std::string cardat(const Astrofit& s, int k) {
-  return std::string(s.head.data() + (k - 1) * 80, 80);
+  return std::string(s.frame.head.data() + (k - 1) * 80, 80);
 }
 
 TEST(Getpar, DateForms) {
@@ -47,9 +47,9 @@ TEST(Getpar, DateForms) {
     f.date = c.date;
     set_head(s, f);
     astrofit::getpar(s);
-    EXPECT_EQ(s.iy, c.y) << c.date;
-    EXPECT_EQ(s.im, c.m) << c.date;
-    EXPECT_EQ(s.id, c.d) << c.date;
+    EXPECT_EQ(s.frame.iy, c.y) << c.date;
+    EXPECT_EQ(s.frame.im, c.m) << c.date;
+    EXPECT_EQ(s.frame.id, c.d) << c.date;
   }
 }
 
@@ -59,12 +59,12 @@ TEST(Getpar, TimePointingTypeAndSite) {
   f.dec = "-00:30:00.0";
   set_head(s, f);
   astrofit::getpar(s);
-  EXPECT_DOUBLE_EQ(s.ut, 3.425 + 600 / 7200.0);
-  EXPECT_NEAR(s.d_c, -0.5, 1e-12);
-  EXPECT_NEAR(s.a_c, 5.5, 1e-12);
-  EXPECT_EQ(s.iturn, 8);
-  EXPECT_EQ(s.w_de, 30);
-  EXPECT_NEAR(s.sphi, std::sin(31.962916666666665 * astro::cy), 1e-15);
+  EXPECT_DOUBLE_EQ(s.frame.ut, 3.425 + 600 / 7200.0);
+  EXPECT_NEAR(s.frame.d_c, -0.5, 1e-12);
+  EXPECT_NEAR(s.frame.a_c, 5.5, 1e-12);
+  EXPECT_EQ(s.frame.iturn, 8);
+  EXPECT_EQ(s.frame.w_de, 30);
+  EXPECT_NEAR(s.frame.sphi, std::sin(31.962916666666665 * astro::cy), 1e-15);
 
   Astrofit t;
   fix::Frame g;
@@ -72,19 +72,19 @@ TEST(Getpar, TimePointingTypeAndSite) {
   g.instrume = "CAM4";
   set_head(t, g);
   astrofit::getpar(t);
-  EXPECT_EQ(t.iturn, 4);
-  EXPECT_EQ(t.w_de, 58);
-  EXPECT_NEAR(t.sphi, std::sin(40.39333333333333 * astro::cy), 1e-15);
+  EXPECT_EQ(t.frame.iturn, 4);
+  EXPECT_EQ(t.frame.w_de, 58);
+  EXPECT_NEAR(t.frame.sphi, std::sin(40.39333333333333 * astro::cy), 1e-15);
 
   // Mosaic mode: the telescope's own pointing plus the command-line offsets.
   Astrofit u;
   set_head(u, fix::Frame{});
-  u.pgmark = Mode::mosaic;
-  u.dra = 9;
-  u.dde = -6;
+  u.job.pgmark = Mode::mosaic;
+  u.job.dra = 9;
+  u.job.dde = -6;
   astrofit::getpar(u);
-  EXPECT_NEAR(u.a_c, 5.51, 1e-12);
-  EXPECT_NEAR(u.d_c, 29.9, 1e-12);
+  EXPECT_NEAR(u.frame.a_c, 5.51, 1e-12);
+  EXPECT_NEAR(u.frame.d_c, 29.9, 1e-12);
 }
 
 // The sky level from the SKYADU card's value field, as the reductions and the
@@ -103,9 +103,9 @@ TEST(Getpar, SkyLevelOfTheSkyaduCard) {
     set_head(s, fix::Frame{});
     std::string t = c.card;
     t.resize(80, ' ');
-    std::memcpy(s.head.data() + (mosaic::red::kSkyadu - 1) * 80, t.data(), 80);
+    std::memcpy(s.frame.head.data() + (mosaic::red::kSkyadu - 1) * 80, t.data(), 80);
     astrofit::getpar(s);
-    EXPECT_EQ(s.sky, c.sky) << c.card;
+    EXPECT_EQ(s.frame.sky, c.sky) << c.card;
   }
 }
 
@@ -131,7 +131,7 @@ TEST(Getpar, MissingCardsAreRefused) {
     fix::Frame f;
     f.drop = {c.key};
     set_head(s, f);
-    s.pgmark = c.mode;
+    s.job.pgmark = c.mode;
     try {
       astrofit::getpar(s);
       ADD_FAILURE() << c.key << " missing was accepted";
@@ -155,7 +155,7 @@ TEST_F(InTmp, HeaderSizeLimitsAndLayout) {
     std::string h = f.header();
     fix::write_file("x.fit", h);
     Astrofit s;
-    s.f1 = "x.fit";
+    s.job.f1 = "x.fit";
     mosaic::InFile fp("x.fit");
     try {
       astrofit::readhead(s, fp);
@@ -184,7 +184,7 @@ TEST_F(InTmp, HeaderSizeLimitsAndLayout) {
   Astrofit z;
   mosaic::InFile fz("z.fit");
   astrofit::readhead(z, fz);
-  EXPECT_EQ(z.data_offset, 8640);
+  EXPECT_EQ(z.frame.data_offset, 8640);
   astrofit::readimage(z, fz);
   EXPECT_EQ(astrofit::pixel(z, 31), 1000.0f);
 }
@@ -195,13 +195,13 @@ Astrofit calibrated() {
   set_head(s, fix::Frame{});
   astrofit::getpar(s);
   s.catdir = "cat";
-  s.a8 = fix::mosaic_plate(5.5, 30);
-  s.a_c = 5.5;
-  s.d_c = 30;
-  s.seeing = 1.234;
-  s.match = 321;
-  s.rms = 0.12;
-  s.nstarmap = 4567;
+  s.fit.a8 = fix::mosaic_plate(5.5, 30);
+  s.frame.a_c = 5.5;
+  s.frame.d_c = 30;
+  s.frame.seeing = 1.234;
+  s.fit.match = 321;
+  s.fit.rms = 0.12;
+  s.catalog.nstarmap = 4567;
   return s;
 }
 
@@ -252,14 +252,14 @@ TEST_F(InTmp, CardsAtTheirCardsAndColumns) {
   // The extinction map is all zero here: 0.005 magnitudes, or -0.99 near the plane.
   EXPECT_TRUE(cardat(s, 43).substr(0, 31) == "EXTINCT =                0.005 " ||
               cardat(s, 43).substr(0, 31) == "EXTINCT =               -0.990 ");
-  EXPECT_EQ(std::string(s.head.data(), mosaic::kHeadBytes).find('\0'), std::string::npos);
+  EXPECT_EQ(std::string(s.frame.head.data(), mosaic::kHeadBytes).find('\0'), std::string::npos);
 }
 
 // Cards 33 to 71 are blanked before the calibration writes its own: nothing
 // of an earlier header stays there; cards 32 and 72 are not touched.
 TEST(Cards, BlankedCardsAreThirtyThreeToSeventyOne) {
   Astrofit s;
-  s.head.fill('x');
+  s.frame.head.fill('x');
   astrofit::blank_cards(s);
   for (int k = 1; k <= 72; ++k)
     EXPECT_EQ(cardat(s, k), std::string(80, k >= 33 && k <= 71 ? ' ' : 'x')) << k;
@@ -280,14 +280,15 @@ TEST_F(InTmp, CardMapReadsTheCalibratedHeader) {
                {red::kEnd, "END     "}};
   for (const auto& n : named) EXPECT_EQ(cardat(s, n.card).substr(0, 8), n.key) << n.card;
   for (int i = 0; i < 8; ++i)  // to the 13 digits written
-    EXPECT_NEAR(red::real_value(s.head, red::kA81 + i).value(), s.a8[i], 1e-12 * std::fabs(s.a8[i]))
+    EXPECT_NEAR(red::real_value(s.frame.head, red::kA81 + i).value(), s.fit.a8[i],
+                1e-12 * std::fabs(s.fit.a8[i]))
         << i;
   EXPECT_EQ(cardat(s, red::kBesideFrom).substr(red::kBesideCol - 1, 5), "l_sun");
-  EXPECT_EQ(red::sky_level(s.head), 1000.0f);
-  EXPECT_EQ(red::seeing_text(s.head, red::kSeeing), "  1.23");
-  EXPECT_EQ(red::centre_text(s.head, red::kA87, 13), " 05:30:00.000");
-  EXPECT_EQ(red::centre_text(s.head, red::kA88, 12), " 30:00:00.00");
-  EXPECT_EQ(red::pointing_text(s.head, red::kDecObs), "+30:00:00.0'");
+  EXPECT_EQ(red::sky_level(s.frame.head), 1000.0f);
+  EXPECT_EQ(red::seeing_text(s.frame.head, red::kSeeing), "  1.23");
+  EXPECT_EQ(red::centre_text(s.frame.head, red::kA87, 13), " 05:30:00.000");
+  EXPECT_EQ(red::centre_text(s.frame.head, red::kA88, 12), " 30:00:00.00");
+  EXPECT_EQ(red::pointing_text(s.frame.head, red::kDecObs), "+30:00:00.0'");
 }
 
 // The reference pixel is half the size (types above 5) or half the size plus
@@ -295,7 +296,7 @@ TEST_F(InTmp, CardMapReadsTheCalibratedHeader) {
 TEST_F(InTmp, VoltCardsFollowTheVolt1Card) {
   fix::write_catalog("cat", {});
   Astrofit s = calibrated();
-  mosaic::card_put(s.head, 25, 1, "VOLT1   =                 1.00 / first volt");
+  mosaic::card_put(s.frame.head, 25, 1, "VOLT1   =                 1.00 / first volt");
   astrofit::blank_cards(s);
   astrofit::put_a8(s);
   EXPECT_EQ(cardat(s, 25).substr(0, 30), "VOLT1   =                 1.00");
@@ -306,11 +307,11 @@ TEST_F(InTmp, VoltCardsFollowTheVolt1Card) {
 // A blank header of a frame of n x n2 pixels and camera type iturn.
 Astrofit sized(int n, int n2, int iturn, double epoch) {
   Astrofit s;
-  s.head.fill(' ');
-  s.n = n;
-  s.n2 = n2;
-  s.iturn = iturn;
-  s.epoch = epoch;
+  s.frame.head.fill(' ');
+  s.frame.n = n;
+  s.frame.n2 = n2;
+  s.frame.iturn = iturn;
+  s.frame.epoch = epoch;
   return s;
 }
 
@@ -325,7 +326,7 @@ TEST(Cards, ReferencePixel) {
                {2048, 2048, 6, "1.02400000e+03", "1.02400000e+03"}};
   for (const auto& c : cases) {
     Astrofit s = sized(c.n, c.n2, c.iturn, 2000);
-    s.a8 = fix::mosaic_plate(5.5, 30);
+    s.fit.a8 = fix::mosaic_plate(5.5, 30);
     astrofit::put_ds9(s);
     EXPECT_EQ(cardat(s, 56).substr(0, 32), std::string("CRPIX1  =    ") + c.x + "    /") << c.n;
     EXPECT_EQ(cardat(s, 57).substr(0, 32), std::string("CRPIX2  =    ") + c.y + "    /") << c.n2;
@@ -389,7 +390,7 @@ TEST(Cards, WorldCoordinatesAreThePlate) {
     // A flipped plate of 0.45 arcsec a pixel (1.7 for the turned types), its
     // tangent point a few pixels off the middle.
     double k = (c.iturn <= 5 ? 1.7 : 0.45) / 206264.8, r = c.rot_deg * astro::cy;
-    auto& a = s.a8;
+    auto& a = s.fit.a8;
     a = {-k * std::cos(r),   k * std::sin(r),    k * std::sin(r), k * std::cos(r), 0, 0,
          c.ra_h * astro::cx, c.dec_d * astro::cy};
     a[4] = -(a[0] * (c.n / 2 + 7) + a[2] * (c.n2 / 2 - 5));
@@ -419,14 +420,14 @@ TEST(Cards, WorldCoordinatesAreThePlate) {
 
 TEST(Cards, TextsStayInsideTheirCard) {
   Astrofit s;
-  s.head.fill('x');
-  mosaic::card_printf(s.head, 6, 50, "%s", std::string(60, 'y').c_str());
+  s.frame.head.fill('x');
+  mosaic::card_printf(s.frame.head, 6, 50, "%s", std::string(60, 'y').c_str());
   EXPECT_EQ(cardat(s, 6).substr(49), std::string(31, 'y'));
   EXPECT_EQ(cardat(s, 7), std::string(80, 'x'));
-  mosaic::card_printf(s.head, 8, 1, "ab");
+  mosaic::card_printf(s.frame.head, 8, 1, "ab");
   EXPECT_EQ(cardat(s, 8).substr(0, 4), "ab x");  // the end mark becomes a blank
-  mosaic::card_printf(s.head, 73, 1, "nowhere");
-  mosaic::card_printf(s.head, 0, 1, "nowhere");
+  mosaic::card_printf(s.frame.head, 73, 1, "nowhere");
+  mosaic::card_printf(s.frame.head, 0, 1, "nowhere");
 }
 
 // getstar with the stand-in extractor and a chosen list.
@@ -439,11 +440,11 @@ struct StarRun {
     std::string path = std::getenv("PATH");
     setenv("PATH", (fs::absolute(bin).string() + ":" + path).c_str(), 1);
     if (write) fix::write_file("chosen.cat", list);
-    s.f1 = "frame name; rm -rf x.fit";
+    s.job.f1 = "frame name; rm -rf x.fit";
     s.confdir = std::string(SOURCE_DIR) + "/config";
-    s.n = n;
-    s.n2 = n;
-    s.iturn = iturn;
+    s.frame.n = n;
+    s.frame.n2 = n;
+    s.frame.iturn = iturn;
     int count = 0;
     try {
       astrofit::getstar(s, count);
@@ -460,7 +461,7 @@ TEST_F(InTmp, SourceListPassesAndLimits) {
   std::vector<std::array<double, 3>> v;
   for (int i = 0; i < 40; ++i) v.push_back({17.0, 500.0 + i, 600});
   StarRun a(fix::catalogue_lines(v));
-  EXPECT_EQ(a.s.nstar, 40);
+  EXPECT_EQ(a.s.ccd.nstar, 40);
   // The name went over as one argument, untouched by any shell.
   EXPECT_EQ(fix::read_file("sex.args"), "frame name; rm -rf x.fit\n");
   EXPECT_TRUE(fs::exists("default.sex") && fs::exists("default.param") &&
@@ -469,15 +470,15 @@ TEST_F(InTmp, SourceListPassesAndLimits) {
   // Margin 120 on a 4096 frame, NAXIS1 also bounding y; brightest first.
   StarRun b(
       fix::catalogue_lines({{12, 500, 3950}, {11, 500, 3977}, {10, 119, 500}, {9, 500, 120}}));
-  ASSERT_EQ(b.s.nstar, 2);
-  EXPECT_EQ(b.s.starv[0], 9);
-  EXPECT_EQ(b.s.stary[1], 3950);
+  ASSERT_EQ(b.s.ccd.nstar, 2);
+  EXPECT_EQ(b.s.ccd.starv[0], 9);
+  EXPECT_EQ(b.s.ccd.stary[1], 3950);
 
   // A type-4 frame of 2048 turns the list by 180 degrees.
   StarRun c(fix::catalogue_lines({{12, 100, 200}}), 2048, 4);
-  ASSERT_EQ(c.s.nstar, 1);
-  EXPECT_EQ(c.s.starx[0], 1949);
-  EXPECT_EQ(c.s.stary[0], 1849);
+  ASSERT_EQ(c.s.ccd.nstar, 1);
+  EXPECT_EQ(c.s.ccd.starx[0], 1949);
+  EXPECT_EQ(c.s.ccd.stary[0], 1849);
 }
 
 TEST_F(InTmp, SourceListLinesOfAnyLengthAndNoLastLineEnd) {
@@ -485,9 +486,9 @@ TEST_F(InTmp, SourceListLinesOfAnyLengthAndNoLastLineEnd) {
   list += "  12.0 500.0 600.0 " + std::string(200, '7') + "\n";  // one source, however long
   list += "13.0 700.0 800.0";                                    // no line end
   StarRun r(list);
-  ASSERT_EQ(r.s.nstar, 2);
-  EXPECT_EQ(r.s.starx[0], 500);
-  EXPECT_EQ(r.s.starx[1], 700);
+  ASSERT_EQ(r.s.ccd.nstar, 2);
+  EXPECT_EQ(r.s.ccd.starx[0], 500);
+  EXPECT_EQ(r.s.ccd.starx[1], 700);
 }
 
 TEST_F(InTmp, StaleSourceListIsNeverUsed) {
@@ -508,7 +509,7 @@ TEST_F(InTmp, TwentyNineThousandSourcesOnThreePasses) {
     list += b;
   }
   StarRun r(list);
-  EXPECT_EQ(r.s.nstar, 29000);
+  EXPECT_EQ(r.s.ccd.nstar, 29000);
 }
 
 TEST(SourceList, EqualMagnitudesInExchangeOrderAtTheCut) {
@@ -519,18 +520,18 @@ TEST(SourceList, EqualMagnitudesInExchangeOrderAtTheCut) {
   for (int i = 0; i < 29500; ++i)
     src.push_back({12.0 + 0.1 * (rng() % 15), 200.0 + i % 3000, 300.0 + i / 3000});
   Astrofit s;
-  s.n = s.n2 = 4096;
-  s.iturn = 8;
+  s.frame.n = s.frame.n2 = 4096;
+  s.frame.iturn = 8;
   astrofit::take_sources(s, src);
-  ASSERT_EQ(s.nstar, 29000);
+  ASSERT_EQ(s.ccd.nstar, 29000);
   std::vector<astrofit::Source> ref(src.begin(), src.begin() + 29000);
   for (size_t i = 0; i + 1 < ref.size(); ++i)
     for (size_t k = i + 1; k < ref.size(); ++k)
       if (ref[i].v > ref[k].v) std::swap(ref[i], ref[k]);
   for (int i = 0; i < 29000; ++i) {
-    ASSERT_EQ(s.starx[i], ref[i].x) << i;
-    ASSERT_EQ(s.stary[i], ref[i].y) << i;
-    ASSERT_EQ(s.starv[i], ref[i].v) << i;
+    ASSERT_EQ(s.ccd.starx[i], ref[i].x) << i;
+    ASSERT_EQ(s.ccd.stary[i], ref[i].y) << i;
+    ASSERT_EQ(s.ccd.starv[i], ref[i].v) << i;
   }
 }
 
@@ -576,33 +577,33 @@ TEST(Median, OddEvenAndEmpty) {
 // solution and move nothing; stars on one line never bring NaN into the fit.
 TEST(Fit, SingularConstantsAreNoSolution) {
   Astrofit s;
-  s.n = 4096;
-  s.n2 = 4032;
-  s.iturn = 8;
-  s.pgmark = Mode::no_plot;
-  s.a8 = fix::mosaic_plate(5.5, 30);
+  s.frame.n = 4096;
+  s.frame.n2 = 4032;
+  s.frame.iturn = 8;
+  s.job.pgmark = Mode::no_plot;
+  s.fit.a8 = fix::mosaic_plate(5.5, 30);
   for (int i = 0; i < 12; ++i) {
     double ra, dec;
-    fix::sky_of(s.a8, 1024, 512 + 256 * i, ra, dec);
-    s.starx.push_back(1024);
-    s.stary.push_back(512 + 256 * i);
-    s.starv.push_back(10 + i);
-    s.aa.push_back(ra);
-    s.dd.push_back(dec);
+    fix::sky_of(s.fit.a8, 1024, 512 + 256 * i, ra, dec);
+    s.ccd.starx.push_back(1024);
+    s.ccd.stary.push_back(512 + 256 * i);
+    s.ccd.starv.push_back(10 + i);
+    s.catalog.aa.push_back(ra);
+    s.catalog.dd.push_back(dec);
   }
-  s.nstar = s.nstarmap = 12;
-  s.rms = 15;
+  s.ccd.nstar = s.catalog.nstarmap = 12;
+  s.fit.rms = 15;
   testing::internal::CaptureStdout();
   astrofit::kgsc(s, 30);
-  for (double v : s.a8) EXPECT_TRUE(std::isfinite(v));
+  for (double v : s.fit.a8) EXPECT_TRUE(std::isfinite(v));
 
-  s.a8[0] = s.a8[1] = s.a8[2] = s.a8[3] = 0;
-  auto zero = s.a8;
-  s.rms = 15;
+  s.fit.a8[0] = s.fit.a8[1] = s.fit.a8[2] = s.fit.a8[3] = 0;
+  auto zero = s.fit.a8;
+  s.fit.rms = 15;
   EXPECT_EQ(astrofit::kgsc(s, 30), 0);
-  EXPECT_EQ(s.a8, zero);
+  EXPECT_EQ(s.fit.a8, zero);
   astrofit::shift_c(s);
-  EXPECT_EQ(s.a8, zero);
+  EXPECT_EQ(s.fit.a8, zero);
   testing::internal::GetCapturedStdout();
 }
 
@@ -617,26 +618,26 @@ TEST(Fit, OutlierBeyondTheThresholdIsRejected) {
   for (const Case& c : cases) {
     Astrofit s;
     if (c.second) s.build = astrofit::second_build();
-    s.n = 4096;
-    s.n2 = 4032;
-    s.iturn = 8;
-    s.pgmark = Mode::no_plot;
-    s.a8 = fix::mosaic_plate(5.5, 30);
-    auto truth = s.a8;
+    s.frame.n = 4096;
+    s.frame.n2 = 4032;
+    s.frame.iturn = 8;
+    s.job.pgmark = Mode::no_plot;
+    s.fit.a8 = fix::mosaic_plate(5.5, 30);
+    auto truth = s.fit.a8;
     std::mt19937 rng(5);
     std::uniform_real_distribution<double> u(200, 3800);
     const int nexact = 200;
     for (int i = 0; i <= nexact; ++i) {
       double x = i < nexact ? u(rng) : 2048, y = i < nexact ? u(rng) : 2016, ra, dec;
       fix::sky_of(truth, x, y, ra, dec);
-      s.starx.push_back(x);
-      s.stary.push_back(y);
-      s.starv.push_back(10 + 0.01 * i);
-      s.aa.push_back(ra);
-      s.dd.push_back(dec + (i == nexact ? c.r / 3600 : 0));
+      s.ccd.starx.push_back(x);
+      s.ccd.stary.push_back(y);
+      s.ccd.starv.push_back(10 + 0.01 * i);
+      s.catalog.aa.push_back(ra);
+      s.catalog.dd.push_back(dec + (i == nexact ? c.r / 3600 : 0));
     }
-    s.nstar = s.nstarmap = nexact + 1;
-    s.rms = 20;  // pixels: the outlier pairs as well
+    s.ccd.nstar = s.catalog.nstarmap = nexact + 1;
+    s.fit.rms = 20;  // pixels: the outlier pairs as well
     testing::internal::CaptureStdout();
     int m = astrofit::kgsc(s, 0);
     testing::internal::GetCapturedStdout();
@@ -662,40 +663,42 @@ TEST(Fit, BoundedResidualsRejectAsEveryResidualDoes) {
     for (int e = 0; e < 2; ++e) {
       Astrofit& s = run[e];
       if (c.second) s.build = astrofit::second_build();
-      s.every_residual = e == 1;
-      s.n = 4096;
-      s.n2 = 4032;
-      s.iturn = 8;
-      s.pgmark = Mode::no_plot;
-      s.a8 = fix::mosaic_plate(c.ra, c.dec);
-      auto truth = s.a8;
+      s.fit.every_residual = e == 1;
+      s.frame.n = 4096;
+      s.frame.n2 = 4032;
+      s.frame.iturn = 8;
+      s.job.pgmark = Mode::no_plot;
+      s.fit.a8 = fix::mosaic_plate(c.ra, c.dec);
+      auto truth = s.fit.a8;
       std::mt19937 rng(40 + round);
       std::uniform_real_distribution<double> u(200, 3800), off(-4, 4);
       for (int i = 0; i < c.n; ++i) {
         double x = u(rng), y = u(rng), ra, dec;
         fix::sky_of(truth, x, y, ra, dec);
-        s.starx.push_back(x);
-        s.stary.push_back(y);
-        s.starv.push_back(10 + 0.001 * i);
+        s.ccd.starx.push_back(x);
+        s.ccd.stary.push_back(y);
+        s.ccd.starv.push_back(10 + 0.001 * i);
         // a wrong pair: a few pixels off, some of them by the same amount
         double dx = i < c.wrong ? (i % 7 ? off(rng) : 2.5) : 0, dy = i < c.wrong ? off(rng) : 0;
         fix::sky_of(truth, x + dx, y + dy, ra, dec);
-        s.aa.push_back(ra);
-        s.dd.push_back(dec);
+        s.catalog.aa.push_back(ra);
+        s.catalog.dd.push_back(dec);
       }
-      s.nstar = s.nstarmap = c.n;
-      s.rms = 6;
+      s.ccd.nstar = s.catalog.nstarmap = c.n;
+      s.fit.rms = 6;
       testing::internal::CaptureStdout();
-      s.match = astrofit::kgsc(s, 0);
+      s.fit.match = astrofit::kgsc(s, 0);
       testing::internal::GetCapturedStdout();
     }
     const Astrofit &a = run[0], &b = run[1];
-    ASSERT_GT(b.match, 0) << round;
-    EXPECT_EQ(a.match, b.match) << round;
-    EXPECT_EQ(a.a8, b.a8) << round;
-    EXPECT_EQ(a.rms, b.rms) << round;
-    EXPECT_TRUE(std::equal(a.xyw.begin(), a.xyw.begin() + a.nfit, b.xyw.begin())) << round;
-    EXPECT_TRUE(std::equal(a.zz.begin(), a.zz.begin() + a.match, b.zz.begin())) << round;
+    ASSERT_GT(b.fit.match, 0) << round;
+    EXPECT_EQ(a.fit.match, b.fit.match) << round;
+    EXPECT_EQ(a.fit.a8, b.fit.a8) << round;
+    EXPECT_EQ(a.fit.rms, b.fit.rms) << round;
+    EXPECT_TRUE(std::equal(a.fit.xyw.begin(), a.fit.xyw.begin() + a.fit.nfit, b.fit.xyw.begin()))
+        << round;
+    EXPECT_TRUE(std::equal(a.fit.zz.begin(), a.fit.zz.begin() + a.fit.match, b.fit.zz.begin()))
+        << round;
     ++round;
   }
 }
@@ -742,27 +745,27 @@ TEST(ShiftFile, TwoNumbersOrNone) {
 TEST(Sky, FourBoxesAndADeadOne) {
   for (bool dead : {false, true}) {
     Astrofit s;
-    s.n = 4096;
-    s.n2 = 4032;
-    s.iturn = 8;
-    s.map.assign((size_t)s.n * s.n2, 0);
+    s.frame.n = 4096;
+    s.frame.n2 = 4032;
+    s.frame.iturn = 8;
+    s.frame.map.assign((size_t)s.frame.n * s.frame.n2, 0);
     float level[4] = {2000, 2004, 1996, dead ? 0.0f : 2000};
-    for (int r = 0; r < s.n2; ++r)
-      for (int c = 0; c < s.n; ++c) {
-        int q = (r >= s.n / 2) * 2 + (c >= s.n / 2);
-        s.map[(size_t)r * s.n + c] = level[q] + ((r * 7 + c * 3) % 5) - 2.0f;
+    for (int r = 0; r < s.frame.n2; ++r)
+      for (int c = 0; c < s.frame.n; ++c) {
+        int q = (r >= s.frame.n / 2) * 2 + (c >= s.frame.n / 2);
+        s.frame.map[(size_t)r * s.frame.n + c] = level[q] + ((r * 7 + c * 3) % 5) - 2.0f;
       }
     testing::internal::CaptureStdout();
     astrofit::sky_seeing(s);
     std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_NEAR(s.sky, dead ? 2000 : 2000, 3) << out;
+    EXPECT_NEAR(s.frame.sky, dead ? 2000 : 2000, 3) << out;
     EXPECT_EQ(out.substr(0, 4), "sky:");
   }
   // A SKYADU value on entry stays.
   Astrofit t;
-  t.n = t.n2 = 64;
-  t.sky = 1234.5;
-  t.map.assign(64 * 64, 5);
+  t.frame.n = t.frame.n2 = 64;
+  t.frame.sky = 1234.5;
+  t.frame.map.assign(64 * 64, 5);
   testing::internal::CaptureStdout();
   astrofit::sky_seeing(t);
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "sky: 1234.50  seeing:  0.00   ");
@@ -778,20 +781,20 @@ TEST(Sky, SeeingOfGaussianStars) {
   for (int i = 0; i < 60; ++i) {
     double x = u(rng), y = u(rng);
     f.stars.push_back({x, y, 2e5});
-    s.starx.push_back(x);
-    s.stary.push_back(y);
+    s.ccd.starx.push_back(x);
+    s.ccd.stary.push_back(y);
   }
-  s.nstar = 60;
-  s.n = f.n;
-  s.n2 = f.n2;
-  s.iturn = 8;
-  s.sky = 1000;
+  s.ccd.nstar = 60;
+  s.frame.n = f.n;
+  s.frame.n2 = f.n2;
+  s.frame.iturn = 8;
+  s.frame.sky = 1000;
   auto image = f.image();
-  s.map.assign(image.begin(), image.end());
+  s.frame.map.assign(image.begin(), image.end());
   testing::internal::CaptureStdout();
   astrofit::sky_seeing(s);
   testing::internal::GetCapturedStdout();
-  EXPECT_NEAR(s.seeing, 6.0 * 0.45, 0.15 * 6.0 * 0.45);
+  EXPECT_NEAR(s.frame.seeing, 6.0 * 0.45, 0.15 * 6.0 * 0.45);
 }
 
 }  // namespace
@@ -801,22 +804,22 @@ namespace {
 // Seeing of one star whose profile steps are ring levels about (32, 32).
 double ring_seeing(double sky, float background, const float* ring, int rings) {
   Astrofit s;
-  s.n = s.n2 = 64;
-  s.iturn = 8;
-  s.sky = sky;
-  s.map.assign(64 * 64, background);
+  s.frame.n = s.frame.n2 = 64;
+  s.frame.iturn = 8;
+  s.frame.sky = sky;
+  s.frame.map.assign(64 * 64, background);
   for (int r = 0; r < 64; ++r)
     for (int c = 0; c < 64; ++c) {
       int d = std::max(std::abs(c - 32), std::abs(r - 32));
-      if (d < rings) s.map[(size_t)r * 64 + c] = ring[d];
+      if (d < rings) s.frame.map[(size_t)r * 64 + c] = ring[d];
     }
-  s.starx = {32};
-  s.stary = {32};
-  s.nstar = 1;
+  s.ccd.starx = {32};
+  s.ccd.stary = {32};
+  s.ccd.nstar = 1;
   testing::internal::CaptureStdout();
   astrofit::sky_seeing(s);
   testing::internal::GetCapturedStdout();
-  return s.seeing;
+  return s.frame.seeing;
 }
 
 }  // namespace

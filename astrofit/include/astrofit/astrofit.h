@@ -99,15 +99,19 @@ using MatchPlot = void (*)(const Astrofit& s, int nc, int nk);
 // Why the match plot's window cannot open, or "" when it can.
 using PlotDisplay = std::string (*)();
 
-struct Astrofit {
-  Build build;                    // where this build differs from the second one
-  std::string catdir;             // catalogue folder
-  std::string confdir;            // extractor configuration folder
-  MatchPlot plot = nullptr;       // the match plot; the programs set it, tests run without one
-  PlotDisplay display = nullptr;  // asked once before a run that plots; the programs set it
-
-  // run and frame values
+// The command line and the course of the run.
+struct Job {
   std::string f1;  // file name from the command line, ".fit" appended when it has no extension
+  Mode pgmark = Mode::plot;  // what the second argument asks
+  float dra = 0, dde = 0;  // '%' mode offsets from the command line, arcmin (RA as an angle of RA)
+  int ipic = 0;            // 1: match plot forced in '%' mode
+  int iac = 0;             // argument count, program name included
+  int itype = 0;           // 0 new frame, 1 already calibrated, 2 refit of stored constants
+  char pgread = 0;         // 1 once the pointing offset file has been read in this run
+};
+
+// The frame: its header and image and the values taken from them.
+struct Frame {
   std::array<char, mosaic::kHeadBytes> head{};  // the 72 header cards of the file
   long data_offset = mosaic::kHeadBytes;        // 8640 for a header without END among the 72 cards
   std::vector<float, mosaic::ImageAlloc<float>> map;  // image, n values per row, host order
@@ -115,14 +119,8 @@ struct Astrofit {
   // `image`, n values per row); pixel() turns each value as it is read.
   std::shared_ptr<const unsigned char> file_map;
   const unsigned char* image = nullptr;
-  int n = 0, n2 = 0;         // NAXIS1 and NAXIS2
-  Mode pgmark = Mode::plot;  // what the second argument asks
-  float dra = 0, dde = 0;  // '%' mode offsets from the command line, arcmin (RA as an angle of RA)
-  int ipic = 0;            // 1: match plot forced in '%' mode
-  int iac = 0;             // argument count, program name included
-  int idate = 0;           // 1 for a later night (mosaic::later_night of the file's night number)
-  int itype = 0;           // 0 new frame, 1 already calibrated, 2 refit of stored constants
-  char pgread = 0;         // 1 once the pointing offset file has been read in this run
+  int n = 0, n2 = 0;  // NAXIS1 and NAXIS2
+  int idate = 0;      // 1 for a later night (mosaic::later_night of the file's night number)
   double sky = 0, seeing = 0;  // sky level (ADU) and seeing (arcsec)
   int iy = 0, im = 0, id = 0;  // observation date
   double ut = 0;               // universal time of mid-exposure, hours
@@ -132,13 +130,17 @@ struct Astrofit {
   int iturn = 0;               // camera type: 8 mosaic, 6, 5, 4 or 0
   double w_de = 0;             // catalogue field width, arcmin
   double sphi = 0, cphi = 0;   // sine and cosine of the site latitude
+};
 
-  // CCD star list
+// The CCD star list, from the source extractor.
+struct CcdStars {
   std::vector<double> starx, stary;  // pixel positions, counted from 1
   std::vector<double> starv;         // extractor magnitudes
   int nstar = 0;                     // stars in the list
+};
 
-  // catalogue star list
+// The catalogue star list of the window last read.
+struct CatalogStars {
   std::vector<double> aa, dd;         // RA hours and Dec degrees at the date of the frame
   std::vector<int16_t> ee;            // magnitude as stored, millimagnitudes
   std::vector<int16_t> pr2, pd2;      // proper motions as stored
@@ -146,8 +148,10 @@ struct Astrofit {
   int nstarmap = 0;                   // stars in the list
   astro::CatWindow win;               // window of the last catalogue read
   std::vector<int32_t> starmapindex;  // zone index, read once
+};
 
-  // search and fit
+// The search and the plate fit.
+struct Fit {
   std::array<double, 8> a8{};   // plate constants A81 to A86, tangent point A87, A88 (radians)
   std::array<double, 6> b8{};   // inverse of A81 to A86
   double rms = 0;               // match radius in pixels on entry to kgsc, fit RMS (arcsec) after
@@ -165,10 +169,26 @@ struct Astrofit {
   std::vector<int16_t> zz;         // residuals of the used stars, 0.1 arcsec
 };
 
+// The calibration's state: where the build differs, what the program sets up, and the
+// groups above.
+struct Astrofit {
+  Build build;                    // where this build differs from the second one
+  std::string catdir;             // catalogue folder
+  std::string confdir;            // extractor configuration folder
+  MatchPlot plot = nullptr;       // the match plot; the programs set it, tests run without one
+  PlotDisplay display = nullptr;  // asked once before a run that plots; the programs set it
+
+  Job job;               // the command line and the course of the run
+  Frame frame;           // the frame: header, image and the values taken from them
+  CcdStars ccd;          // the CCD star list
+  CatalogStars catalog;  // the catalogue star list
+  Fit fit;               // the search and the plate fit
+};
+
 // Pixel i (row-major, n per row) of the image, in host order.
 inline float pixel(const Astrofit& s, std::size_t i) {
-  if (!s.image) return s.map[i];
-  return pgc::load_be32f(s.image + 4 * i);
+  if (!s.frame.image) return s.frame.map[i];
+  return pgc::load_be32f(s.frame.image + 4 * i);
 }
 
 // Steps
@@ -216,7 +236,9 @@ CentrePixel centre_pixel(const Astrofit& s);
 std::string match_plot_display();
 // Whether the run draws the match plot at every match: in plot mode, or forced
 // in mosaic mode.
-inline bool plots(const Astrofit& s) { return s.plot && (s.pgmark == Mode::plot || s.ipic == 1); }
+inline bool plots(const Astrofit& s) {
+  return s.plot && (s.job.pgmark == Mode::plot || s.job.ipic == 1);
+}
 void centre(Astrofit& s);
 void sky_seeing(Astrofit& s);
 void blank_cards(Astrofit& s);
