@@ -19,7 +19,10 @@ real_sex=$(command -v sex) || { echo "bench: no sex on PATH"; exit 1; }
 bin=$(cd "$bin" && pwd) || exit 1  # the runs are made from inside WORKDIR
 
 rm -rf "$work" && mkdir -p "$work/wrap" && cd "$work" || exit 1
+work=$PWD  # a relative WORKDIR on PATH would be looked up from inside it: the real extractor
 ln -s "$bin/astrofit_listcopy" wrap/sex
+[ "$(PATH="$work/wrap:$PATH" command -v sex)" = "$work/wrap/sex" ] ||
+  { echo "bench: the stand-in is not the sex first on PATH"; exit 1; }
 frame=e5534.0045_2.fit
 
 # Median of column 1 (wall time) or of columns 2 + 3 (processor time) of a file
