@@ -52,9 +52,9 @@ class PlotFile {
   const std::string &name() const { return name_; }
 
  private:
-  mosaic::OutFile out_;
+  mosaic::OutFile out_;      // the file, under a temporary name until commit()
   std::FILE *fp_ = nullptr;  // out_'s stream while open
-  std::string name_;
+  std::string name_;         // the name it takes on commit()
 };
 
 // One printer device. Its bitmap holds one bit per dot, 8 dots a byte with
