@@ -67,6 +67,8 @@ void banner();
 // Overview mode: the image viewer on the survey picture, not waited for; false
 // when it could not be started.
 bool overview(const std::string& catdir);
+// The database's index; false when the program is to end (message printed).
+bool startup(nuvmap& p);
 // Command line or prompts; false when the program is to end.
 bool getpar(nuvmap& p, int argc, char** argv);
 bool chart_pass(nuvmap& p);

@@ -132,6 +132,17 @@ bool chart_pass(nuvmap& p) {
   return charts::pass_wait(p, host, "(UBAND_RX)   Decl. East", false);
 }
 
+bool startup(nuvmap& p) {
+  // Entries that a short index lacks are 0: those zones are read from their
+  // start, to the same chart.
+  if (astro::read_index(p.catdir + "/Uband_rx.225", p.starmapindex, astro::ShortIndex::zero_fill) !=
+      astro::IndexRead::ok) {
+    std::printf("\n\tnot found nuvmap data_base\n");
+    return false;
+  }
+  return true;
+}
+
 int run(int argc, char** argv) {
   auto p = std::make_unique<nuvmap>();
   p->catdir = settings::CATALOG_DIR;
@@ -141,12 +152,7 @@ int run(int argc, char** argv) {
     std::fflush(stdout);
     return shown ? 0 : 1;
   }
-  if (astro::read_index(p->catdir + "/Uband_rx.225", p->starmapindex,
-                        astro::ShortIndex::zero_fill) != astro::IndexRead::ok) {
-    std::printf("\n\tnot found nuvmap data_base\n");
-    return 1;
-  }
-  if (!getpar(*p, argc, argv)) return 1;
+  if (!startup(*p) || !getpar(*p, argc, argv)) return 1;
   while (chart_pass(*p)) {
   }
   std::fflush(stdout);

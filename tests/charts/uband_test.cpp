@@ -1,6 +1,7 @@
-// u-band database reader, declination sort, kernels and pick text.
+// u-band database reader, declination sort, kernels and pick text; the chart programs' index.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <numeric>
@@ -8,6 +9,7 @@
 
 #include "chartframe.h"
 #include "nuvmap.h"
+#include "starmap.h"
 #include "tmpdir.h"
 
 namespace {
@@ -156,6 +158,31 @@ TEST_F(UbandDb, EmptyShortAndMissingZones) {
   EXPECT_EQ(s.n, 0);
   EXPECT_FALSE(read(283, chart_frame(5.5, 45.6, 30), 20, s));
   EXPECT_EQ(out, "./M45c: datafile not found! ./M45c\n");
+}
+
+// Both chart programs' start: a short index is not reported, its missing
+// entries are 0 (those zones are read from their start); a missing one ends.
+template <class Program>
+void short_and_missing_index(const char* name, const std::string& message) {
+  Program p;
+  p.catdir = ".";
+  testing::internal::CaptureStdout();
+  EXPECT_FALSE(startup(p)) << name;
+  EXPECT_EQ(testing::internal::GetCapturedStdout().rfind(message, 0), 0u) << name;
+  std::ofstream(name, std::ios::binary).write("\7\0\0\0\11\11", 6);  // an entry and a half
+  p.starmapindex.assign(p.starmapindex.size(), -1);
+  testing::internal::CaptureStdout();
+  EXPECT_TRUE(startup(p)) << name;
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << name;
+  EXPECT_EQ(p.starmapindex[0], 7) << name;
+  EXPECT_EQ(std::count(p.starmapindex.begin() + 1, p.starmapindex.end(), 0),
+            static_cast<long>(p.starmapindex.size()) - 1)
+      << name;
+}
+
+TEST_F(UbandDb, ChartProgramsTakeAShortIndexAndEndWithoutOne) {
+  short_and_missing_index<nuv::nuvmap>("Uband_rx.225", "\n\tnot found nuvmap data_base\n");
+  short_and_missing_index<smap::starmap>("starmapindex2.unf", "\n\t starmapindex2.unf not found!");
 }
 
 TEST_F(UbandDb, SpareSlotAfterTheLastCountedObject) {

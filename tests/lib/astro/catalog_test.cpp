@@ -288,6 +288,7 @@ TEST(AstroCatalog, MissingIndexAndZoneFiles) {
   EXPECT_EQ(l.list.nstarmap, 1);
   EXPECT_NE(out.find("240: starmap_star--> 0\n"), std::string::npos) << out;
   EXPECT_NE(out.find("241: starmap_star--> 1\n"), std::string::npos) << out;
+  EXPECT_EQ(out.find("datafile"), std::string::npos) << out;  // an empty zone, silently
   // a short index is refused as well
   fs::resize_file(c.dir / "starmapindex2.unf", 1000);
   testing::internal::CaptureStdout();

@@ -91,13 +91,13 @@ class ZoneFile {
  private:
   const unsigned char* read_chunk(long i);
   const unsigned char* probe(long i);
-  int fd_ = -1;
-  int size_ = 0;
-  long nrec_ = 0;
-  long chunk_first_ = 0, chunk_count_ = 0;
-  long run_ = 0;  // records read in sequence before the chunk
-  std::vector<unsigned char> chunk_;
-  std::vector<unsigned char> one_;
+  int fd_ = -1;                             // the open file, -1 before open
+  int size_ = 0;                            // bytes per record
+  long nrec_ = 0;                           // whole records in the file
+  long chunk_first_ = 0, chunk_count_ = 0;  // records held in chunk_
+  long run_ = 0;                            // records read in sequence before the chunk
+  std::vector<unsigned char> chunk_;        // the sequential chunk
+  std::vector<unsigned char> one_;          // the last probed record
 };
 
 // A right-ascension window over one zone file.
