@@ -195,7 +195,7 @@ int run_frame(const std::string& kind, int argc, char** argv) {
     std::string a = argv[i];
     if (i + 1 >= argc) return fail("option " + a + " needs a value");
     const char* v = argv[++i];
-    double d;
+    double d = 0;
     bool ok = true;
     if (a == "--catalog")
       o.catalog = v;

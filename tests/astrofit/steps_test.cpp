@@ -146,8 +146,8 @@ TEST_F(InTmp, HeaderSizeLimitsAndLayout) {
   struct Case {
     int n, n2;
     bool ok;
-  } cases[] = {{0, 100},    {100, -3},      {4097, 100},
-               {100, 5000}, {64, 48, true}, {1004096, 100}};  // 4096 from column 25 on
+  } cases[] = {{0, 100, false}, {100, -3, false},     {4097, 100, false}, {100, 5000, false},
+               {64, 48, true},  {1004096, 100, false}};  // 4096 from column 25 on
   for (auto& c : cases) {
     fix::Frame f;
     f.n = c.n;
@@ -711,13 +711,13 @@ TEST(ShiftFile, TwoNumbersOrNone) {
   } cases[] = {{" -12.7   0.4\n", true, -12.7, 0.4},
                {" -12.7-0.4\n", true, -12.7, -0.4},
                {"  5.0 3.0", true, 5.0, 3.0},
-               {"12.5\n", false},
-               {"abc def\n", false},
-               {"", false},
-               {"nan 1\n", false},
+               {"12.5\n", false, 0, 0},
+               {"abc def\n", false, 0, 0},
+               {"", false, 0, 0},
+               {"nan 1\n", false, 0, 0},
                {"999.9 -999.9\n", true, 999.9, -999.9},
-               {"1e300 0\n", false},
-               {"0 -1000\n", false}};
+               {"1e300 0\n", false, 0, 0},
+               {"0 -1000\n", false, 0, 0}};
   fs::path dir = fs::temp_directory_path() / ("astrofit_shift_" + std::to_string(::getpid()));
   fs::create_directories(dir);
   fs::path old = fs::current_path();

@@ -202,7 +202,9 @@ TEST(AstroCatalog, ProperMotionCarriesStarsToTheEpoch) {
                    std::cos(d1) * std::sin(d2) - std::sin(d1) * std::cos(d2) * std::cos(da));
     EXPECT_NEAR(dist * std::sin(pa), 100 * t, 1e-4) << k.dec << " " << k.epoch;
     EXPECT_NEAR(dist * std::cos(pa), -200 * t, 1e-4) << k.dec << " " << k.epoch;
-    if (t == 0) EXPECT_EQ(l.aa[0], 5.5);  // no motion: the catalogue place as it was read
+    if (t == 0) {  // no motion: the catalogue place as it was read
+      EXPECT_EQ(l.aa[0], 5.5);
+    }
     EXPECT_EQ(l.pr2[0], 1000);
     EXPECT_EQ(l.pd2[0], -2000);
   }
