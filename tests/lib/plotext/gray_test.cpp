@@ -49,8 +49,12 @@ TEST_F(Gray, ConstantLevelsOnQgif) {
         const bool in =
             x >= w / 4 + 1 && x <= 3 * w / 4 - 1 && y >= h / 4 + 1 && y <= 3 * h / 4 - 1;
         const bool out = x < w / 4 - 1 || x > 3 * w / 4 + 1 || y < h / 4 - 1 || y > 3 * h / 4 + 1;
-        if (in) ASSERT_EQ(ci, c.index) << x << "," << y;
-        if (out) ASSERT_EQ(ci, 0) << x << "," << y;
+        if (in) {
+          ASSERT_EQ(ci, c.index) << x << "," << y;
+        }
+        if (out) {
+          ASSERT_EQ(ci, 0) << x << "," << y;
+        }
         inside += ci == c.index;
       }
     EXPECT_GT(inside, w * h / 5);
