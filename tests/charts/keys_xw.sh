@@ -1,4 +1,4 @@
-# The key loop in the X window (virtual display, keys sent with xdotool): pick,
+# The key loop in the X window (virtual display, keys typed into it): pick,
 # "G", "C", each move, resize, re-centre, draw again, an unknown key and "D",
 # each with its file or picture checked; starmaptav rewrites "shift.tav" every pass.
 # A "C" or "G" whose file cannot be written makes the run end with status 1.

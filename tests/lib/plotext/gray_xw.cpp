@@ -1,8 +1,8 @@
-// Shows a grey ramp on the X window, says "ready" and waits to be captured.
+// Shows a grey ramp on the X window, says "ready" and keeps it shown until its standard
+// input ends: the capture may take long on a loaded machine.
 #include <plotext/plotext.h>
 
 #include <cpgplot.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <vector>
@@ -24,6 +24,7 @@ int main() {
   cpgupdt();
   std::puts("ready");
   std::fflush(stdout);
-  sleep(30);
+  while (std::getchar() != EOF) {
+  }
   return 0;
 }

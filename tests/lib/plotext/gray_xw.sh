@@ -2,7 +2,8 @@
 # black at the right, in many steps, one grey a column.
 set -eu
 . "$SRC/tests/common/xserver.sh" -screen 0 1024x768x24
-"$BIN/tests/plotext_gray_xw" >out.txt &
+# The helper shows the ramp until its input ends: when this script ends.
+exec {keep}> >(exec "$BIN/tests/plotext_gray_xw" >out.txt)
 pid=$!
 trap 'kill "$pid" 2>/dev/null || true; xserver_stop' EXIT
 for _ in $(seq 1200); do grep -q ready out.txt && break; sleep 0.1; done
