@@ -52,7 +52,7 @@ pointer_left() {
 # only once the last one's read has shown itself by moving the pointer off the window corner.
 key() {
   local corner
-  corner=$("$BIN/tests/xkey" "$window" "$1")
+  corner=$("${XKEY:-$BIN/tests/xkey}" "$window" "$1")
   case $1 in
     D | q) ;;
     *) pointer_left "$corner" ;;

@@ -57,6 +57,8 @@ finish() {
   [ "$status" -eq 0 ] && echo "installed: pass" || echo "installed: FAILED"
   exit "$status"
 }
+# The window test's key sender is a test tool, not installed: kept beside the run.
+cp "$build/bin/tests/xkey" "$work/xkey" || exit 1
 mv "$build" "$away" || exit 1
 trap finish EXIT
 trap 'exit 1' INT TERM HUP
@@ -74,7 +76,7 @@ tail -1 out.txt | grep -qxF '           10.00( 150.0) -20.0' || { tail -20 out.t
 # it with a message when it cannot read them.
 mkdir "$work/chart" && cd "$work/chart" || exit 1
 (
-  export SRC=$src PATH="$prefix/bin:$PATH"
+  export SRC=$src PATH="$prefix/bin:$PATH" XKEY=$work/xkey
   set --  # the server's options, none
   . "$src/tests/common/xserver.sh"
   timeout 300 bash -eu -c '. "$SRC/tests/charts/xdriver.sh" starmap 5.5 30; key D; wait $pid'
