@@ -39,6 +39,10 @@ void blank_cards(Astrofit& s) {
   blank(s, red::kBlankFrom, red::kBlankTo - red::kBlankFrom, mosaic::kCardLen);
   if (int k = mosaic::card_find(s.frame.head, "CRVAL1  ")) blank(s, k, 3, 47);
   if (int k = mosaic::card_find(s.frame.head, "CTYPE1  ")) blank(s, k, 3, 50);
+  // Cards 58 and 59 state the equinox and system of CRVAL: a frame's own would
+  // contradict them.
+  if (int k = mosaic::card_find(s.frame.head, "EQUINOX ")) blank(s, k, 0, mosaic::kCardLen);
+  if (int k = mosaic::card_find(s.frame.head, "RADESYS ")) blank(s, k, 0, mosaic::kCardLen);
 }
 
 void put_a8(Astrofit& s) {
@@ -59,20 +63,21 @@ void put_a8(Astrofit& s) {
     mosaic::card_printf(s.frame.head, k + 2, 1, "VOLT3   =       %14.2lf / SEEING  (arcsec)",
                         s.frame.seeing);
   }
+  // Exponents upper-case, as FITS writes them: other readers refuse "e".
   const int a81 = red::kA81;
-  mosaic::card_printf(s.frame.head, a81, 1, "A81     = %20.12le / 6 plate coef.", a[0]);
-  mosaic::card_printf(s.frame.head, a81 + 1, 1, "A82     = %20.12le / matched star:%6d", a[1],
+  mosaic::card_printf(s.frame.head, a81, 1, "A81     = %20.12lE / 6 plate coef.", a[0]);
+  mosaic::card_printf(s.frame.head, a81 + 1, 1, "A82     = %20.12lE / matched star:%6d", a[1],
                       s.fit.match);
-  mosaic::card_printf(s.frame.head, a81 + 2, 1, "A83     = %20.12le / RMS (arcsec):%6.2lf", a[2],
+  mosaic::card_printf(s.frame.head, a81 + 2, 1, "A83     = %20.12lE / RMS (arcsec):%6.2lf", a[2],
                       s.fit.rms);
-  mosaic::card_printf(s.frame.head, a81 + 3, 1, "A84     = %20.12le / total ucac3: %6d", a[3],
+  mosaic::card_printf(s.frame.head, a81 + 3, 1, "A84     = %20.12lE / total ucac3: %6d", a[3],
                       s.catalog.nstarmap);
-  mosaic::card_printf(s.frame.head, a81 + 4, 1, "A85     = %20.12le /", a[4]);
-  mosaic::card_printf(s.frame.head, a81 + 5, 1, "A86     = %20.12le /", a[5]);
+  mosaic::card_printf(s.frame.head, a81 + 4, 1, "A85     = %20.12lE /", a[4]);
+  mosaic::card_printf(s.frame.head, a81 + 5, 1, "A86     = %20.12lE /", a[5]);
   // The centre texts from column 47.
-  mosaic::card_printf(s.frame.head, red::kA87, 1, "A87     = %20.12le / p_c (2000.0) %s", a[6],
+  mosaic::card_printf(s.frame.head, red::kA87, 1, "A87     = %20.12lE / p_c (2000.0) %s", a[6],
                       tra);
-  mosaic::card_printf(s.frame.head, red::kA88, 1, "A88     = %20.12le / in rad.      %s", a[7],
+  mosaic::card_printf(s.frame.head, red::kA88, 1, "A88     = %20.12lE / in rad.      %s", a[7],
                       tde);
   mosaic::card_printf(s.frame.head, red::kRaObs, 50, "(2000.0)  #%c CCD real_center:",
                       mosaic::card(s.frame.head, red::kCcdNo)[red::kCcdDigitCol - 1]);
@@ -120,8 +125,14 @@ void put_xmass(Astrofit& s) {
     mosaic::card_printf(s.frame.head, k, 50, "(%6.1lf)", e);
   }
   if (int k = mosaic::card_find(s.frame.head, "EPOCH   ")) {
+    // Nothing of the value read stays beside the new one, whatever its form;
+    // a comment that started within the new value's columns moves behind them.
+    const int slash = red::comment_col(s.frame.head, k);
+    const std::string comment = mosaic::card_text(s.frame.head, k, slash, mosaic::kCardLen);
+    mosaic::card_put(s.frame.head, k, red::kValueCol, std::string(mosaic::kCardLen, ' '));
     mosaic::card_printf(s.frame.head, k, 24, " %6.1lf", e);
-    mosaic::card(s.frame.head, k)[10] = ' ';
+    if (slash)
+      mosaic::card_put(s.frame.head, k, slash > red::kValueEnd ? slash : red::kSlashCol, comment);
   }
   if (int k = mosaic::card_find(s.frame.head, "DEC     ")) {
     astro::toms2(dec, t, 0);
@@ -253,13 +264,13 @@ void put_ds9(Astrofit& s) {
   const int w = red::kCtype1;
   mosaic::card_printf(s.frame.head, w, 1, "CTYPE1  = 'RA---ARC'           / DS9 parameters");
   mosaic::card_printf(s.frame.head, w + 1, 1, "CTYPE2  = 'DEC--ARC'           /");
-  mosaic::card_printf(s.frame.head, w + 2, 1, "CROTA2  =  %16.8le    /", rot);
-  mosaic::card_printf(s.frame.head, w + 3, 1, "CRVAL1  =  %16.8le    /", 15 * ra);
-  mosaic::card_printf(s.frame.head, w + 4, 1, "CRVAL2  =  %16.8le    /", dec);
-  mosaic::card_printf(s.frame.head, w + 5, 1, "CDELT1  =  %16.8le    /", cdelt1);
-  mosaic::card_printf(s.frame.head, w + 6, 1, "CDELT2  =  %16.8le    /", cdelt2);
-  mosaic::card_printf(s.frame.head, w + 7, 1, "CRPIX1  =  %16.8le    /", px);
-  mosaic::card_printf(s.frame.head, w + 8, 1, "CRPIX2  =  %16.8le    /", py);
+  mosaic::card_printf(s.frame.head, w + 2, 1, "CROTA2  =  %16.8lE    /", rot);
+  mosaic::card_printf(s.frame.head, w + 3, 1, "CRVAL1  =  %16.8lE    /", 15 * ra);
+  mosaic::card_printf(s.frame.head, w + 4, 1, "CRVAL2  =  %16.8lE    /", dec);
+  mosaic::card_printf(s.frame.head, w + 5, 1, "CDELT1  =  %16.8lE    /", cdelt1);
+  mosaic::card_printf(s.frame.head, w + 6, 1, "CDELT2  =  %16.8lE    /", cdelt2);
+  mosaic::card_printf(s.frame.head, w + 7, 1, "CRPIX1  =  %16.8lE    /", px);
+  mosaic::card_printf(s.frame.head, w + 8, 1, "CRPIX2  =  %16.8lE    /", py);
   mosaic::card_printf(s.frame.head, w + 9, 1, "EQUINOX = %20.6lf / of CRVAL, Julian epoch",
                       2000 + (jd - 2451545) / 365.25);
   mosaic::card_printf(s.frame.head, w + 10, 1, "RADESYS = 'FK5     '           /");

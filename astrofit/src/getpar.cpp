@@ -4,6 +4,7 @@
 
 #include <astro/sexagesimal.h>
 #include <mosaic/names.h>
+#include <mosaic/numbers.h>
 #include <mosaic/reduced.h>
 
 #include "astrofit/astrofit.h"
@@ -32,14 +33,18 @@ static double hours(const Astrofit& s, int k) {
   return astro::card_sexagesimal(value_text(s, k), astro::CardSign::none);
 }
 
-// Hours of an "h m s" time of day, from 00:00:00 to before 24:00:00 (h 0 to 23,
-// m 0 to 59, s from 0 to below 61). The card's fields hold no sign, so a sign is
-// looked for first: "-01:00:00" is no time of day.
-static bool time_of_day(const Astrofit& s, int k, double& h) {
-  if (value_text(s, k).find_first_of("+-") != std::string::npos) return false;
-  const astro::CardFields f = astro::card_fields(value_text(s, k), 3);
-  if (f.n < 1) return false;
-  if (f.d < 0 || f.d > 23 || f.m < 0 || f.m > 59 || !(f.s >= 0 && f.s < 61)) return false;
+// Hours of the time card: its fields as the camera writes them, whatever their
+// range ("24:00:00" is the next day's 0 h, added to the date). A "-" is no
+// separator there but a sign the reading would drop; a text without an hour,
+// or with a field of ten digits or more (which "%d" wraps into another
+// number), gives no time either.
+static bool start_time(const Astrofit& s, int k, double& h) {
+  const std::string text = value_text(s, k);
+  if (text.find('-') != std::string::npos) return false;
+  const astro::CardFields f = astro::card_fields(text);
+  const astro::CardFields short_fields = astro::card_fields(text, 9);
+  if (f.n < 1 || f.n != short_fields.n || f.d != short_fields.d || f.m != short_fields.m)
+    return false;
   h = f.value();
   return true;
 }
@@ -93,7 +98,7 @@ void getpar(Astrofit& s) {
   s.frame.id = date->d;
 
   double start = 0;
-  if (!time_of_day(s, ktime, start))
+  if (!start_time(s, ktime, start))
     throw Finish{"astrofit: " + s.job.f1 + ": " + mosaic::card_text(s.frame.head, ktime, 1, 8) +
                      " " + mosaic::card_text(s.frame.head, ktime, 11, 20) +
                      " is not a time of day; file left untouched\n",
@@ -113,7 +118,17 @@ void getpar(Astrofit& s) {
 
   k = mosaic::card_find(s.frame.head, "EPOCH   ");
   if (!k) throw report_end("I cannot found EPOCH !!!\n");
-  s.frame.epoch = mosaic::card_real(s.frame.head, k, 13, 68).value_or(0);
+  // The whole value, in any form a number takes in a card: read in part
+  // ("2000.0" from its third column) it would be another epoch.
+  const int slash = mosaic::red::comment_col(s.frame.head, k);
+  const int len = (slash ? slash : mosaic::kCardLen + 1) - mosaic::red::kValueCol;
+  std::string text = mosaic::card_text(s.frame.head, k, mosaic::red::kValueCol, len);
+  text.erase(text.find_last_not_of(' ') + 1);
+  text.erase(0, text.find_first_not_of(' '));
+  std::string why;
+  const auto epoch = mosaic::read_value(text, "EPOCH", mosaic::kEpoch, &why);
+  if (!epoch) throw Finish{"astrofit: " + s.job.f1 + ": " + why + "; file left untouched\n", 1};
+  s.frame.epoch = *epoch;
   astro::astprs2(r, dec, s.frame.epoch, &s.frame.a_c, &s.frame.d_c, 2000.0);
 
   if (s.job.pgmark == Mode::mosaic) {

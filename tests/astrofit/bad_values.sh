@@ -81,7 +81,9 @@ PY
 "$BIN/astrofit" e5534.0045_2 % >out.txt
 awk -v s="$(value SEEING e5534.0045_2.fit)" -v g="$good" 'BEGIN { d = s - g; exit !(d < 0.1 && d > -0.1) }'
 
-# Dates and times that are none: refused, naming the card, the file untouched.
+# Dates, times and epochs that are none: refused, naming the card, the file
+# untouched. A time is read whatever the range of its fields ("24:00:00" is the
+# next day's 0 h); a "-" in it is a sign that the reading would drop.
 while read -r key text; do
   cp fresh.fit e5534.0045_2.fit
   card "$key" "$text" e5534.0045_2.fit
@@ -101,10 +103,9 @@ DATE-OBS '0000-00-00'
 DATE-OBS '-2010-12-03'
 DATE-OBS '2010-02-30'
 TIME-OBS '9999999999:00:00'
-TIME-OBS '08:75:00'
 TIME-OBS 'tonight'
 TIME-OBS '-01:00:00'
-TIME-OBS '24:00:00'
+EPOCH nan
 CASES
 
 # Names the real extractor would not take as one file (it splits at blanks,

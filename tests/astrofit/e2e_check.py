@@ -42,7 +42,7 @@ for c, col, pat in ((41, 46, 13), (42, 46, 12)):
 check(cards[6][52:78] == cards[40][46:59] + " " + cards[41][46:58], "card 7 centre texts")
 check(cards[14][23:30] == " %6.1f" % float(cards[14][23:30]), "EPOCH field")
 check(cards[32][18:30].strip() == "%.2f" % float(cards[32][10:30]), "SKYADU in columns 19-30")
-check(cards[56][10:27].strip() == "2.01600000e+03", "CRPIX2 value")
+check(cards[56][10:27].strip() == "2.01600000E+03", "CRPIX2 value")
 
 a = [float(cards[c - 1][10:30]) for c in range(35, 43)]
 ra_t = float(truth["ccd%s_ra_hours" % k]) * math.pi / 12

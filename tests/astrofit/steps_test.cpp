@@ -87,6 +87,96 @@ TEST(Getpar, TimePointingTypeAndSite) {
   EXPECT_NEAR(u.frame.d_c, 29.9, 1e-12);
 }
 
+// The start time as the camera's fields give it, whatever their range; a "-"
+// (a sign that the reading would drop), no hour at all, or a field that "%d"
+// would wrap is no time.
+TEST(Getpar, StartTimeFields) {
+  struct Case {
+    const char* time;
+    double hours;  // -1: refused
+  } cases[] = {{"03:25:30", 3.425},
+               {"+04:10:00", 4 + 10 / 60.0},
+               {"04 10 30", 4.175},
+               {"04h10m30s", 4.175},
+               {"24:00:00", 24},
+               {"08:75:00", 9.25},
+               {"04/10/00", 4},  // "/" is no separator: the hour alone
+               {"999999999:00:00", 999999999},
+               {"-01:00:00", -1},
+               {"04:-10:00", -1},
+               {"tonight", -1},
+               {"9999999999:00:00", -1}};
+  for (const auto& c : cases) {
+    Astrofit s;
+    fix::Frame f;
+    f.time = c.time;
+    set_head(s, f);
+    try {
+      astrofit::getpar(s);
+      EXPECT_NEAR(s.frame.ut, c.hours + 600 / 7200.0, 1e-9) << c.time;
+    } catch (const Finish& e) {
+      EXPECT_EQ(c.hours, -1) << c.time << ": " << e.text;
+      EXPECT_NE(e.text.find("TIME-OBS"), std::string::npos) << e.text;
+    }
+  }
+  // "24:00:00" is the next day's 0 h.
+  Astrofit late, next;
+  fix::Frame f;
+  f.time = "24:00:00";
+  set_head(late, f);
+  f.date = "2011-09-21";
+  f.time = "00:00:00";
+  set_head(next, f);
+  astrofit::getpar(late);
+  astrofit::getpar(next);
+  EXPECT_NEAR(std::remainder(late.frame.s0 - next.frame.s0, 24), 0, 1e-9);
+}
+
+// The EPOCH card in the forms a number takes in a card: read whole, then the
+// date epoch written into its value field with nothing of the old value beside
+// it and the comment kept. What reads as no epoch is refused.
+TEST(Getpar, EpochCardForms) {
+  struct Case {
+    const char* value;  // from column 11
+    double epoch;       // -1: refused
+    const char* after;  // the card once the date epoch is written
+  } cases[] = {
+      {"              2000.0 / equinox", 2000, "              2011.7 / equinox"},
+      {"              2000.0", 2000, "              2011.7"},
+      {"2000.0", 2000, "              2011.7"},
+      {"2000.0 / equinox", 2000, "              2011.7 / equinox"},
+      {"2.0E3", 2000, "              2011.7"},
+      {"1.95E+03/B", 1950, "              2011.7 /B"},
+      {"              1950.0/ B", 1950, "              2011.7/ B"},
+      {"nan", -1, ""},
+      {"               1e308 / equinox", -1, ""},
+      {"-5", -1, ""},
+      {"", -1, ""},
+      {" 000.0        2010.9", -1, ""},  // what a free-format value once became
+      {"'2000.0'", -1, ""},
+  };
+  for (const auto& c : cases) {
+    Astrofit s;
+    set_head(s, fix::Frame{});
+    std::string card = std::string("EPOCH   = ") + c.value;
+    card.resize(80, ' ');
+    std::memcpy(s.frame.head.data() + 14 * 80, card.data(), 80);
+    try {
+      astrofit::getpar(s);
+      EXPECT_EQ(s.frame.epoch, c.epoch) << c.value;
+      astrofit::put_xmass(s);
+      std::string want = std::string("EPOCH   = ") + c.after;
+      want.resize(80, ' ');
+      EXPECT_EQ(cardat(s, 15), want) << c.value;
+    } catch (const Finish& e) {
+      EXPECT_EQ(c.epoch, -1) << c.value << ": " << e.text;
+      EXPECT_EQ(e.status, 1);
+      EXPECT_NE(e.text.find("EPOCH"), std::string::npos) << e.text;
+      EXPECT_NE(e.text.find("file left untouched"), std::string::npos) << e.text;
+    }
+  }
+}
+
 // The sky level from the SKYADU card's value field, as the reductions and the
 // calibration write it, and a value from column 11 read whole (from column 13
 // on it was 34.5).
@@ -239,7 +329,8 @@ TEST_F(InTmp, CardsAtTheirCardsAndColumns) {
   EXPECT_EQ(cardat(s, 48).substr(0, 10), "MANGLE  = ");
   EXPECT_EQ(cardat(s, 49).substr(0, 47), "CTYPE1  = 'RA---ARC'           / DS9 parameters");
   EXPECT_EQ(cardat(s, 50).substr(0, 32), "CTYPE2  = 'DEC--ARC'           /");
-  EXPECT_EQ(cardat(s, 57).substr(0, 32), "CRPIX2  =    2.01600000e+03    /");
+  EXPECT_EQ(cardat(s, 35).substr(0, 32), "A81     =  -2.193000000000E-06 /");
+  EXPECT_EQ(cardat(s, 57).substr(0, 32), "CRPIX2  =    2.01600000E+03    /");
   // The date epoch 2011.7 starts its year at 1 January 0h: 0.25 day before J2011.0.
   EXPECT_EQ(cardat(s, 58).substr(0, 32), "EQUINOX =          2011.699316 /");
   EXPECT_EQ(cardat(s, 59).substr(0, 32), "RADESYS = 'FK5     '           /");
@@ -319,11 +410,11 @@ TEST(Cards, ReferencePixel) {
   struct Case {
     int n, n2, iturn;
     const char *x, *y;
-  } cases[] = {{2048, 2048, 4, "1.02450000e+03", "1.02450000e+03"},
-               {1024, 2047, 0, "5.12500000e+02", "1.02400000e+03"},
-               {4096, 4032, 8, "2.04800000e+03", "2.01600000e+03"},
-               {4095, 4033, 8, "2.04750000e+03", "2.01650000e+03"},
-               {2048, 2048, 6, "1.02400000e+03", "1.02400000e+03"}};
+  } cases[] = {{2048, 2048, 4, "1.02450000E+03", "1.02450000E+03"},
+               {1024, 2047, 0, "5.12500000E+02", "1.02400000E+03"},
+               {4096, 4032, 8, "2.04800000E+03", "2.01600000E+03"},
+               {4095, 4033, 8, "2.04750000E+03", "2.01650000E+03"},
+               {2048, 2048, 6, "1.02400000E+03", "1.02400000E+03"}};
   for (const auto& c : cases) {
     Astrofit s = sized(c.n, c.n2, c.iturn, 2000);
     s.fit.a8 = fix::mosaic_plate(5.5, 30);

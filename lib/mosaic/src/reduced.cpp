@@ -13,6 +13,11 @@ std::optional<double> real_value(std::span<const char> head, int k) {
   return card_real(head, k, kValueCol, kCardLen - kValueCol + 1);
 }
 
+int comment_col(std::span<const char> head, int k) {
+  const std::size_t i = card_text(head, k, kValueCol, kCardLen).find('/');
+  return i == std::string::npos ? 0 : kValueCol + static_cast<int>(i);
+}
+
 std::optional<float> sky_level(std::span<const char> head) {
   const std::string t = card_text(head, kSkyadu, kValueCol, kCardLen);
   float v = 0;

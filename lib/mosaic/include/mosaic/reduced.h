@@ -99,6 +99,10 @@ std::optional<long> int_value(std::span<const char> head, int k);
 // stands in its value field.
 std::optional<double> real_value(std::span<const char> head, int k);
 
+// Column of the "/" that opens the comment of card k, a card whose value is a
+// number (no quoted text that could hold a "/"); 0 when it has no comment.
+int comment_col(std::span<const char> head, int k);
+
 // The sky level of card kSkyadu, read as "%f" reads it; empty when the card
 // holds no number.
 std::optional<float> sky_level(std::span<const char> head);
