@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include <mosaic/layout.h>
+
 #include "synth.h"
 #include "util.h"
 
@@ -35,29 +37,9 @@ static const double SCALE[4] = {2.0e-4, -1.0e-4, 1.5e-4, -2.5e-4};
 static const double ROT[4] = {1.5e-4, -2.0e-4, 2.5e-4, -1.0e-4};
 
 Plate true_plate(int k, double ra_h, double dec_deg) {
-  // The mosaic CCD offsets, in single precision as the calibration forms them.
-  double cd = std::cos(dec_deg * CY);
-  float t1 = float(0.018557 / cd), t2 = 0.26568899f, t3 = float(0.0003694444444444445 / cd),
-        t4 = 0.0075f;
-  double a = ra_h, d = dec_deg;
-  switch (k) {
-    case 1:
-      a += float(t1 + t3);
-      d += float(t2 - t4);
-      break;
-    case 2:
-      a += t1;
-      d -= t2;
-      break;
-    case 3:
-      a -= t1;
-      d += t2;
-      break;
-    case 4:
-      a -= float(t1 + t3);
-      d -= float(t2 - t4);
-      break;
-  }
+  // The mosaic's CCD offsets, as the calibration adds them.
+  const mosaic::CcdOffset off = mosaic::ccd_offset(k, dec_deg);
+  double a = ra_h + off.ra, d = dec_deg + off.de;
   // Near a pole the offset can carry a CCD past it: the same centre seen from the other side,
   // where north and east point the other way on the CCD.
   double turn = 1;
