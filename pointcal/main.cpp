@@ -67,32 +67,33 @@ int run_frame(int argc, char** argv) {
   // A CCD whose split or reduction fails in this run is never taken from an
   // older file of the same name: that would report another exposure's result.
   // A step counts when its program ended with status 0 and left a new file.
-  p.e1 = mosaic::reduced_name(p.f1);
+  p.reduced_stem = mosaic::reduced_name(p.f1);
   std::array<pcal::FileId, 4> ccd_before, red_before;
   std::array<bool, 4> made{};
   for (int k = 0; k < 4; ++k) {
     ccd_before[k] = pcal::file_id(mosaic::ccd_name(p.f1, k + 1));
-    red_before[k] = pcal::file_id(mosaic::ccd_name(p.e1, k + 1));
+    red_before[k] = pcal::file_id(mosaic::ccd_name(p.reduced_stem, k + 1));
   }
   // A frame the splitter refused, even in part, is not calibrated from what it left.
   const bool split = step({"ccdsplit", raw});
   for (int k = 0; split && k < 4; ++k) {
     if (!pcal::made_since(ccd_before[k], mosaic::ccd_name(p.f1, k + 1))) continue;
     made[k] = step({"ovred", mosaic::ccd_name(p.f1, k + 1)}) &&
-              pcal::made_since(red_before[k], mosaic::ccd_name(p.e1, k + 1));
+              pcal::made_since(red_before[k], mosaic::ccd_name(p.reduced_stem, k + 1));
   }
 
   // A calibration that failed is not read back, whatever cards the file holds.
   std::array<bool, 4> calibrated{};
   for (int k = p.m1; k < p.m2; ++k)
     if (made[k])
-      calibrated[k] = step({"astrofit", mosaic::ccd_base(p.e1, k + 1), std::string(1, p.c)});
+      calibrated[k] =
+          step({"astrofit", mosaic::ccd_base(p.reduced_stem, k + 1), std::string(1, p.c)});
 
   // A pointing file that could not be written (its message said why) fails the run: the
   // preview would find none, or what stands under its name.
   bool par_written = true;
   for (int k = p.m1; k < p.m2; ++k) {
-    const std::string name = mosaic::ccd_name(p.e1, k + 1);
+    const std::string name = mosaic::ccd_name(p.reduced_stem, k + 1);
     if (!made[k] || !pcal::read_head(p, name)) continue;
     if (k == p.m1) par_written = pcal::write_par(p, name);
     if (calibrated[k]) pcal::take_centre(p, k);

@@ -1,4 +1,7 @@
 #include <cmath>
+#include <cstdio>
+
+#include <mosaic/layout.h>
 
 #include "pointcal.h"
 
@@ -12,6 +15,14 @@ double hours24(double h) {
   if (h >= 24) h -= 24;
   return h;
 }
+
+// Whole days to add to an RA to bring it within 12 hours of ref.
+int days_to(double ra, double ref) {
+  int days = 0;
+  for (; ra - ref > 12; ra -= 24) --days;
+  for (; ra - ref < -12; ra += 24) ++days;
+  return days;
+}
 }  // namespace
 
 bool mean_pointing(pointcal& p) {
@@ -21,22 +32,58 @@ bool mean_pointing(pointcal& p) {
   if (!p14) p.w[0] = p.w[3] = 0;
   if (!p23) p.w[1] = p.w[2] = 0;
 
-  // Centres on either side of 0 h are unwrapped to within 12 hours of the first one, so that
-  // their mean does not land on the far side of the sky.
+  // The CCDs lie at offsets in RA and Dec from the pointing, opposite within each diagonal
+  // pair, so that the plain mean of their coordinates is the pointing. Near a pole the RA
+  // offsets grow to hours, and the offset of a pair's pole-side CCD can carry it past the pole,
+  // where the calibration writes its centre from the other side (12 hours on, Dec mirrored).
+  // The Dec of the pointing comes first from the CCDs on the equator's side, which stay short
+  // of the pole.
+  double de_all = 0;  // its sign: the hemisphere
+  for (int k = 0; k < 4; ++k) de_all += p.w[k] ? p.y[k] : 0;
+  const double pole = de_all < 0 ? -90 : 90;
+  double de_sum = 0;
+  int de_n = 0;
+  for (int k = 0; k < 4; ++k) {
+    const double off = mosaic::ccd_offset(k + 1, 0).de;
+    if (p.w[k] && off * pole < 0) {
+      de_sum += p.y[k] - off;
+      ++de_n;
+    }
+  }
+  const double dec = de_sum / de_n;
+  if (!(std::fabs(dec) < 90)) {
+    std::fprintf(stderr, "pointcal: the CCDs' centres put the pointing on the pole\n");
+    return false;
+  }
+
+  // Each centre past the pole is written back from the pointing's side; each RA is taken to
+  // the day on which the RA its offset implies for the pointing agrees with the first CCD's,
+  // so that centres on either side of 0 h, or spread over the day about a pole, do not bring
+  // the mean onto the far side of the sky.
   int n = 0;
   double ref = 0, sra = 0, sde = 0;
   for (int k = 0; k < 4; ++k) {
     if (!p.w[k]) continue;
-    double r = p.x[k];
-    if (n == 0) ref = r;
-    while (r - ref > 12) r -= 24;
-    while (r - ref < -12) r += 24;
+    const mosaic::CcdOffset off = mosaic::ccd_offset(k + 1, dec);
+    double r = p.x[k], d = p.y[k];
+    if (std::fabs(dec + off.de) > 90) {
+      r += 12;
+      d = 2 * pole - d;
+    }
+    if (n == 0) ref = r - off.ra;
+    for (int days = days_to(r - off.ra, ref); days != 0; days -= days > 0 ? 1 : -1)
+      r += days > 0 ? 24 : -24;
     sra += r;
-    sde += p.y[k];
+    sde += d;
     ++n;
   }
-  p.cra = hours24(sra / n);
-  p.cde = sde / n;
+  double ra = sra / n, de = sde / n;
+  if (std::fabs(de) > 90) {  // the mean of centres about the pole, written as from past it
+    ra += 12;
+    de = 2 * pole - de;
+  }
+  p.cal_ra = hours24(ra);
+  p.cal_de = de;
   return true;
 }
 

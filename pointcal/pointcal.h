@@ -13,17 +13,17 @@ namespace pcal {
 
 // The program's state.
 struct pointcal {
-  int m1 = 1, m2 = 3;         // chosen CCDs as 0-based indexes, m2 one past the last
-  std::array<int, 4> w{};     // CCD calibrated
-  std::array<double, 4> x{};  // calibrated centre: RA (h), J2000
-  std::array<double, 4> y{};  // calibrated centre: Dec (deg), J2000
-  double cra = 0, cde = 0;    // calibrated pointing
-  double hra = 0, hde = 0;    // header pointing
-  double epoch = 2000;        // epoch of the observation, from DATE-OBS
+  int m1 = 1, m2 = 3;             // chosen CCDs: 0-based index of the first, and one past the last
+  std::array<int, 4> w{};         // CCD calibrated (1) or not (0)
+  std::array<double, 4> x{};      // each calibrated CCD's centre: RA (h), J2000
+  std::array<double, 4> y{};      // each calibrated CCD's centre: Dec (deg), J2000
+  double cal_ra = 0, cal_de = 0;  // calibrated pointing: RA (h), Dec (deg), J2000
+  double head_ra = 0, head_de = 0;  // header pointing (RA-OBS, DEC-OBS): RA (h), Dec (deg)
+  double epoch = 2000;              // epoch of the observation, from DATE-OBS
   std::array<char, mosaic::kHeadBytes> head{};  // 72 cards of the reduced file read last
-  std::string f1;  // the raw frame's stem (d5534.0045): names of the CCD files
-  std::string e1;  // the reduced stem (e5534.0045): names of the reduced files
-  char c = '%';    // mode handed to the calibration
+  std::string f1;            // the raw frame's stem (d5534.0045): names of the CCD files
+  std::string reduced_stem;  // the stem with "e" first (e5534.0045): names of the reduced files
+  char c = '%';              // mode handed to the calibration
 };
 
 // What tells a file apart from an older one of the same name: a program that
@@ -43,7 +43,8 @@ bool made_since(const FileId& before, const std::string& name);
 std::optional<double> date_epoch(std::string_view text);
 
 // Keeps only the CCDs of complete diagonal pairs (1-4, 2-3) and averages their centres into
-// the calibrated pointing. False when no pair is complete.
+// the calibrated pointing, by the mosaic's layout also near a pole. False when no pair is
+// complete, or (with a message) when the centres put the pointing on the pole.
 bool mean_pointing(pointcal& p);
 
 // Header minus calibrated right ascension, reduced into (-12, 12] hours.

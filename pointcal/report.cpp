@@ -20,10 +20,10 @@ std::string sexa(double v, int mode) {
 bool report(pointcal& p) {
   // The camera's pointing, taken as J2000; every CCD's header carries the same one.
   namespace red = mosaic::red;
-  const std::string tra = red::pointing_text(p.head, red::kRaObs),
-                    tde = red::pointing_text(p.head, red::kDecObs);
-  p.hra = astro::chs(tra);
-  p.hde = astro::chs(tde);
+  const std::string head_ra_text = red::pointing_text(p.head, red::kRaObs),
+                    head_de_text = red::pointing_text(p.head, red::kDecObs);
+  p.head_ra = astro::chs(head_ra_text);
+  p.head_de = astro::chs(head_de_text);
 
   const int j = mosaic::card_find(p.head, "DATE-OBS");
   const std::string date = j ? card_text(p, j, 9, 38) : std::string();
@@ -34,18 +34,18 @@ bool report(pointcal& p) {
   }
   p.epoch = *epoch;
 
-  double r, d;
-  astro::astprs2(p.hra, p.hde, 2000.0, &r, &d, p.epoch);
-  std::printf("OBS:  %s %s (2000.0)  %s %s (%6.1lf)\n", tra.c_str(), tde.c_str(),
-              sexa(r, 1).c_str(), sexa(d, 0).c_str(), p.epoch);
+  double ra_now, de_now;  // a pointing precessed to the epoch of the observation
+  astro::astprs2(p.head_ra, p.head_de, 2000.0, &ra_now, &de_now, p.epoch);
+  std::printf("OBS:  %s %s (2000.0)  %s %s (%6.1lf)\n", head_ra_text.c_str(), head_de_text.c_str(),
+              sexa(ra_now, 1).c_str(), sexa(de_now, 0).c_str(), p.epoch);
 
-  std::printf("CAL: %s  %s  (2000.0)", sexa(p.cra, 1).c_str(), sexa(p.cde, 0).c_str());
-  astro::astprs2(p.cra, p.cde, 2000.0, &r, &d, p.epoch);
-  std::printf("  %s %s (%6.1lf)\n", sexa(r, 1).c_str(), sexa(d, 0).c_str(), p.epoch);
+  std::printf("CAL: %s  %s  (2000.0)", sexa(p.cal_ra, 1).c_str(), sexa(p.cal_de, 0).c_str());
+  astro::astprs2(p.cal_ra, p.cal_de, 2000.0, &ra_now, &de_now, p.epoch);
+  std::printf("  %s %s (%6.1lf)\n", sexa(ra_now, 1).c_str(), sexa(de_now, 0).c_str(), p.epoch);
 
-  const double sra = ra_difference(p.hra, p.cra) * 3600;
-  const double sde = (p.hde - p.cde) * 3600;
-  std::printf("    %12.2lf(%6.1lf)%6.1lf\n", sra, sra * 15, sde);
+  const double ra_off = ra_difference(p.head_ra, p.cal_ra) * 3600;  // seconds of time
+  const double de_off = (p.head_de - p.cal_de) * 3600;              // arcseconds
+  std::printf("    %12.2lf(%6.1lf)%6.1lf\n", ra_off, ra_off * 15, de_off);
   return true;
 }
 

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <set>
 
+#include <astro/sexagesimal.h>
+
 #include "pointcal.h"
 
 namespace fs = std::filesystem;
@@ -65,12 +67,46 @@ TEST(MeanPointing, Pairs) {
     pointcal p = flagged(c.w, c.ra, c.de);
     ASSERT_EQ(pcal::mean_pointing(p), c.ok);
     if (!c.ok) continue;
-    EXPECT_NEAR(p.cra, c.ra_want, 1e-9) << c.ra[0] << " " << c.ra[1];
-    EXPECT_GE(p.cra, 0);
-    EXPECT_LT(p.cra, 24);
-    EXPECT_NEAR(p.cde, c.de_want, 1e-9);
+    EXPECT_NEAR(p.cal_ra, c.ra_want, 1e-9) << c.ra[0] << " " << c.ra[1];
+    EXPECT_GE(p.cal_ra, 0);
+    EXPECT_LT(p.cal_ra, 24);
+    EXPECT_NEAR(p.cal_de, c.de_want, 1e-9);
     EXPECT_EQ(p.w, c.w_after);
   }
+}
+
+TEST(MeanPointing, AboutThePoles) {
+  // Centres as the calibration wrote them (pointcal's CCD lines) for generated frames pointed at
+  // 6 h: the RA offsets span hours, and a pole-side CCD carried past the pole is written from
+  // the other side. All four CCDs, and the pair 2-3 alone.
+  struct {
+    double dec;
+    std::array<const char*, 4> ra, de;
+  } cases[] = {
+      {89.75,
+       {"22:20:13.123", "10:15:10.670", "13:44:47.969", "01:39:44.513"},
+       {"89:59:30.53", "89:29:03.52", "89:59:03.52", "89:29:30.52"}},
+      {89.9,
+       {"04:50:38.687", "16:37:56.553", "07:22:03.381", "19:09:21.320"},
+       {"89:50:30.52", "89:38:03.52", "89:50:03.52", "89:38:30.53"}},
+      {-89.9,
+       {"16:50:38.629", "04:37:56.573", "19:22:03.419", "07:09:21.557"},
+       {"-89:38:30.52", "-89:50:03.52", "-89:38:03.52", "-89:50:30.51"}},
+  };
+  for (const auto& c : cases)
+    for (std::array<int, 4> w : {std::array<int, 4>{1, 1, 1, 1}, {0, 1, 1, 0}}) {
+      pointcal p;
+      p.w = w;
+      for (int k = 0; k < 4; ++k) p.x[k] = astro::chs(c.ra[k]), p.y[k] = astro::chs(c.de[k]);
+      ASSERT_TRUE(pcal::mean_pointing(p)) << c.dec;
+      // within 0.1 arcsec on the sky
+      EXPECT_NEAR(pcal::ra_difference(p.cal_ra, 6) * 54000 * std::cos(c.dec * M_PI / 180), 0, 0.1)
+          << c.dec << " " << w[0];
+      EXPECT_NEAR((p.cal_de - c.dec) * 3600, 0, 0.1) << c.dec << " " << w[0];
+    }
+  // Centres that put the pointing on the pole (or beyond) give none.
+  pointcal p = flagged({0, 1, 1, 0}, {0, 1, 13, 0}, {0, 89.8, 89.8, 0});
+  EXPECT_FALSE(pcal::mean_pointing(p));
 }
 
 TEST(RaDifference, IntoHalfOpenTwelve) {
@@ -105,7 +141,7 @@ TEST_F(InTmp, CleanupRemovesExactlyItsFiles) {
     touch(n);
   pointcal p;
   p.f1 = "d5534.0045";
-  p.e1 = "e5534.0045";
+  p.reduced_stem = "e5534.0045";
   pcal::cleanup(p);
   std::set<std::string> left;
   for (auto& e : fs::directory_iterator(dir)) left.insert(e.path().filename());

@@ -58,21 +58,21 @@ TEST(TakeCentre, NoPlateSolution) {
 
 TEST(Report, LinesAndOffsets) {
   pointcal p = calibrated();
-  p.cra = 5.5;
-  p.cde = 30;
+  p.cal_ra = 5.5;
+  p.cal_de = 30;
   testing::internal::CaptureStdout();
   pcal::report(p);
   std::string out = testing::internal::GetCapturedStdout();
   EXPECT_EQ(out.substr(0, 42), "OBS:  05:30:10.00' +30:00:05.0' (2000.0)  ");
   EXPECT_NE(out.find(" (2011.7)\nCAL:  05:30:00.00   30:00:00.0  (2000.0)  "), std::string::npos);
   EXPECT_EQ(out.substr(out.size() - 31), "           10.00( 150.0)   5.0\n");
-  EXPECT_NEAR(p.hra, 5.5 + 10 / 3600.0, 1e-12);
+  EXPECT_NEAR(p.head_ra, 5.5 + 10 / 3600.0, 1e-12);
   EXPECT_DOUBLE_EQ(p.epoch, 0.1 * 20117);
 
   // Header just before 0 h, calibrated just after: a small negative offset.
   card(p, 6, "RA-OBS  = '23:59:50.00'");
   card(p, 9, "DATE-OBS= '20/09/11'");
-  p.cra = 0;
+  p.cal_ra = 0;
   testing::internal::CaptureStdout();
   pcal::report(p);
   out = testing::internal::GetCapturedStdout();
