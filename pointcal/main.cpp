@@ -38,9 +38,6 @@ int run_frame(int argc, char** argv) {
     banner();
     return 0;
   }
-  // From here on a failed run must not leave an earlier exposure's pointing
-  // file, which the preview would show as this one.
-  pcal::drop_par();
   pcal::pointcal p;
   if (argc > 2 && argv[2][0] == '!') {
     p.m1 = 0;
@@ -51,6 +48,10 @@ int run_frame(int argc, char** argv) {
     std::printf("\n\tinput file not found!\n");
     return 1;
   }
+  // A frame that opens starts a new run: from here on a failed run must not leave an earlier
+  // exposure's pointing file, which the preview would show as this one's. A mistyped name
+  // leaves it.
+  pcal::drop_par();
 
   p.f1 = mosaic::raw_stem(raw);
   const std::size_t b = mosaic::base_offset(p.f1);

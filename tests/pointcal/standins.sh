@@ -130,16 +130,27 @@ same "usage banner" banner.want out.txt
 echo 'e5534.0001_2.fit' >pointcal.par
 ends 0 pointcal >out.txt
 [ -e pointcal.par ] || fail "usage: the pointing file removed"
-ends 1 pointcal nothere.fits >out.txt
-printf '\n\tinput file not found!\n' >out.want
-same "missing frame" out.want out.txt
-[ -e pointcal.par ] && fail "missing frame: an earlier pointing file left"
+# An earlier run's pointing file stays when the named frame is missing or cannot be opened (a
+# mistyped name); a frame that opens starts a new run, which leaves none when it fails.
 echo raw >.fits
-ends 1 pointcal .fits >out.txt
-grep -q 'too short' out.txt || fail "short name: $(cat out.txt)"
 echo raw >e5534.0045.fits
-ends 1 pointcal e5534.0045.fits >out.txt
-grep -q 'must not begin with "e"' out.txt || fail "e name: $(cat out.txt)"
+mkdir folder.fits
+printf '\n\tinput file not found!\n' >missing.want
+while read -r name par message; do
+  printf 'e5534.0001_2.fit\nold old\n' >pointcal.par
+  ends 1 pointcal "$name" >out.txt
+  grep -qF "$message" out.txt || fail "$name: $(cat out.txt)"
+  [ "$message" != 'input file not found!' ] || same "$name: message" missing.want out.txt
+  case $par in
+    kept) grep -qx 'old old' pointcal.par || fail "$name: the earlier pointing file removed" ;;
+    gone) [ -e pointcal.par ] && fail "$name: an earlier pointing file left" ;;
+  esac
+done <<'CASES'
+nothere.fits kept input file not found!
+folder.fits kept input file not found!
+.fits gone too short
+e5534.0045.fits gone must not begin with "e"
+CASES
 [ -e calls.log ] && fail "a program was started: $(cat calls.log)"
 cd ..
 
