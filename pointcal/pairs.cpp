@@ -16,12 +16,12 @@ double hours24(double h) {
   return h;
 }
 
-// Whole days to add to an RA to bring it within 12 hours of ref.
-int days_to(double ra, double ref) {
-  int days = 0;
-  for (; ra - ref > 12; ra -= 24) --days;
-  for (; ra - ref < -12; ra += 24) ++days;
-  return days;
+// Whole days to add to an RA to bring it within 12 hours of ref (12 itself kept).
+double days_to(double ra, double ref) {
+  const double d = ra - ref;
+  if (d > 12) return -std::ceil((d - 12) / 24);
+  if (d < -12) return std::ceil((-12 - d) / 24);
+  return 0;
 }
 }  // namespace
 
@@ -71,8 +71,7 @@ bool mean_pointing(pointcal& p) {
       d = 2 * pole - d;
     }
     if (n == 0) ref = r - off.ra;
-    for (int days = days_to(r - off.ra, ref); days != 0; days -= days > 0 ? 1 : -1)
-      r += days > 0 ? 24 : -24;
+    if (const double days = days_to(r - off.ra, ref); days != 0) r += 24 * days;
     sra += r;
     sde += d;
     ++n;
