@@ -71,10 +71,8 @@ bool overview(const std::string& catdir);
 bool startup(nuvmap& p);
 // Command line or prompts; false when the program is to end.
 bool getpar(nuvmap& p, int argc, char** argv);
-bool chart_pass(nuvmap& p);
 // Catalogue extract (the list sorted by declination first); false when not written.
 bool write_extract(nuvmap& p, const std::string& name, const std::string& header, int column);
-bool togif(nuvmap& p);
 std::string pick_text(const nuvmap& p, int pick, int i);
 int run(int argc, char** argv);
 

@@ -1,6 +1,8 @@
 // One chart pass of the u-band chart, its outputs and its keys.
 #include "nuvmap.h"
 
+#include <charts/pass.h>
+
 #include <mosaic/files.h>
 #include <settings.h>
 
@@ -19,27 +21,65 @@ namespace {
 double magnitude(std::int16_t code) { return std::abs(static_cast<int>(code)) / 1000.0; }
 char class_of(std::int16_t code) { return code < 0 ? 's' : 'g'; }
 
-// The key loop's view of the program.
-class Host : public charts::KeyHost {
+const charts::PassText pass_text = {
+    .catalog_line = " keyborad type(C,c) --  save catalog (nuvmap.cat, C more color)\n",
+    .gif_line = " keyborad type(G,g) --  save as GIF  (nuvmap01.gif...)\n",
+    .dc_lo = -25.25,
+    .dc_hi = 85,
+    .w_lo = 4,
+    .w_hi = 120,
+    .catalogue = "UBAND_RX",
+    .full_limit = 20,
+    .prefix = "nuvmap",
+    .window_ylabel = "(UBAND_RX)   Decl. East",
+    .page_ylabel = "(UBAND_RX_mod)   Decl. (East)",
+    .coo_line = 71,
+    .cross_hair = false};
+
+// The u-band chart's steps of the pass and its keys.
+class Chart : public charts::ChartProgram {
  public:
-  explicit Host(nuvmap& p) : p_(p) {}
-  charts::ChartFrame& frame() override { return p_.f; }
-  const charts::StarList& stars() override { return p_.s; }
-  double epoch() override { return p_.epoch; }
-  charts::PickList& picks() override { return p_.picks; }
-  std::string& last_pick() override { return p_.last_pick; }
+  explicit Chart(nuvmap& p) : ChartProgram(p, pass_text), p_(p) {}
+
+  bool read_stars() override {
+    return read_uband(p_.f, p_.xlimag, p_.epoch, p_.starmapindex, p_.catdir, p_.s);
+  }
+
+  void map_star(int i, int b) override {
+    const charts::StarList& s = p_.s;
+    g89(p_.map, p_.range, s.mx[i], s.my[i], b, class_of(s.ee[i]), magnitude(s.ee[i]) - 1.8,
+        p_.f.w_de);
+  }
+
+  void page_star(int i, int b) override {
+    const charts::StarList& s = p_.s;
+    g88(*p_.page, s.mx[i], s.my[i], b, class_of(s.ee[i]), magnitude(s.ee[i]) - 1.8, p_.f.w_de);
+  }
+
+  bool write_catalogue() override {
+    char ra[astro::toms2_size], de[astro::toms2_size];
+    astro::toms2(p_.f.rc, ra, 1);
+    astro::toms2(p_.f.dc, de, 0);
+    char header[160];
+    std::snprintf(header, sizeof header, "%s %s (%6.1lf) %4.1lf~~%4.1lfm  %8d'", ra, de, p_.epoch,
+                  p_.range.xm_min + 1.8, p_.range.xm_max + 1.8, static_cast<int>(p_.f.w_de));
+    std::string h = header;
+    if (h.size() >= 54) {
+      h.replace(48, 5, "Field");
+      h[53] = ':';
+    }
+    return write_extract(p_, p_.f1, h, 2);
+  }
+
+  std::string title() override {
+    return charts::chart_title(p_, p_.range.xm_min + 1.8, p_.range.xm_max + 1.8);
+  }
+
   std::string pick_text(int pick, int i) override { return nuv::pick_text(p_, pick, i); }
 
   void catalogue(char key) override {
     std::string name = key == 'C' ? "Nuvmap.cat" : "nuvmap.cat";
-    if (write_extract(p_, name, charts::header_text(p_.lab), 0))
-      std::printf("\n##### file: %s produed ! %d\n\n", name.c_str(), p_.s.n);
-    else
-      p_.status = 1;
-  }
-
-  void chart_gif() override {
-    charts::key_gif(p_, "nuvmap", [&] { return togif(p_); });
+    extract_done(name, write_extract(p_, name, charts::header_text(p_.lab), 0));
   }
 
  private:
@@ -80,58 +120,6 @@ bool write_extract(nuvmap& p, const std::string& name, const std::string& header
   return false;
 }
 
-bool togif(nuvmap& p) {
-  charts::Page& page = *p.page;
-  charts::begin_page(page);
-  const int b = charts::kernel_margin(p.f.w_de);
-  for (int i = 0; i < p.s.n; ++i)
-    g88(page, p.s.mx[i], p.s.my[i], b, class_of(p.s.ee[i]), magnitude(p.s.ee[i]) - 1.8, p.f.w_de);
-  return charts::page_end(p, "(UBAND_RX_mod)   Decl. (East)", "nuvmap.coo", 71);
-}
-
-bool chart_pass(nuvmap& p) {
-  charts::ChartFrame& f = p.f;
-  charts::pass_start(p, " keyborad type(C,c) --  save catalog (nuvmap.cat, C more color)\n",
-                     " keyborad type(G,g) --  save as GIF  (nuvmap01.gif...)\n", -25.25, 85, 4,
-                     120);
-  if (!read_uband(f, p.xlimag, p.epoch, p.starmapindex, p.catdir, p.s))
-    return charts::pass_failed(p);
-  charts::no_objects(p, "UBAND_RX", 20);
-  p.range = charts::MagRange();
-  p.map.fill(3);
-  const int b = charts::kernel_margin(f.w_de);
-  for (int i = 0; i < p.s.n; ++i)
-    g89(p.map, p.range, p.s.mx[i], p.s.my[i], b, class_of(p.s.ee[i]), magnitude(p.s.ee[i]) - 1.8,
-        f.w_de);
-
-  if (p.icat == 0) {
-    char ra[astro::toms2_size], de[astro::toms2_size];
-    astro::toms2(f.rc, ra, 1);
-    astro::toms2(f.dc, de, 0);
-    char header[160];
-    std::snprintf(header, sizeof header, "%s %s (%6.1lf) %4.1lf~~%4.1lfm  %8d'", ra, de, p.epoch,
-                  p.range.xm_min + 1.8, p.range.xm_max + 1.8, static_cast<int>(f.w_de));
-    std::string h = header;
-    if (h.size() >= 54) {
-      h.replace(48, 5, "Field");
-      h[53] = ':';
-    }
-    if (!write_extract(p, p.f1, h, 2)) return charts::pass_failed(p);
-    std::printf("\n\t%s catalog produced!\n\n", p.f1.c_str());
-    return false;
-  }
-  if (!charts::pass_show(p, "nuvmap.tmp")) return charts::pass_failed(p);
-  p.lab = charts::chart_title(p, p.range.xm_min + 1.8, p.range.xm_max + 1.8);
-  if (p.igif == 0) {
-    const bool written = togif(p);
-    if (written) std::printf("GIF file: %s produced!\n", p.f1.c_str());
-    p.picks.close();
-    return written ? false : charts::pass_failed(p);
-  }
-  Host host(p);
-  return charts::pass_wait(p, host, "(UBAND_RX)   Decl. East", false);
-}
-
 bool startup(nuvmap& p) {
   // Entries that a short index lacks are 0: those zones are read from their
   // start, to the same chart.
@@ -153,7 +141,8 @@ int run(int argc, char** argv) {
     return shown ? 0 : 1;
   }
   if (!startup(*p) || !getpar(*p, argc, argv)) return 1;
-  while (chart_pass(*p)) {
+  Chart chart(*p);
+  while (charts::chart_pass(chart)) {
   }
   std::fflush(stdout);
   return p->status;

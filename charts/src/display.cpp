@@ -4,7 +4,6 @@
 #include <cpgplot.h>
 
 #include <cstdio>
-#include <cstring>
 
 #include <plotext/plotext.h>
 
@@ -30,20 +29,13 @@ bool open_window() {
   return true;
 }
 
-void draw_captions() {
-  int size = 0, across = 0, up = 90, five = 5, one = 1;
-  float x = 400, y = -50;
-  int codes[5];
-  std::memcpy(codes, caption_codes, sizeof codes);
-  pgxchinese_(&x, &y, codes, &five, &size, &across);
-  x = -45;
-  y = 400;
-  std::memcpy(codes, caption_codes + 5, sizeof codes);
-  pgxchinese_(&x, &y, codes, &five, &size, &up);
-  x = 0;
-  y = 540;
-  codes[0] = caption_codes[11];
-  pgxchinese_(&x, &y, codes, &one, &size, &across);
+std::string draw_captions(const std::string& font_dir) {
+  const int size = 0, across = 0, up = 90;
+  std::string err = plotext::chinese(24, 400, -50, caption_codes, 5, size, across, font_dir);
+  if (err.empty()) err = plotext::chinese(24, -45, 400, caption_codes + 5, 5, size, up, font_dir);
+  if (err.empty())
+    err = plotext::chinese(24, 0, 540, caption_codes + 11, 1, size, across, font_dir);
+  return err;
 }
 
 void show_map(GreyMap& map) {

@@ -213,33 +213,8 @@ bool qcomp(const Page& page, const std::string& name, int igif) {
   std::size_t size = 0;
   std::FILE* mem = open_memstream(&data, &size);
   if (!mem) return false;
-  unsigned char head[13] = {'G',
-                            'I',
-                            'F',
-                            '8',
-                            '7',
-                            'a',
-                            static_cast<unsigned char>(w & 255),
-                            static_cast<unsigned char>(w >> 8),
-                            Page::height & 255,
-                            Page::height >> 8,
-                            0xF7,
-                            0,
-                            0};
-  std::fwrite(head, 1, sizeof head, mem);
-  std::fwrite(page_palette().data(), 1, 768, mem);
-  unsigned char desc[11] = {',',
-                            0,
-                            0,
-                            0,
-                            0,
-                            static_cast<unsigned char>(w & 255),
-                            static_cast<unsigned char>(w >> 8),
-                            Page::height & 255,
-                            Page::height >> 8,
-                            0,
-                            8};
-  std::fwrite(desc, 1, sizeof desc, mem);
+  const std::string head = devices::gif_head(false, w, Page::height, page_palette().data());
+  std::fwrite(head.data(), 1, head.size(), mem);
   static devices::LzwCoder lzw;
   lzw.Start(mem);
   for (int row = 0; row < Page::height; ++row)

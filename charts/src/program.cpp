@@ -3,6 +3,7 @@
 
 #include <charts/display.h>
 #include <mosaic/files.h>
+#include <settings.h>
 
 #include <astro/sexagesimal.h>
 #include <astro/transforms.h>
@@ -61,7 +62,11 @@ bool pass_show(ChartState& p, const char* pick_list) {
   if (p.igif == 1 && !p.icall) {
     if (!open_window()) return false;
     p.icall = 1;
-    draw_captions();
+    // a font that cannot be read ends the run before anything is drawn with it
+    if (const std::string err = draw_captions(settings::plotdata_dir()); !err.empty()) {
+      std::fprintf(stderr, "Chinese text: %s\n", err.c_str());
+      return false;
+    }
   }
   if (p.igif == 1) show_map(p.map);
   return true;

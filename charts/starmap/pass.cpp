@@ -1,5 +1,7 @@
-// One chart pass: window and star list, grey map, outputs, the window and its keys.
+// The star chart's steps of a chart pass, its outputs and its keys.
 #include "starmap.h"
+
+#include <charts/pass.h>
 
 #include <mosaic/files.h>
 #include <settings.h>
@@ -15,15 +17,69 @@ namespace smap {
 
 namespace {
 
-// The key loop's view of the program.
-class Host : public charts::KeyHost {
+const charts::PassText pass_text = {
+    .catalog_line = " keyborad type(C,c) --  save catalog (starmap.cat)\n",
+    .gif_line = " keyborad type(G,g) --  save as GIF  (starmap01.gif...)\n",
+    .dc_lo = -89.99,
+    .dc_hi = 89.99,
+    .w_lo = 10,
+    .w_hi = 240,
+    .catalogue = "UCAC3",
+    .full_limit = 18,
+    .prefix = "starmap",
+    .window_ylabel = "(UCAC3)   Decl. East",
+    .page_ylabel = "(UCAC3)   Decl. (East)",
+    .coo_line = 69,
+    .cross_hair = true};
+
+double magnitude(std::int16_t ee) { return 0.001 * std::abs(static_cast<int>(ee)); }
+int kind(std::int16_t ee) { return ee >= 0 ? -1 : 1; }
+
+// The star chart's steps of the pass and its keys.
+class Chart : public charts::ChartProgram {
  public:
-  explicit Host(starmap& p) : p_(p) {}
-  charts::ChartFrame& frame() override { return p_.f; }
-  const charts::StarList& stars() override { return p_.s; }
-  double epoch() override { return p_.epoch; }
-  charts::PickList& picks() override { return p_.picks; }
-  std::string& last_pick() override { return p_.last_pick; }
+  explicit Chart(starmap& p) : ChartProgram(p, pass_text), p_(p) {}
+
+  bool read_stars() override {
+    charts::UcacQuery q;
+    q.xlimag = p_.xlimag;
+    q.epoch = p_.epoch;
+    q.obs_epoch = p_.obs_epoch;
+    q.index = p_.starmapindex;
+    q.catdir = p_.catdir;
+    return charts::read_ucac(p_.f, q, p_.s);
+  }
+
+  void map_star(int i, int b) override {
+    const charts::StarList& s = p_.s;
+    charts::g89(p_.map, p_.range, kind(s.ee[i]), s.mx[i], s.my[i], b, magnitude(s.ee[i]),
+                p_.f.w_de);
+  }
+
+  void page_star(int i, int b) override {
+    const charts::StarList& s = p_.s;
+    charts::g88(*p_.page, kind(s.ee[i]), s.mx[i], s.my[i], b, magnitude(s.ee[i]), p_.f.w_de);
+  }
+
+  bool write_catalogue() override {
+    char ra[astro::toms2_size], de[astro::toms2_size];
+    astro::toms2(p_.f.rc, ra, 1);
+    astro::toms2(p_.f.dc, de, 0);
+    char header[160];
+    std::snprintf(header, sizeof header, "%s %s (%6.1lf) Field:%4d' obs_epoch:%7.1lf", ra, de,
+                  p_.epoch, static_cast<int>(p_.f.w_de), p_.obs_epoch);
+    return write_extract(p_, p_.f1, header);
+  }
+
+  std::string title() override { return charts::chart_title(p_, p_.range.xm_min, p_.range.xm_max); }
+
+  void before_show() override {
+    if (p_.tav &&
+        !mosaic::write_file("shift.tav", shift_line(p_.f.rc, p_.f.dc, p_.ra_p, p_.dec_p))) {
+      std::printf("cannot write shift.tav\n");
+      p_.status = 1;
+    }
+  }
 
   std::string pick_text(int pick, int i) override {
     const charts::StarList& s = p_.s;
@@ -32,20 +88,13 @@ class Host : public charts::KeyHost {
     astro::toms2(s.dd[i], d, 0);
     char line[128];
     std::snprintf(line, sizeof line, "%3d) %s %s (%6.1lf) %010d %c %5.2lf", pick, a, d, p_.epoch,
-                  s.no[i], s.ee[i] >= 0 ? 's' : 'g', 0.001 * std::abs(static_cast<int>(s.ee[i])));
+                  s.no[i], s.ee[i] >= 0 ? 's' : 'g', magnitude(s.ee[i]));
     charts::zone_record_number(line);
     return line;
   }
 
   void catalogue(char) override {
-    if (write_extract(p_, "starmap.cat", charts::header_text(p_.lab)))
-      std::printf("\n##### file: starmap.cat produed ! %d\n\n", p_.s.n);
-    else
-      p_.status = 1;
-  }
-
-  void chart_gif() override {
-    charts::key_gif(p_, "starmap", [&] { return togif(p_); });
+    extract_done("starmap.cat", write_extract(p_, "starmap.cat", charts::header_text(p_.lab)));
   }
 
  private:
@@ -75,71 +124,14 @@ bool write_extract(starmap& p, const std::string& name, const std::string& heade
   return false;
 }
 
-bool togif(starmap& p) {
-  charts::Page& page = *p.page;
-  charts::begin_page(page);
-  const int b = charts::kernel_margin(p.f.w_de);
-  for (int i = 0; i < p.s.n; ++i)
-    charts::g88(page, p.s.ee[i] >= 0 ? -1 : 1, p.s.mx[i], p.s.my[i], b,
-                0.001 * std::abs(static_cast<int>(p.s.ee[i])), p.f.w_de);
-  return charts::page_end(p, "(UCAC3)   Decl. (East)", "starmap.coo", 69);
-}
-
-bool chart_pass(starmap& p) {
-  charts::ChartFrame& f = p.f;
-  charts::pass_start(p, " keyborad type(C,c) --  save catalog (starmap.cat)\n",
-                     " keyborad type(G,g) --  save as GIF  (starmap01.gif...)\n", -89.99, 89.99, 10,
-                     240);
-  charts::UcacQuery q;
-  q.xlimag = p.xlimag;
-  q.epoch = p.epoch;
-  q.obs_epoch = p.obs_epoch;
-  q.index = p.starmapindex;
-  q.catdir = p.catdir;
-  if (!charts::read_ucac(f, q, p.s)) return charts::pass_failed(p);
-  charts::no_objects(p, "UCAC3", 18);
-
-  p.range = charts::MagRange();
-  p.map.fill(3);
-  const int b = charts::kernel_margin(f.w_de);
-  for (int i = 0; i < p.s.n; ++i)
-    charts::g89(p.map, p.range, p.s.ee[i] >= 0 ? -1 : 1, p.s.mx[i], p.s.my[i], b,
-                0.001 * std::abs(static_cast<int>(p.s.ee[i])), f.w_de);
-
-  if (p.icat == 0) {
-    char ra[astro::toms2_size], de[astro::toms2_size];
-    astro::toms2(f.rc, ra, 1);
-    astro::toms2(f.dc, de, 0);
-    char header[160];
-    std::snprintf(header, sizeof header, "%s %s (%6.1lf) Field:%4d' obs_epoch:%7.1lf", ra, de,
-                  p.epoch, static_cast<int>(f.w_de), p.obs_epoch);
-    if (!write_extract(p, p.f1, header)) return charts::pass_failed(p);
-    std::printf("\n\t%s catalog produced!\n\n", p.f1.c_str());
-    return false;
-  }
-  if (p.tav && !mosaic::write_file("shift.tav", shift_line(f.rc, f.dc, p.ra_p, p.dec_p))) {
-    std::printf("cannot write shift.tav\n");
-    p.status = 1;
-  }
-  if (!charts::pass_show(p, "starmap.tmp")) return charts::pass_failed(p);
-  p.lab = charts::chart_title(p, p.range.xm_min, p.range.xm_max);
-  if (p.igif == 0) {
-    const bool written = togif(p);
-    if (written) std::printf("GIF file: %s produced!\n", p.f1.c_str());
-    p.picks.close();
-    return written ? false : charts::pass_failed(p);
-  }
-  Host host(p);
-  return charts::pass_wait(p, host, "(UCAC3)   Decl. East", true);
-}
-
 int run(int argc, char** argv, bool tav) {
   auto p = std::make_unique<starmap>();
   p->tav = tav;
   p->catdir = settings::CATALOG_DIR;
   if (argc - 1 <= 1) banner();
   if (!startup(*p) || !getpar(*p, argc, argv)) return 1;
-  while (chart_pass(*p)) {
+  Chart chart(*p);
+  while (charts::chart_pass(chart)) {
   }
   std::fflush(stdout);
   return p->status;

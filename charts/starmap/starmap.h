@@ -27,12 +27,8 @@ bool startup(starmap& p);
 void banner();
 // Command line and prompts: false when the program is to end (message printed).
 bool getpar(starmap& p, int argc, char** argv);
-// One chart pass; false when the program is to end.
-bool chart_pass(starmap& p);
 // Catalogue extract under name with the given header text; false when not written.
 bool write_extract(starmap& p, const std::string& name, const std::string& header);
-// Chart page under p.f1; false when not written.
-bool togif(starmap& p);
 // "shift.tav": the chart centre's offset from the header pointing.
 std::string shift_line(double rc, double dc, double ra_p, double dec_p);
 // Runs the whole program.

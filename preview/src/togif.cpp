@@ -1,5 +1,5 @@
-// Grey GIF writer: header and grey palette of its own, pixels through the
-// system's GIF coder, rows from the last to the first.
+// Grey GIF writer: a grey palette of its own, pixels through the system's GIF
+// coder, rows from the last to the first.
 #include <preview/preview.h>
 
 #include <cstdio>
@@ -10,32 +10,12 @@
 
 namespace preview {
 
-namespace {
-
-void put16(std::string& out, int v) {
-  out += static_cast<char>(v & 0xff);
-  out += static_cast<char>((v >> 8) & 0xff);
-}
-
-}  // namespace
-
 bool togif(std::string& out, const unsigned char* data, int width, int height) {
   if (width < 1 || width > 65535 || height < 1 || height > 65535) return false;
   const std::size_t start = out.size();
-  out += "GIF87a";
-  put16(out, width);
-  put16(out, height);
-  out += '\xf7';  // global table of 256 entries, 8 bits of colour resolution
-  out += '\0';    // background colour index
-  out += '\0';    // pixel aspect ratio
-  for (int i = 0; i < 256; ++i) out.append(3, static_cast<char>(i));
-  out += ',';
-  put16(out, 0);
-  put16(out, 0);
-  put16(out, width);
-  put16(out, height);
-  out += '\0';    // no local table, not interlaced
-  out += '\x08';  // minimum code size
+  unsigned char grey[768];
+  for (int i = 0; i < 768; ++i) grey[i] = static_cast<unsigned char>(i / 3);
+  out += devices::gif_head(false, width, height, grey);
 
   // The coder writes to a file handle: one in memory, taken over when whole.
   char* buf = nullptr;

@@ -3,6 +3,8 @@
 // parser and the chart star list. Shared by starmaptav, starmap and nuvmap.
 #pragma once
 
+#include <astro/zonefile.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -80,11 +82,7 @@ struct StarList {
 
 // Bytes a chart pass asked of the zone files, and bytes of the records that
 // fell inside the catalogue window (the benchmark's ratios).
-struct ReadStats {
-  std::uint64_t bytes_read = 0;
-  std::uint64_t bytes_in_ra = 0;      // records inside the window's RA range
-  std::uint64_t bytes_in_window = 0;  // ... and inside its declination range
-};
+using ReadStats = astro::ZoneStats;
 
 // Pixel distance rule of the keys: index of the nearest star to (x, y), the
 // first of equally near ones, or -1 when none lies within a squared distance

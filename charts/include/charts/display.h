@@ -14,9 +14,12 @@ namespace charts {
 //             axes; false after a message when it cannot be opened
 bool open_window();
 
-// The Chinese captions: five characters below the chart, five up its left
-// side and one above it (drawn in the first pass only).
-void draw_captions();
+// draw_captions
+//   Given:    font_dir  folder of the Chinese font
+//   Returned: the Chinese captions drawn: five characters below the chart,
+//             five up its left side and one above it (the first pass only);
+//             empty, or what went wrong with the font (nothing drawn)
+std::string draw_captions(const std::string& font_dir);
 
 // show_map: the whole grey map, white at 1, black at 20, row 0 (south) at the bottom.
 void show_map(GreyMap& map);

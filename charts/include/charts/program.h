@@ -65,7 +65,7 @@ void no_objects(const ChartState& p, const char* catalogue, double full_limit);
 
 // pass_show: creates the pick list, opens the window and draws the captions
 // in the first display pass, shows the grey map; false when the window
-// cannot be opened.
+// cannot be opened or the captions' font cannot be read (message printed).
 bool pass_show(ChartState& p, const char* pick_list);
 
 // The chart title of the centre precessed to the chart epoch, with the

@@ -2,6 +2,7 @@
 #include <astro/catalog.h>
 #include <astro/transforms.h>
 #include <astro/zonefile.h>
+#include <mosaic/names.h>
 
 #include <algorithm>
 #include <array>
@@ -85,33 +86,43 @@ double zone_record_ra(const unsigned char* p) {
   return r.ra_hours();
 }
 
+ZoneRange zone_range(double dn_d, double up_d) {
+  // held within a zone beyond either end before the truncation (nothing is
+  // ever a zone)
+  auto zone = [](double x) { return static_cast<int>(x >= -1 ? std::min(x, 362.0) : -1.0); };
+  return {std::max(zone(1 + 2 * (90 + dn_d)), 1),
+          std::min(zone(0.9999 + 2 * (90 + up_d)), zone_count)};
+}
+
+ZoneWindow ucac3_window(double dn_a, double up_a, std::span<const std::int32_t> starmapindex,
+                        int z) {
+  ZoneWindow w{dn_a, up_a};
+  if (w.lo > w.hi) w.hi += 24;
+  w.first = zone_start(starmapindex, z, w.lo);
+  return w;
+}
+
 void cat_starmap(int z, const CatWindow& win, double epoch,
                  std::span<const std::int32_t> starmapindex, const std::string& catdir,
                  CatalogList& list) {
   if (z < 1 || z > zone_count) return;
-  ZoneWindow w{win.dn_a, win.up_a};
-  if (w.lo > w.hi) w.hi += 24;
-  w.first = zone_start(starmapindex, z, w.lo);
   const std::size_t keep = std::min<std::size_t>(starmap_keep, list.capacity());
   const double t = epoch - 2000;
-  auto visit = [&](const unsigned char* p, long recno, double ra) {
-    ZoneRecord r = decode_zone_record(p);
-    double dec = r.dec_deg();
-    if (dec < win.dn_d || dec > win.up_d) return;
+  auto take = [&](Ucac3Star st) {
     std::size_t n = static_cast<std::size_t>(list.nstarmap);
     if (n >= keep) return;
-    if (t != 0 && (r.pmra || r.pmdec)) move_star(ra, dec, t * 0.1 * r.pmra, t * 0.1 * r.pmdec);
-    list.aa[n] = ra;
-    list.dd[n] = dec;
-    list.ee[n] = r.mag;
-    list.pr2[n] = r.pmra;
-    list.pd2[n] = r.pmdec;
-    list.uno[n] = static_cast<std::int32_t>(z * 1000000L + recno);
+    carry_motion(st.ra, st.dec, st.r, t);
+    list.aa[n] = st.ra;
+    list.dd[n] = st.dec;
+    list.ee[n] = st.r.mag;
+    list.pr2[n] = st.r.pmra;
+    list.pd2[n] = st.r.pmdec;
+    list.uno[n] = st.uno;
     list.nstarmap = static_cast<int>(n + 1);
   };
   // a zone without a file holds no stars
-  read_zone(zone_file_name(catdir, z), zone_record_size, w, MissingZone::empty, zone_record_ra,
-            visit);
+  visit_ucac3(z, ucac3_window(win.dn_a, win.up_a, starmapindex, z), win.dn_d, win.up_d, catdir,
+              MissingZone::empty, take);
 }
 
 namespace {
@@ -271,7 +282,7 @@ bool fgsc(double ra, double dec, double w, int ccdno, int idate, double epoch,
           const std::string& catdir, CatWindow& win, std::span<std::int32_t> starmapindex,
           CatalogList& list) {
   if (!read_zone_index(catdir, starmapindex)) return false;
-  const bool ccd4 = ccdno == 4 && idate == 0;
+  const bool ccd4 = mosaic::early_ccd4(ccdno, idate);
   // A mosaic CCD's offset from a pointing near a pole can carry the centre past
   // it: the same point, seen from the other side.
   if (std::fabs(dec) > 90) {
@@ -281,7 +292,7 @@ bool fgsc(double ra, double dec, double w, int ccdno, int idate, double epoch,
   double h = w / 120;
   win.up_d = dec + h;
   win.dn_d = dec - h;
-  if (ccd4) win.up_d = dec + 0.015;
+  if (ccd4) win.up_d = dec + mosaic::kEarlyCcd4North;
   // At a pole every right ascension is inside the window, and the cosine rule
   // would divide by (nearly) zero there: take the whole circle.
   double c = std::min(std::cos(win.up_d * cy), std::cos(win.dn_d * cy));
@@ -302,7 +313,7 @@ bool fgsc(double ra, double dec, double w, int ccdno, int idate, double epoch,
     else
       win.dn_d = std::min(win.dn_d, -90.0);
   } else {
-    win.up_a = ccd4 ? ra + 0.001 : ra + dra;
+    win.up_a = ccd4 ? ra + mosaic::kEarlyCcd4East : ra + dra;
     if (win.up_a >= 24) win.up_a -= 24;
     win.dn_a = ra - dra;
     if (win.dn_a < 0) win.dn_a += 24;
@@ -310,10 +321,8 @@ bool fgsc(double ra, double dec, double w, int ccdno, int idate, double epoch,
   win.cosdc = std::max(std::cos(dec * cy), 0.05);
 
   list.nstarmap = 0;
-  double zlo = std::clamp(1 + 2 * (90 + win.dn_d), -1.0, 362.0);
-  double zhi = std::clamp(0.9999 + 2 * (90 + win.up_d), -1.0, 362.0);
-  for (int z = static_cast<int>(zlo); z <= static_cast<int>(zhi); ++z) {
-    if (z < 1 || z > zone_count) continue;
+  const ZoneRange zones = zone_range(win.dn_d, win.up_d);
+  for (int z = zones.first; z <= zones.last; ++z) {
     cat_starmap(z, win, epoch, starmapindex, catdir, list);
     std::printf("%03d: starmap_star--> %d\n", z, list.nstarmap);
   }

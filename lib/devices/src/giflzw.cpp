@@ -6,6 +6,28 @@
 
 namespace devices {
 
+std::string gif_head(bool gif89, int width, int height, const unsigned char *palette) {
+  std::string h = gif89 ? "GIF89a" : "GIF87a";
+  auto put16 = [&](int v) {
+    h += static_cast<char>(v & 0xff);
+    h += static_cast<char>((v >> 8) & 0xff);
+  };
+  put16(width);
+  put16(height);
+  h += '\xf7';  // global table of 256 entries, 8 bits of colour resolution
+  h += '\0';    // background colour index
+  h += '\0';    // pixel aspect ratio
+  h.append(reinterpret_cast<const char *>(palette), 768);
+  h += ',';
+  put16(0);
+  put16(0);
+  put16(width);
+  put16(height);
+  h += '\0';    // no local table, not interlaced
+  h += '\x08';  // minimum code size
+  return h;
+}
+
 void LzwCoder::ClearTable() {
   LZW_Encode = FirstCode;
   LZW_RunBits = 9;

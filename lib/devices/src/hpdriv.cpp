@@ -49,26 +49,26 @@ void grhp04(Printer &p) { write_page(p, p.iydim, p.ixdim, p.stride, 1); }
 // LHP: printer row k is column x = k, its bytes the bands from y = 0 up.
 void grlh04(Printer &p) { write_page(p, p.ixdim, p.iydim, 1, p.stride); }
 
-const Printer::Spec hp_spec = {"HP      (quorl, portrait  for hp_printer)    ",
-                               45,
-                               "pgplot.hp",
-                               2335,
-                               3199,
-                               Printer::Rows,
-                               0,
-                               false,
-                               false,
-                               grhp04};
-const Printer::Spec lhp_spec = {"LHP      (quorl, landscape for hp_printer)   ",
-                                45,
-                                "pgplot.lh",
-                                3199,
-                                2335,
-                                Printer::Columns,
-                                0,
-                                false,
-                                true,
-                                grlh04};
+const Printer::Spec hp_spec = {.description = "HP      (quorl, portrait  for hp_printer)    ",
+                               .field = 45,
+                               .file = "pgplot.hp",
+                               .xmax = 2335,
+                               .ymax = 3199,
+                               .layout = Printer::Rows,
+                               .min_stride = 0,
+                               .erase_text = false,
+                               .blank_rect = false,
+                               .write = grhp04};
+const Printer::Spec lhp_spec = {.description = "LHP      (quorl, landscape for hp_printer)   ",
+                                .field = 45,
+                                .file = "pgplot.lh",
+                                .xmax = 3199,
+                                .ymax = 2335,
+                                .layout = Printer::Columns,
+                                .min_stride = 0,
+                                .erase_text = false,
+                                .blank_rect = true,
+                                .write = grlh04};
 
 Printer hp(hp_spec);
 Printer lhp(lhp_spec);

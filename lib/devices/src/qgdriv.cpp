@@ -106,16 +106,8 @@ bool gif04() {
   }
   q.kp = p;
   set_palette();
-  const unsigned char w0 = static_cast<unsigned char>(q.ixdim),
-                      w1 = static_cast<unsigned char>(q.ixdim >> 8);
-  const unsigned char h0 = static_cast<unsigned char>(q.iydim),
-                      h1 = static_cast<unsigned char>(q.iydim >> 8);
-  const unsigned char head1[13] = {'G', 'I', 'F', '8', '9', 'a', w0, w1, h0, h1, 0xF7, 0, 0};
-  const unsigned char head2[10] = {0, 0, 0, 0, w0, w1, h0, h1, 0, 8};
-  f.write(head1, sizeof head1);
-  f.write(q.ctable, sizeof q.ctable);
-  f.write(",", 1);
-  f.write(head2, sizeof head2);
+  const std::string head = gif_head(true, q.ixdim, q.iydim, &q.ctable[0][0]);
+  f.write(head.data(), head.size());
   q.lzw.Start(f.fp());
   for (int r = 0; r < q.iydim; ++r)
     q.lzw.Encode(q.buf.data() + static_cast<long>(r) * q.ixdim, q.ixdim);

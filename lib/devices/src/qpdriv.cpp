@@ -91,16 +91,16 @@ void grqp04(Printer &p) {
   f.puts("showpage\n");
 }
 
-const Printer::Spec qps_spec = {"QPS      (quorl, GRAY_pic to ps_file for print)   ",
-                                50,
-                                "pgplot.ps",
-                                2303,
-                                3179,
-                                Printer::Rows,
-                                16 * groups,
-                                true,
-                                false,
-                                grqp04};
+const Printer::Spec qps_spec = {.description = "QPS      (quorl, GRAY_pic to ps_file for print)   ",
+                                .field = 50,
+                                .file = "pgplot.ps",
+                                .xmax = 2303,
+                                .ymax = 3179,
+                                .layout = Printer::Rows,
+                                .min_stride = 16 * groups,
+                                .erase_text = true,
+                                .blank_rect = false,
+                                .write = grqp04};
 
 Printer qps(qps_spec);
 

@@ -27,26 +27,21 @@ struct Font : HanFile {
 Font han24{han24_file, {}};
 Font han48{han48_file, {}};
 
-// Reads the font at its first use; a missing or short file ends the program
-// before anything is drawn with it.
-void load(Font &f, const std::string &dir) {
-  if (f.loaded) return;
+// Reads the font at its first use; what went wrong when the file is missing
+// or short (the font stays unread), empty once it is loaded.
+std::string load(Font &f, const std::string &dir) {
+  if (f.loaded) return {};
   const std::string path = dir + "/" + f.name;
   std::FILE *in = std::fopen(path.c_str(), "rb");
-  if (!in) {
-    std::fprintf(stderr, "Chinese text: cannot open the font %s: %s\n", path.c_str(),
-                 std::strerror(errno));
-    std::exit(1);
-  }
+  if (!in) return "cannot open the font " + path + ": " + std::strerror(errno);
   f.memory.resize(f.record);
   const std::size_t got = std::fread(f.memory.data(), 1, f.record, in);
   std::fclose(in);
-  if (got != f.record) {
-    std::fprintf(stderr, "Chinese text: the font %s holds %zu bytes, not %zu\n", path.c_str(), got,
-                 f.record);
-    std::exit(1);
-  }
+  if (got != f.record)
+    return "the font " + path + " holds " + std::to_string(got) + " bytes, not " +
+           std::to_string(f.record);
   f.loaded = true;
+  return {};
 }
 
 // The current device through the device table.
@@ -71,10 +66,10 @@ void unpack(const Font &f, int g, unsigned char *out) {
 
 }  // namespace
 
-void chinese(int font, float x, float y, const int *codes, int n, int j1, int j2,
-             const std::string &font_dir) {
+std::string chinese(int font, float x, float y, const int *codes, int n, int j1, int j2,
+                    const std::string &font_dir) {
   Font &f = font == 48 ? han48 : han24;
-  load(f, font_dir);
+  if (std::string err = load(f, font_dir); !err.empty()) return err;
   float xmax, ymax;
   pg_size__(&xmax, &ymax);
   static const int world = 0;
@@ -150,20 +145,37 @@ void chinese(int font, float x, float y, const int *codes, int n, int j1, int j2
     else
       y0 -= adv_y;
   }
+  return {};
 }
 
 }  // namespace plotext
+
+namespace {
+
+// The by-reference entries have no way to answer: a font that cannot be read
+// is the plotting library's warning, and nothing is drawn.
+void chinese_or_warn(int font, const float *x, const float *y, const int *codes, const int *n,
+                     const int *j1, const int *j2) {
+  const std::string err =
+      plotext::chinese(font, *x, *y, codes, *n, *j1, *j2, settings::plotdata_dir());
+  if (!err.empty()) {
+    const std::string text = "Chinese text: " + err;
+    grwarn_(text.data(), text.size());
+  }
+}
+
+}  // namespace
 
 extern "C" {
 
 void pgxchinese_(const float *x, const float *y, const int *codes, const int *n, const int *j1,
                  const int *j2) {
-  plotext::chinese(24, *x, *y, codes, *n, *j1, *j2, settings::plotdata_dir());
+  chinese_or_warn(24, x, y, codes, n, j1, j2);
 }
 
 void pg4chinese_(const float *x, const float *y, const int *codes, const int *n, const int *j1,
                  const int *j2) {
-  plotext::chinese(48, *x, *y, codes, *n, *j1, *j2, settings::plotdata_dir());
+  chinese_or_warn(48, x, y, codes, n, j1, j2);
 }
 
 int n_lib__(const int *code) {

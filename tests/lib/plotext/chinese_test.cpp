@@ -171,26 +171,26 @@ TEST_F(Chinese, FineDeviceStillDraws) {
   EXPECT_GT(slurp("x.ps").size(), 1000u);
 }
 
-// A missing or short font ends the program with a message, before drawing.
+// A missing or short font is answered with what went wrong, and nothing is
+// drawn; the font is read by the first call that finds it whole.
 TEST_F(Chinese, MissingOrShortFont) {
   std::filesystem::create_directory("short");
   { std::ofstream("short/han.24", std::ios::binary) << std::string(1000, '\xff'); }
-  for (const char *dir : {"nowhere", "short"}) {
-    const pid_t pid = fork();
-    if (pid == 0) {
-      const int fd = ::open("err.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      dup2(fd, 2);
-      const int codes[] = {308};
-      plotext::chinese(24, 0, 0, codes, 1, 0, 0, dir);
-      _exit(0);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << dir;
-    const auto err = slurp("err.txt");
-    EXPECT_NE(std::string(err.begin(), err.end()).find(std::string(dir) + "/han.24"),
-              std::string::npos);
+  const struct {
+    const char *dir, *says;
+  } cases[] = {{"nowhere", "cannot open the font nowhere/han.24: "},
+               {"short", "the font short/han.24 holds 1000 bytes, not 589312"}};
+  const int codes[] = {308};
+  open("/QGIF", 4, 1);
+  for (const auto &c : cases) {
+    const std::string err = plotext::chinese(24, 10, 10, codes, 1, 0, 0, c.dir);
+    EXPECT_EQ(err.substr(0, std::string(c.says).size()), c.says) << c.dir;
   }
+  const DecodedGif blank = close_gif();
+  ASSERT_TRUE(blank.ok);
+  for (int y = 0; y <= int(height); ++y)
+    for (int x = 0; x <= int(width); ++x) ASSERT_EQ(qgif_at(blank, x, y, int(height)), 0);
+  EXPECT_EQ(plotext::chinese(24, 10, 10, codes, 1, 0, 0, fonts), "");
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 // catalogue star list for a window about the pointing.
 #pragma once
 
+#include <astro/zonefile.h>
+
 #include <cstdint>
 #include <span>
 #include <string>
@@ -51,6 +53,54 @@ double zone_record_ra(const unsigned char* p);
 //             lie below that bin; 0 for the first bin or outside the index
 long zone_start(std::span<const std::int32_t> starmapindex, int z, double lo);
 
+// The zones (1-360) that hold declinations dn_d..up_d (degrees): first to
+// last, none when first > last.
+struct ZoneRange {
+  int first, last;
+};
+ZoneRange zone_range(double dn_d, double up_d);
+
+// Zone z's right-ascension window of a catalogue window dn_a..up_a (hours;
+// dn_a > up_a crosses 0 h), its start taken from the zone index.
+ZoneWindow ucac3_window(double dn_a, double up_a, std::span<const std::int32_t> starmapindex,
+                        int z);
+
+// One star of a zone window as visit_ucac3 hands it over.
+struct Ucac3Star {
+  double ra, dec;    // catalogue position (the catalogue's epoch 2000), hours and degrees
+  ZoneRecord r;      // the record as stored
+  std::int32_t uno;  // zone x 1000000 + record number (from 1)
+};
+
+// Carries ra, dec by the record's proper motion over years (move_star); a
+// record without motion, or no years, leaves them.
+inline void carry_motion(double& ra, double& dec, const ZoneRecord& r, double years) {
+  if (years != 0 && (r.pmra || r.pmdec))
+    move_star(ra, dec, years * 0.1 * r.pmra, years * 0.1 * r.pmdec);
+}
+
+// visit_ucac3
+//   Given:    z  zone (1-360); w  its window (ucac3_window); dn_d, up_d  the
+//             declination limits; catdir; missing  what a zone without a file means
+//   Returned: take(Ucac3Star) for each record of the window within dn_d..up_d,
+//             in file order; false as read_zone
+//             stats (when given) increased by the bytes asked of the file, those
+//             of the records in w and those within the declination limits too
+template <class Take>
+bool visit_ucac3(int z, const ZoneWindow& w, double dn_d, double up_d, const std::string& catdir,
+                 MissingZone missing, Take take, ZoneStats* stats = nullptr) {
+  auto visit = [&](const unsigned char* p, long recno, double ra) {
+    if (stats) stats->bytes_in_ra += zone_record_size;
+    const ZoneRecord r = decode_zone_record(p);
+    const double dec = r.dec_deg();
+    if (dec < dn_d || dec > up_d) return;
+    if (stats) stats->bytes_in_window += zone_record_size;
+    take(Ucac3Star{ra, dec, r, static_cast<std::int32_t>(z * 1000000L + recno)});
+  };
+  return read_zone(zone_file_name(catdir, z), zone_record_size, w, missing, zone_record_ra, visit,
+                   stats ? &stats->bytes_read : nullptr);
+}
+
 // Catalogue window in hours and degrees. dn_a > up_a means it crosses 0 h;
 // dn_a = 0, up_a = 24 is the whole circle (a window reaching a pole).
 struct CatWindow {
@@ -91,8 +141,8 @@ bool read_zone_index(const std::string& catdir, std::span<std::int32_t> starmapi
 
 // fgsc
 //   Given:    ra (hours), dec (degrees), w  field width in arcminutes
-//             ccdno, idate  CCD number and late-night flag (CCD 4 of early
-//                           nights gets a narrower window)
+//             ccdno, idate  CCD number and late-night flag (mosaic::early_ccd4:
+//                           CCD 4 of early nights gets a narrower window)
 //             epoch   epoch the proper motions carry the stars to, years
 //             catdir  folder of the catalogue
 //   Returned: win, starmapindex, list (brightest first by |ee|)

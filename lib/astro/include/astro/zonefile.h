@@ -107,6 +107,14 @@ struct ZoneWindow {
   long first = 0;         // index entry of lo's bin: records known to lie below lo
 };
 
+// Bytes a reading asked of the zone files, and bytes of the records that fell
+// inside the catalogue window (the charts' benchmark ratios).
+struct ZoneStats {
+  std::uint64_t bytes_read = 0;
+  std::uint64_t bytes_in_ra = 0;      // records inside the window's RA range
+  std::uint64_t bytes_in_window = 0;  // ... and inside its declination range
+};
+
 // What a zone file that cannot be opened means.
 enum class MissingZone {
   empty,   // a zone without stars

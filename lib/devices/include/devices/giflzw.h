@@ -1,9 +1,10 @@
 // giflzw: the system's one GIF LZW coder.
 //
 // Every GIF the system writes (the QGIF plot device, the chart page, the grey
-// previews) is compressed here. The writer puts out its own header, palette,
-// image descriptor and the minimum-code-size byte 8; the coder then writes
-// the image data in sub-blocks, the block terminator 0x00 and the trailer ';'.
+// previews) is compressed here. The writer puts out gif_head (header, its own
+// palette, image descriptor and the minimum-code-size byte 8); the coder then
+// writes the image data in sub-blocks, the block terminator 0x00 and the
+// trailer ';'.
 //
 // The string table is a fixed open-addressing hash of 4999 slots: nothing is
 // allocated while encoding, each pixel costs one hash and a short probe. A
@@ -11,6 +12,7 @@
 // a static), never share one between two images being written at once.
 //
 // Usage:
+//     out << devices::gif_head(...);             // the bytes before the data
 //     devices::LzwCoder lzw;                     // or a static / member
 //     lzw.Start(out);                            // out: open FILE*, binary
 //     for each row in the writer's row order:
@@ -21,8 +23,19 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 namespace devices {
+
+// gif_head
+//   Given:    gif89  signature "GIF89a", else "GIF87a"; width, height  1 to
+//             65535; palette  256 RGB triples
+//   Returned: the 792 bytes before the image data: signature, screen
+//             descriptor (a global table of 256 entries, 8 bits of colour
+//             resolution, background 0, no aspect ratio), the palette, the
+//             image descriptor of the whole screen (no local table, not
+//             interlaced) and the minimum code size 8
+std::string gif_head(bool gif89, int width, int height, const unsigned char *palette);
 
 class LzwCoder {
  public:

@@ -58,6 +58,12 @@ int frame_number(std::string_view path);
 constexpr int kLastEarlyNight = 5700;
 inline bool later_night(int night) { return night > kLastEarlyNight; }
 
+// CCD 4 of an early night (idate 0: not a later night), taken in mosaic
+// pointing mode, gets a catalogue window that reaches only this far north
+// (degrees) and east (hours) of its centre.
+constexpr double kEarlyCcd4North = 0.015, kEarlyCcd4East = 0.001;
+inline bool early_ccd4(int ccdno, int idate) { return ccdno == 4 && idate == 0; }
+
 // The mosaic's CCD frame: its two sides average 4064 pixels (4096 x 4032).
 constexpr int kMosaicMeanSide = 4064;
 inline bool is_mosaic(int n1, int n2) { return (n1 + n2) / 2 == kMosaicMeanSide; }

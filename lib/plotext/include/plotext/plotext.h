@@ -27,8 +27,9 @@ extern "C" {
  * pg4chinese_ from the 48 x 48 font "han.48" (j1 a magnification there,
  * |j1| or 1). The fonts are read at the first call from the PLOTDATA_DIR
  * setting (installed: share/mosaiccal/plotdata of the prefix); a missing or
- * short font file ends the program with a message and status 1, before
- * anything is drawn. Codes without a glyph draw nothing but still advance by
+ * short font file draws nothing and is reported as the plotting library's
+ * warning ("%PGPLOT, Chinese text: ..." on standard error); plotext::chinese
+ * returns it instead. Codes without a glyph draw nothing but still advance by
  * one character. */
 void pgxchinese_(const float *x, const float *y, const int *codes, const int *n, const int *j1,
                  const int *j2);
@@ -72,9 +73,12 @@ namespace plotext {
 
 // The Chinese text with the fonts read from font_dir (24 or 48: which font);
 // pgxchinese_ and pg4chinese_ pass the PLOTDATA_DIR setting. Each font is read
-// once per run, from the folder of its first call.
-void chinese(int font, float x, float y, const int *codes, int n, int j1, int j2,
-             const std::string &font_dir);
+// once per run, from the folder of the first call that finds it whole.
+// Returned: empty when drawn; what went wrong when the font file is missing
+// or short ("cannot open the font <path>: <reason>", "the font <path> holds
+// <n> bytes, not <size>"), and then nothing is drawn.
+std::string chinese(int font, float x, float y, const int *codes, int n, int j1, int j2,
+                    const std::string &font_dir);
 
 }  // namespace plotext
 #endif
