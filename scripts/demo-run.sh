@@ -25,7 +25,7 @@ work=$build/demo
 step "making the raw frame d5534.0045.fits with a known pointing error in $work"
 rm -rf "$work" && mkdir -p "$work" && cd "$work" || exit 1
 "$bin/synthsky" raw --catalog "$cat" --out d5534.0045.fits --ra 5.5 --dec 30 \
-  --err-ra "$err_ra" --err-dec "$err_dec" --sky 1000 --fwhm 3.0 --seed 1 || exit 1
+  --err-ra "$err_ra" --err-dec "$err_dec" --sky 1000 --fwhm 3.0 --seed 1 --calib || exit 1
 echo "true pointing:           05:30:00.00 +30:00:00.0 (2000.0)"
 awk -v r="$err_ra" -v d="$err_dec" 'BEGIN {
   printf "injected pointing error: %.2f s of time (%.1f arcsec of RA), %.1f arcsec of Dec\n", r, 15 * r, d

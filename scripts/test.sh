@@ -4,13 +4,22 @@
 # again in an AddressSanitizer/UndefinedBehaviorSanitizer build, where any sanitizer report of any
 # program, even one a test expected to fail, fails the run.
 # Between the two, the README's main job (scripts/demo.sh) must print the pointing error it was given.
+# While a step runs it shows its progress (a line for every target built, a line for every test
+# done); after it, what it took. Both builds are made without debug information, which the run
+# does not need and which cost a third of their compile time (a sanitizer report still names the
+# functions, and its undefined-behaviour lines the source lines).
 # Exits non-zero when any step or test fails, or when no test ran; the last line, on every
 # ending, counts the tests of both runs, the skipped ones (a test that could not run its check)
 # apart: "test: N passed, N failed, N skipped" (scripts/test-summary.sh).
 set -u
 here=$(cd "$(dirname "$0")/.." && pwd)
 cd "$here" || exit 1
+. scripts/steps.sh
+step() { printf '== test: %s\n' "$*"; }
 jobs=$(nproc 2>/dev/null || echo 2)
+# Many tests wait on files, pipes and X servers rather than compute: twice as many as there are
+# cores keep the cores busy.
+test_jobs=$((2 * jobs))
 
 # The ctest logs of this run, counted by the closing line, which every ending prints.
 logs=()
@@ -21,40 +30,59 @@ fail() {
 }
 # A ctest log whose closing line counts at least one test. ("No tests were found" exits 0.)
 ran() { grep -qE '^[0-9]+% tests passed, [0-9]+ tests failed out of [1-9]' "$1"; }
+# tests DIR: the tests of the build tree DIR, each line as ctest prints it ("12/810 Test #..."
+# counts the tests done), everything in DIR/ctest.log.
+tests() {
+  (cd "$1" && ctest --output-on-failure -j "$test_jobs" --timeout 900 2>&1 | tee ctest.log
+    exit "${PIPESTATUS[0]}")
+}
+# configure DIR LOG ARGS...: cmake -S . -B DIR ARGS, its output in LOG (shown when it fails).
+configure() {
+  local dir=$1 log=$2
+  shift 2
+  cmake -S . -B "$dir" "$@" >"$log" 2>&1 || { cat "$log"; return 1; }
+}
+nodebug=()
+for lang in C CXX Fortran; do
+  nodebug+=("-DCMAKE_${lang}_FLAGS_RELWITHDEBINFO=-O2 -DNDEBUG" "-DCMAKE_${lang}_FLAGS_DEBUG=")
+done
 
-bash scripts/setup.sh || fail "set-up (scripts/setup.sh)"
+timed "set-up" bash scripts/setup.sh || fail "set-up (scripts/setup.sh)"
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON >build-configure.log 2>&1 \
-  || { cat build-configure.log; fail "configure"; }
-cmake --build build -j "$jobs" >build.log 2>&1 || { tail -60 build.log; fail "build"; }
+step "building everything in build/ with $jobs jobs (log: build.log)"
+configure build build-configure.log -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON \
+  "${nodebug[@]}" || fail "configure"
+timed "the build" build_shown build.log build -j "$jobs" || { tail -60 build.log; fail "build"; }
 
-cd build || exit 1
-ctest --output-on-failure -j "$jobs" --timeout 900 2>&1 | tee ctest.log
-status=${PIPESTATUS[0]}
-cd "$here" || exit 1
+step "the tests of the full build, $test_jobs at a time (log: build/ctest.log)"
+timed "the tests" tests build
+status=$?
 logs+=("$here/build/ctest.log")
 ran build/ctest.log || fail "no test ran"
 [ "$status" -eq 0 ] || fail "tests of the full build"
 # The installed suite, with the build tree moved out of the way (put back afterwards).
-bash tests/install/installed.sh build || fail "the installed suite"
+step "the installed suite"
+timed "the installed suite" bash tests/install/installed.sh build || fail "the installed suite"
 # The main job as the README shows it, and the error line pointcal prints.
-bash scripts/demo.sh >demo.log 2>&1
+step "the demo (log: demo.log)"
+timed "the demo" bash scripts/demo.sh >demo.log 2>&1
 status=$?
 tail -8 demo.log
 [ "$status" -eq 0 ] || fail "the demo (scripts/demo.sh) ended with status $status"
 grep -qxF '           10.00( 150.0) -20.0' demo.log || fail "the demo did not print the pointing error 10.00( 150.0) -20.0"
 
-cmake -S . -B build-asan -DSANITIZE=ON -DBUILD_BENCH=OFF -DBUILD_TESTING=ON -DCMAKE_BUILD_TYPE=Debug >build-asan-configure.log 2>&1 \
-  || { cat build-asan-configure.log; fail "configure (sanitizers)"; }
-cmake --build build-asan -j "$jobs" >build-asan.log 2>&1 || { tail -60 build-asan.log; fail "build (sanitizers)"; }
-cd build-asan || exit 1
+step "building the sanitizer build in build-asan/ with $jobs jobs (log: build-asan.log)"
+configure build-asan build-asan-configure.log -DSANITIZE=ON -DBUILD_BENCH=OFF -DBUILD_TESTING=ON \
+  -DCMAKE_BUILD_TYPE=Debug "${nodebug[@]}" || fail "configure (sanitizers)"
+timed "the sanitizer build" build_shown build-asan.log build-asan -j "$jobs" \
+  || { tail -60 build-asan.log; fail "build (sanitizers)"; }
 # Reports go to files, so that a program whose failure a test expects cannot hide one.
-rm -rf sanitizer && mkdir sanitizer || exit 1
-ASAN_OPTIONS=detect_leaks=1:log_path=$PWD/sanitizer/asan \
-  UBSAN_OPTIONS=print_stacktrace=1:log_path=$PWD/sanitizer/ubsan \
-  ctest --output-on-failure -j "$jobs" --timeout 900 2>&1 | tee ctest.log
-status=${PIPESTATUS[0]}
-cd "$here" || exit 1
+rm -rf build-asan/sanitizer && mkdir build-asan/sanitizer || exit 1
+step "the tests of the sanitizer build, $test_jobs at a time (log: build-asan/ctest.log)"
+ASAN_OPTIONS=detect_leaks=1:log_path=$here/build-asan/sanitizer/asan \
+  UBSAN_OPTIONS=print_stacktrace=1:log_path=$here/build-asan/sanitizer/ubsan \
+  timed "the sanitizer build's tests" tests build-asan
+status=$?
 logs+=("$here/build-asan/ctest.log")
 if [ -n "$(ls -A build-asan/sanitizer)" ]; then
   cat build-asan/sanitizer/*

@@ -11,6 +11,11 @@
 
 namespace synth {
 
+const char* const EXTINCTION_RULE =
+    "the calibration's EXTINCT card holds extinction where the CCD centre's galactic latitude "
+    "(on the B1950 pole) is 10 degrees or more, and -0.990 nearer the plane, where it does not "
+    "read the map (the demo's field, 5.5 h +30, lies within 3 degrees of the plane)";
+
 // xoshiro256** seeded through splitmix64: the same stream for a seed on every machine.
 static uint64_t splitmix(uint64_t& x) {
   uint64_t z = (x += 0x9E3779B97F4A7C15ull);
@@ -232,6 +237,7 @@ bool write_catalog(const std::string& dir, const std::vector<Field>& fields, uin
   t += kv("ebv_band_mmag", std::to_string(REDDEN_BAND_MMAG));
   t += kv("ebv_cap_q", std::to_string(REDDEN_CAP_Q));
   t += kv("extinction", fmt("%.3f", EXTINCTION));
+  t += kv("extinction_rule", EXTINCTION_RULE);
   return write_file_atomic(dir + "/sky.truth", t, err);
 }
 

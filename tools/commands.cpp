@@ -21,7 +21,7 @@ const char* const USAGE =
     "  synthsky raw --catalog DIR --out FILE --ra HOURS --dec DEG [--err-ra SEC_OF_TIME]\n"
     "        [--err-dec ARCSEC] [--seed N] [--sky ADU] [--fwhm PIXELS] [--date "
     "YYYY-MM-DDThh:mm:ss]\n"
-    "        [--cards 108|144] [--variant truncated|binned|end4|naxis|olddate]\n"
+    "        [--cards 108|144] [--variant truncated|binned|end4|naxis|olddate] [--calib]\n"
     "  synthsky ccd     (options of raw) --ccd K --out FILE\n"
     "  synthsky reduced (options of raw) --ccd K --out FILE\n"
     "  synthsky focus --out FILE (--raw | --ccd K) [--sequences N] [--seed N] [--sky ADU]\n"
@@ -150,6 +150,8 @@ static std::string truth_common(const FrameOptions& o, const std::string& kind,
   t += kv("header_cards", std::to_string((o.cards == 144 || o.variant == "end4") ? 144 : 108));
   t += kv("variant", o.variant.empty() ? "none" : o.variant);
   t += kv("extinction", fmt("%.3f", EXTINCTION));
+  t += kv("extinction_rule", EXTINCTION_RULE);
+  t += kv("calib", o.calib ? "bias and flat of synthsky calib" : "none");
   return t;
 }
 
@@ -193,6 +195,10 @@ int run_frame(const std::string& kind, int argc, char** argv) {
   FrameOptions o;
   for (int i = 2; i < argc; ++i) {
     std::string a = argv[i];
+    if (a == "--calib") {
+      o.calib = true;
+      continue;
+    }
     if (i + 1 >= argc) return fail("option " + a + " needs a value");
     const char* v = argv[++i];
     double d = 0;

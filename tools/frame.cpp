@@ -194,7 +194,18 @@ bool render_ccd(const FrameOptions& o, const std::vector<Star>& cat, int k, Rend
     out.cat.push_back(st);
     draw_star(out.img, x, y, std::pow(10.0, 0.4 * (25 - st.mag)), o.fwhm);
   }
+  // CCD row rr, data column s is reduced row 4031 - s, column rr.
+  if (o.calib)
+    for (int rr = 0; rr < CCD_ROWS; ++rr)
+      for (int s = 0; s < CCD_DATA; ++s)
+        out.img[size_t(rr) * CCD_DATA + size_t(s)] *= calib_flat(k, CCD_DATA - 1 - s, rr);
   add_noise(out.img, o.seed, k);
+  if (o.calib)
+    for (int rr = 0; rr < CCD_ROWS; ++rr)
+      for (int s = 0; s < CCD_DATA; ++s) {
+        float& v = out.img[size_t(rr) * CCD_DATA + size_t(s)];
+        v = std::nearbyint(v + calib_bias(k, CCD_DATA - 1 - s, rr));
+      }
   return true;
 }
 

@@ -14,6 +14,18 @@
 
 namespace synth {
 
+// Calibration frames: 72 cards, then 4032 x 4096 big-endian floats. The bias
+// frame holds what is left of the bias after the overscan, the flat frame the
+// normalised response of the CCD.
+float calib_bias(int k, int r, int c) {
+  return float(2 * k) + 0.001f * float(r) + 0.0005f * float(c);
+}
+float calib_flat(int k, int r, int c) {
+  const int q = (r >= 2016 ? 2 : 0) + (c >= 2048 ? 1 : 0);
+  return 1.0f + 0.001f * float(k) + 0.002f * float(q) + 0.006f * float(c) / 4095.0f -
+         0.004f * float(r) / 4031.0f;
+}
+
 namespace {
 
 bool exists(const std::string& p) {
@@ -32,18 +44,6 @@ void put_be32(unsigned char* p, float v) {
   uint32_t u;
   std::memcpy(&u, &v, 4);
   p[0] = uint8_t(u >> 24), p[1] = uint8_t(u >> 16), p[2] = uint8_t(u >> 8), p[3] = uint8_t(u);
-}
-
-// Calibration frames: 72 cards, then 4032 x 4096 big-endian floats. The bias
-// frame holds what is left of the bias after the overscan, the flat frame the
-// normalised response of the CCD.
-float calib_bias(int k, int r, int c) {
-  return float(2 * k) + 0.001f * float(r) + 0.0005f * float(c);
-}
-float calib_flat(int k, int r, int c) {
-  const int q = (r >= 2016 ? 2 : 0) + (c >= 2048 ? 1 : 0);
-  return 1.0f + 0.001f * float(k) + 0.002f * float(q) + 0.006f * float(c) / 4095.0f -
-         0.004f * float(r) / 4031.0f;
 }
 
 bool write_calib(const std::string& name, int k, bool flat, std::string& err) {

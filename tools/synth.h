@@ -76,6 +76,8 @@ bool read_zones(const std::string& dir, double dec_lo, double dec_hi, std::vecto
 constexpr int REDDEN_BAND_MMAG = 20;
 constexpr int REDDEN_CAP_Q = 1602;    // q x 0.357 / 10000 - 0.0372 = 0.020 magnitudes
 constexpr double EXTINCTION = 0.085;  // 4 E(B-V) + 0.005
+// What the calibration writes instead, where it does not read the map.
+extern const char* const EXTINCTION_RULE;
 constexpr size_t REDDEN_BYTES = 1071240 + 210 * 804;
 
 // ---- frames ----
@@ -96,6 +98,9 @@ struct FrameOptions {
   double sky = 1000, fwhm = 3.0;
   int cards = 108;
   int ccd = 0;  // ccd and reduced only
+  // The bias residual and flat field of "synthsky calib" in the image (--calib), so that the
+  // calibration frames written beside it take them out again.
+  bool calib = false;
   // Draws CCD k in place of the catalogue stars when set (focus frames); its truth lines are
   // appended to FILE.truth.
   std::function<void(int k, Rendered& out)> render;
@@ -137,6 +142,10 @@ struct Rendered {
   std::vector<Star> cat;                     // the same stars' catalogue entries
 };
 bool render_ccd(const FrameOptions& o, const std::vector<Star>& cat, int k, Rendered& out);
+// The calibration frames of "synthsky calib" at reduced row r, column c (from 0) of CCD k: what
+// the overscan leaves of the bias (ADU), and the normalised response.
+float calib_bias(int k, int r, int c);
+float calib_flat(int k, int r, int c);
 // One pixel-integrated Gaussian star of total flux (ADU) and FWHM (pixels) at reduced-image
 // position x, y (pixels from 1), added into a CCD-orientation image.
 void draw_star(std::vector<float>& img, double x, double y, double flux, double fwhm);

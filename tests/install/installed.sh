@@ -2,7 +2,8 @@
 # The installed suite without its build tree: installs the build into a temporary prefix, moves
 # the build tree out of the way (put back on any exit), then runs the installed pointcal on the
 # generated full frame, the installed chart window, and outside programs that find the installed
-# libraries with find_package.
+# libraries with find_package (with a version); an install under another prefix and one from a
+# tree not built say what to do.
 # Run by scripts/test.sh after the build's tests, which made the frame and the catalogue; a
 # catalogue folder configured inside the build tree is linked back into place for the run.
 # Usage: bash tests/install/installed.sh BUILD_DIR
@@ -22,6 +23,18 @@ trap 'rm -rf "$work"' EXIT
 [ -e "$away" ] && { echo "installed: $away is in the way"; exit 1; }
 cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 \
   || { cat "$work/install.log"; echo "installed: cmake --install failed"; exit 1; }
+# An install under a prefix other than the one configured says where outside programs look.
+configured=$(sed -n 's/^CMAKE_INSTALL_PREFIX:PATH=//p' "$build/CMakeCache.txt")
+tr -s ' \n' ' ' <"$work/install.log" | grep -qF "outside programs linked with libplotext.a read the fonts from $configured/share/mosaiccal/plotdata" \
+  || fail "the install under another prefix did not say where outside programs read the fonts"
+# A tree in which nothing was built is told what to build, and nothing is installed.
+cmake -S "$src" -B "$work/unbuilt" -DBUILD_TESTING=OFF -DBUILD_BENCH=OFF >"$work/unbuilt.log" 2>&1 \
+  && ! cmake --install "$work/unbuilt" --prefix "$work/unbuilt-prefix" >>"$work/unbuilt.log" 2>&1 \
+  && tr -s ' \n' ' ' <"$work/unbuilt.log" | grep -qF "not built yet: ccdsplit ovred" \
+  && tr -s ' \n' ' ' <"$work/unbuilt.log" | grep -qF "Build everything first: cmake --build" \
+  && [ ! -e "$work/unbuilt-prefix" ] \
+  || { cat "$work/unbuilt.log"; fail "an install from a tree not built"; }
+rm -rf "$work/unbuilt"
 
 # What the prefix holds.
 for p in ccdsplit ovred ovbias astrofit astrofit0 pointcal hdrlist posoffset focmark srcxtr \
@@ -32,7 +45,8 @@ for f in lib/libpgf.a lib/pgpage1.o lib/libpgdevices.a lib/libplotext.a lib/libm
   include/pgf/pgf.h include/devices/drivers.h include/devices/giflzw.h include/plotext/plotext.h \
   share/mosaiccal/config/default.sex share/mosaiccal/config/default.param \
   share/mosaiccal/config/default.conv share/mosaiccal/plotdata/han.24 \
-  share/mosaiccal/plotdata/han.48 lib/cmake/mosaiccal/mosaiccalConfig.cmake; do
+  share/mosaiccal/plotdata/han.48 lib/cmake/mosaiccal/mosaiccalConfig.cmake \
+  lib/cmake/mosaiccal/mosaiccalConfigVersion.cmake; do
   [ -s "$prefix/$f" ] || fail "$f"
 done
 nm "$prefix/lib/libpgf.a" | grep -q ' T swap2_$' || fail "swap2_ in libpgf.a"

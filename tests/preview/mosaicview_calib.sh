@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# mosaicview calib takes out what the calibration frames describe: on a CCD generated with the
+# bias residual and flat field of "synthsky calib" (as the demo's frame is), the picture made
+# with those frames shows smaller steps at the quadrant borders than the one made without.
+set -u
+PATH="$SRC/tests/preview/standin:$BIN:$PATH"
+. "$SRC/tests/common/ends.sh"
+fail() { echo "FAIL: $*"; exit 1; }
+
+mkdir frames calib || exit 1
+"$BIN/synthsky" reduced --catalog "$CATDIR" --out frames/e5534.0045_1.fit --ra 5.5 --dec 30 \
+  --err-ra 10 --err-dec -20 --sky 1000 --fwhm 3.0 --seed 1 --ccd 1 --calib >/dev/null || exit 1
+for k in 2 3 4; do
+  ln -s "$FIXDIR/reduced/e5534.0045_$k.fit" frames/ || exit 1
+done
+"$BIN/synthsky" calib --dir calib --ccd 1 >/dev/null || exit 1
+printf '%s\n%s\n' frames/e5534.0045_2.fit "05:30:10.00' +29:59:40.0'" >pointcal.par
+
+ends 0 mosaicview >/dev/null
+mv pointcal.gif levelled.gif || exit 1
+ends 0 "$BIN/tests/mosaicview_calibdir" "$PWD/calib" calib >/dev/null
+mv pointcal.gif calibrated.gif || exit 1
+levelled=$(/usr/bin/python3 "$SRC/tests/preview/quadrant_steps.py" levelled.gif) || exit 1
+calibrated=$(/usr/bin/python3 "$SRC/tests/preview/quadrant_steps.py" calibrated.gif) || exit 1
+echo "quadrant steps: $levelled grey levels without the frames, $calibrated with them"
+awk -v l="$levelled" -v c="$calibrated" 'BEGIN { exit !(l >= 1.5 && c < 0.5) }' \
+  || fail "the calibration frames did not take the steps out"
