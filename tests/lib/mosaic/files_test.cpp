@@ -227,8 +227,11 @@ TEST_F(Files, AnInterruptRemovesTheTemporaries) {
 
 TEST_F(Files, AnInterruptReachesTheChildWaitedFor) {
   // Sent to the parent alone, as a script's kill does: the child ends first.
+  // The child sleeps far longer than the parent is given to end: a parent that
+  // waits for a child it never signalled must not pass once the sleep is over.
   pid_t pid = interrupted_run([] {
-    mosaic::spawn_wait({"sh", "-c", "echo $$ >ready.t && mv ready.t ready && exec sleep 60"}, "t");
+    mosaic::spawn_wait({"sh", "-c", "echo $$ >ready.t && mv ready.t ready && exec sleep 3600"},
+                       "t");
   });
   ASSERT_TRUE(soon([] { return fs::exists("ready"); }));
   pid_t child = 0;
@@ -236,7 +239,12 @@ TEST_F(Files, AnInterruptReachesTheChildWaitedFor) {
   ASSERT_GT(child, 0);
   kill(pid, SIGTERM);
   int status = 0;
-  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  const bool parent_ended = soon([&] { return waitpid(pid, &status, WNOHANG) == pid; });
+  if (!parent_ended) {
+    kill(child, SIGKILL);
+    waitpid(pid, &status, 0);
+  }
+  ASSERT_TRUE(parent_ended) << "the parent still waits for a child it did not signal";
   EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM);
   EXPECT_FALSE(temporary_left());
   // Gone, or ended and waiting to be reaped by the system; still running means it never got
