@@ -42,20 +42,26 @@ std::vector<std::string> extractor_args(const std::string& frame, const std::str
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fputs("usage: srcxtr frame.fit\n", stderr);
-    return 2;
+    return 0;
   }
   // A name that begins with "-" would read as an option of the extractor.
   std::string frame = argv[1][0] == '-' ? std::string("./") + argv[1] : std::string(argv[1]);
+  const std::string list = mosaic::kSourceList;
+  // Refused at once, with the guard's message: the extractor would wait for
+  // ever on a FIFO, and the list is written only over a regular file. A frame
+  // that is missing or unreadable is the extractor's to tell.
+  if (!mosaic::InFile(frame).ok() && errno == EINVAL) return 1;
+  if (!mosaic::replaceable(list)) return 1;
   std::string tmp = "srcxtr-cat.XXXXXX";
   int fd = mosaic::temp_create(tmp);
   if (fd < 0)
     return fail(std::string("cannot make a temporary catalogue: ") + std::strerror(errno));
   close(fd);
-  const std::string list = mosaic::kSourceList;
   mosaic::ExtractorRun run =
       mosaic::run_extractor(extractor_args(frame, settings::config_dir(), tmp), "srcxtr", tmp);
   // An extractor that ended well but left no catalogue failed all the same.
-  bool ran = run.exited_ok && run.end != mosaic::RunEnd::missing;
+  // A catalogue that ends mid-line was cut short (a full disk).
+  bool ran = run.exited_ok && run.end != mosaic::RunEnd::missing && (!run.list || run.whole);
   std::vector<mosaic::Source> src;
   if (ran && run.list) src = mosaic::read_sources(run.list.get());
   bool bad = ran && (!run.list || std::ferror(run.list.get()));

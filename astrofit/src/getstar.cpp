@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <mosaic/files.h>
+#include <mosaic/guard.h>
 #include <mosaic/sources.h>
 
 #include <cerrno>
@@ -32,6 +33,12 @@ void getstar(Astrofit& s, int& count) {
     // Looked at, not opened: a FIFO under the name would hold the run.
     if (access("default.sex", R_OK) == 0) copy = false;
   }
+  // A FIFO, a device or a link under a name the run replaces is left as it is
+  // (the guard says so): all of them looked at before anything is copied or started.
+  if (!mosaic::list_replaceable(list)) throw Finish{"", 1};
+  if (copy)
+    for (const char* name : files)
+      if (!mosaic::replaceable(name)) throw Finish{"", 1};
   // Copies already the same are kept: every run would otherwise replace all three.
   if (copy)
     for (const char* name : files)
@@ -50,6 +57,7 @@ void getstar(Astrofit& s, int& count) {
                    1};
     case mosaic::RunEnd::not_removed:
       throw Finish{"astrofit: cannot remove the old " + list + "; file left untouched\n", 1};
+    case mosaic::RunEnd::not_regular: throw Finish{"", 1};
     case mosaic::RunEnd::folder:
       throw Finish{"astrofit: the source extractor left a folder " + list + " for " + s.job.f1 +
                        "; file left untouched\n",
@@ -60,6 +68,14 @@ void getstar(Astrofit& s, int& count) {
                    1};
     case mosaic::RunEnd::listed: break;
   }
+  // A list cut short (a full disk) holds some of the sources and reads as a
+  // frame with few stars: neither it nor a failed run's list is taken.
+  if (!run.exited_ok || !run.whole)
+    throw Finish{"astrofit: the source extractor failed on " + s.job.f1 +
+                     (run.exited_ok ? ": its " + list + " ends mid-line"
+                                    : ": it ended with a failure status") +
+                     "; file left untouched\n",
+                 1};
   std::vector<Source> src = mosaic::read_sources(run.list.get());
   if (src.empty())
     throw Finish{"astrofit: " + list + " holds no source line (magnitude, x, y) for " + s.job.f1 +

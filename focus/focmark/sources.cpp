@@ -33,6 +33,7 @@ bool sources(Focmark& s) {
       std::fprintf(stderr, "focmark: cannot remove the old %s: %s\n", list.c_str(),
                    std::strerror(run.err));
       return false;
+    case mosaic::RunEnd::not_regular: return false;  // the guard's message said why
     case mosaic::RunEnd::folder:
       std::fprintf(stderr, "focmark: %s is a folder, not a source list; no mark list written\n",
                    list.c_str());

@@ -190,8 +190,9 @@ inline void sky_of(const std::array<double, 8>& a, double x, double y, double& r
   dec_d = d / astro::cy;
 }
 
-// Stand-in extractor: copies "chosen.cat" (when present) to "test.cat" and
-// records its arguments one per line in "sex.args".
+// Stand-in extractor: copies "chosen.cat" (when present) to "test.cat",
+// records its arguments one per line in "sex.args" and ends with the status in
+// "chosen.status" (0 when there is none).
 inline std::string standin(const std::string& dir) {
   mkdir(dir.c_str(), 0755);
   std::string p = dir + "/sex";
@@ -199,6 +200,7 @@ inline std::string standin(const std::string& dir) {
              "#!/bin/sh\n"
              "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > sex.args\n"
              "[ -f chosen.cat ] && cp chosen.cat test.cat\n"
+             "[ -f chosen.status ] && exit \"$(cat chosen.status)\"\n"
              "exit 0\n");
   chmod(p.c_str(), 0755);
   return dir;

@@ -572,14 +572,51 @@ TEST_F(InTmp, SourceListPassesAndLimits) {
   EXPECT_EQ(c.s.ccd.stary[0], 1849);
 }
 
-TEST_F(InTmp, SourceListLinesOfAnyLengthAndNoLastLineEnd) {
+TEST_F(InTmp, SourceListLinesOfAnyLength) {
   std::string list = "# comment\n";
   list += "  12.0 500.0 600.0 " + std::string(200, '7') + "\n";  // one source, however long
-  list += "13.0 700.0 800.0";                                    // no line end
+  list += "13.0 700.0 800.0\n";
   StarRun r(list);
   ASSERT_EQ(r.s.ccd.nstar, 2);
   EXPECT_EQ(r.s.ccd.starx[0], 500);
   EXPECT_EQ(r.s.ccd.starx[1], 700);
+}
+
+TEST_F(InTmp, ExtractorThatFailedOrCutItsListShort) {
+  // A list cut short (a full disk) holds some sources and would pass for a
+  // frame with few stars; a failed run's list is no better.
+  std::vector<std::array<double, 3>> v;
+  for (int i = 0; i < 30; ++i) v.push_back({12.0, 500.0 + 10 * i, 600});
+  const std::string full = fix::catalogue_lines(v);
+  struct Case {
+    const char* what;
+    std::string list;
+    const char* status;
+    const char* said;
+  } cases[] = {
+      {"ends mid-line", full.substr(0, full.size() - 7), "0", ": its test.cat ends mid-line"},
+      {"ends in a blank", full.substr(0, full.size() - 1) + " ", "0", "ends mid-line"},
+      {"status 1", full, "1", ": it ended with a failure status"},
+      {"status 1, list cut", full.substr(0, full.size() - 7), "1", "a failure status"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fix::write_file("chosen.status", c.status);
+    StarRun r(c.list);
+    ASSERT_TRUE(r.failed);
+    EXPECT_EQ(r.err.status, 1);
+    EXPECT_EQ(
+        r.err.text.rfind("astrofit: the source extractor failed on frame name; rm -rf x.fit", 0),
+        0u)
+        << r.err.text;
+    EXPECT_NE(r.err.text.find(c.said), std::string::npos) << r.err.text;
+    EXPECT_NE(r.err.text.find("file left untouched"), std::string::npos) << r.err.text;
+  }
+  // The whole list of a run that ended well, with its line end.
+  fix::write_file("chosen.status", "0");
+  StarRun r(full);
+  EXPECT_FALSE(r.failed) << r.err.text;
+  EXPECT_EQ(r.s.ccd.nstar, 30);
 }
 
 TEST_F(InTmp, StaleSourceListIsNeverUsed) {

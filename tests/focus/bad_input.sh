@@ -110,8 +110,24 @@ test $rc -eq 1
 test ! -e test.cat
 grep -q 'srcxtr: the source extractor failed on eocus.0067_2.fit; no test.cat written' err.txt
 test -z "$(ls | grep srcxtr-cat)"
+# ... or whose catalogue ends mid-line (cut short by a full disk): its sources are not all there.
+mkdir cut
+cat >cut/sex <<'SEX'
+#!/bin/sh
+for cat; do :; done
+printf '# 1 MAG_BEST\n# 2 X_IMAGE\n# 3 Y_IMAGE\n12.0 100.0 200.0\n12.5 300.0 40' >"$cat"
+SEX
+chmod +x cut/sex
 set +e
-srcxtr >/dev/null 2>&1; test $? -eq 2 || exit 1
+PATH="$PWD/cut:$PATH" srcxtr eocus.0067_2.fit >out.txt 2>err.txt
+rc=$?
+set -e
+test $rc -eq 1
+test ! -e test.cat
+grep -q 'srcxtr: the source extractor failed on eocus.0067_2.fit; no test.cat written' err.txt
+test -z "$(ls | grep srcxtr-cat)"
+set +e
+srcxtr >/dev/null 2>&1; test $? -eq 0 || exit 1
 synthsky focus --out f.fit >/dev/null 2>&1; test $? -eq 2 || exit 1
 synthsky focus --out f.fit --ccd 2 --sequences 61 >/dev/null 2>&1; test $? -eq 1 || exit 1
 set -e

@@ -125,7 +125,10 @@ int open_regular(const std::string& name, int flags, mode_t mode) {
   // frame reached through a link is the linked frame's).
   const bool replacing = (flags & (O_CREAT | O_TRUNC)) != 0;
   // Looked at before the open: opening a device or a FIFO can wait or act.
-  if (!regular_or_absent(name, writing, !replacing)) return -1;
+  if (!regular_or_absent(name, writing, !replacing)) {
+    errno = EINVAL;
+    return -1;
+  }
   if (replacing) flags |= O_NOFOLLOW;
   int fd;
   do {

@@ -2,6 +2,9 @@
 #include <mosaic/sources.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <mosaic/guard.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -15,13 +18,33 @@ bool is_folder(const std::string& name) {
   return stat(name.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+// Whether the open list is empty or ends with a line end: one cut short (a
+// full disk) ends mid-line.
+bool ends_whole(std::FILE* f) {
+  struct stat st;
+  if (fstat(fileno(f), &st) != 0) return false;
+  if (st.st_size == 0) return true;
+  char last = 0;
+  return pread(fileno(f), &last, 1, st.st_size - 1) == 1 && last == '\n';
+}
+
 }  // namespace
+
+bool list_replaceable(const std::string& list) {
+  struct stat st;
+  if (lstat(list.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return true;
+  return replaceable(list);
+}
 
 ExtractorRun run_extractor(const std::vector<std::string>& argv, const char* who,
                            const std::string& list, bool keep_folder) {
   ExtractorRun r;
   if (keep_folder && is_folder(list)) {
     r.end = RunEnd::kept_folder;
+    return r;
+  }
+  if (!list_replaceable(list)) {
+    r.end = RunEnd::not_regular;
     return r;
   }
   if (std::remove(list.c_str()) != 0 && errno != ENOENT) {
@@ -38,6 +61,7 @@ ExtractorRun run_extractor(const std::vector<std::string>& argv, const char* who
     r.end = RunEnd::folder;
   } else {
     r.end = r.list ? RunEnd::listed : RunEnd::missing;
+    r.whole = r.list && ends_whole(r.list.get());
   }
   return r;
 }

@@ -2,7 +2,8 @@
 # Outputs whose name is taken by something that is not a regular file (a FIFO, a link to
 # /dev/null, a link to a regular file): a chart (its page, extract and pick list), a plot device
 # and a reduced frame each refuse with a message and leave the name (and the link's target) as
-# it is, with no temporary behind; a regular file under the name is replaced as before.
+# it is, with no temporary behind; a regular file under the name is replaced as before. Then the
+# names the source extractor's runs replace, and srcxtr's frame.
 set -u
 PATH="$BIN:$BIN/tests:$PATH"
 fails=0
@@ -11,6 +12,7 @@ fail() { echo "FAIL: $*"; fails=$((fails + 1)); }
 kind() {
   if [ -L "$1" ]; then echo "link to $(readlink "$1")"
   elif [ -p "$1" ]; then echo fifo
+  elif [ -c "$1" ]; then echo device
   elif [ -f "$1" ]; then echo file
   else echo none; fi
 }
@@ -58,6 +60,74 @@ for c in "${cases[@]}"; do
   { [ "$(kind "$name")" = file ] && [ "$(head -c 4 "$name")" != "old" ]; } \
     || fail "$what: a regular file not replaced: $(cat ../err.txt)"
 done
+
+# The extractor's list and the configuration copies astrofit makes: astrofit and focmark refuse
+# before the extractor starts (the stand-in marks a start), with the guard's message alone,
+# leaving the name, the frame and every other name as they were.
+cd .. && mkdir extractor && cd extractor || exit 1
+cp "$FIXDIR/reduced/e5534.0045_2.fit" .
+cp e5534.0045_2.fit before.fit
+synthsky focus --ccd 2 --out eocus.0067_2.fit --sequences 2 >/dev/null
+mkdir bin
+printf '#!/bin/sh\ntouch started\n' >bin/sex
+chmod +x bin/sex
+echo kept >target
+# take HOW NAME: puts something other than a regular file under the name
+take() {
+  case $1 in
+    fifo) mkfifo "$2" ;;
+    link) ln -s target "$2" ;;
+    null) ln -s /dev/null "$2" ;;
+    dangling) ln -s nowhere "$2" ;;
+    device) mknod "$2" c 1 3 ;;
+  esac
+}
+# program | name taken | command
+while IFS='|' read -r prog name cmd; do
+  for how in fifo link null dangling device; do
+    rm -f test.cat default.sex default.param default.conv started
+    take "$how" "$name"
+    before=$(kind "$name")
+    PATH="$PWD/bin:$PATH" timeout 120 $cmd >../out.txt 2>../err.txt
+    st=$?
+    [ "$st" -eq 1 ] || fail "$prog, $name, $how: status $st, not 1"
+    [ "$(cat ../err.txt)" = "$prog: $name: not a regular file, left as it is" ] \
+      || fail "$prog, $name, $how: message: $(cat ../err.txt)"
+    [ "$(kind "$name")" = "$before" ] || fail "$prog, $name, $how: now $(kind "$name")"
+    [ ! -e started ] || fail "$prog, $name, $how: the extractor started"
+    for other in test.cat default.sex default.param default.conv; do
+      [ "$other" = "$name" ] || [ ! -e "$other" ] || fail "$prog, $name, $how: $other made"
+    done
+  done
+done <<'CASES'
+astrofit|test.cat|astrofit e5534.0045_2 %
+astrofit|default.sex|astrofit e5534.0045_2 %
+astrofit|default.param|astrofit e5534.0045_2 %
+astrofit|default.conv|astrofit e5534.0045_2 %
+focmark|test.cat|focmark eocus.0067_2
+CASES
+cmp -s e5534.0045_2.fit before.fit || fail "astrofit: the frame changed"
+[ "$(cat target)" = kept ] || fail "extractor names: the link's target written"
+
+# srcxtr: a frame that is not a regular file is refused at once (a FIFO would hold the extractor
+# for ever), and so is a list name taken.
+for how in fifo null device; do
+  rm -f f.fit test.cat started
+  take "$how" f.fit
+  PATH="$PWD/bin:$PATH" timeout 120 srcxtr f.fit >../out.txt 2>../err.txt
+  st=$?
+  [ "$st" -eq 1 ] || fail "srcxtr, frame $how: status $st, not 1"
+  [ "$(cat ../err.txt)" = "srcxtr: f.fit: not a regular file, not read" ] \
+    || fail "srcxtr, frame $how: message: $(cat ../err.txt)"
+  [ ! -e started ] && [ ! -e test.cat ] || fail "srcxtr, frame $how: extractor started or list made"
+done
+rm -f test.cat
+take fifo test.cat
+PATH="$PWD/bin:$PATH" timeout 120 srcxtr eocus.0067_2.fit >../out.txt 2>../err.txt
+st=$?
+[ "$st" -eq 1 ] && [ -p test.cat ] && [ ! -e started ] || fail "srcxtr, list fifo: status $st"
+grep -qxF "srcxtr: test.cat: not a regular file, left as it is" ../err.txt \
+  || fail "srcxtr, list fifo: message: $(cat ../err.txt)"
 
 [ "$fails" -eq 0 ] && echo "special files: all cases pass"
 exit $((fails > 0))

@@ -70,21 +70,30 @@ TEST_F(Sources, RunNeverPassesAnEarlierList) {
     mosaic::RunEnd end;
     bool exited_ok;
     const char* first;  // the list's first line, when listed
+    bool whole;         // the list ends with a line end (or is empty)
   } cases[] = {
       {"a list left, status not looked at", "list", "echo '10 20 30' >l.cat; exit 3", false,
-       mosaic::RunEnd::listed, false, "10 20 30"},
+       mosaic::RunEnd::listed, false, "10 20 30", true},
+      {"a list cut mid-line", "", "printf '1 2 3\\n4 5' >l.cat", false, mosaic::RunEnd::listed,
+       true, "1 2 3", false},
+      {"an empty list", "", ": >l.cat", false, mosaic::RunEnd::listed, true, nullptr, true},
       {"nothing left: the old list is gone", "list", "exit 0", false, mosaic::RunEnd::missing, true,
-       nullptr},
-      {"a folder left", "", "mkdir l.cat", false, mosaic::RunEnd::folder, true, nullptr},
+       nullptr, false},
+      {"a folder left", "", "mkdir l.cat", false, mosaic::RunEnd::folder, true, nullptr, false},
       {"an unreadable folder left", "", "mkdir -m 0 l.cat", false, mosaic::RunEnd::folder, true,
-       nullptr},
+       nullptr, false},
       {"an empty folder before goes", "folder", "echo '1 2 3' >l.cat", false,
-       mosaic::RunEnd::listed, true, "1 2 3"},
+       mosaic::RunEnd::listed, true, "1 2 3", true},
       {"a folder before, kept", "folder", "touch started", true, mosaic::RunEnd::kept_folder, false,
-       nullptr},
+       nullptr, false},
       {"a folder that cannot go", "full", "touch started", false, mosaic::RunEnd::not_removed,
-       false, nullptr},
+       false, nullptr, false},
+      {"a FIFO before, kept", "fifo", "touch started", false, mosaic::RunEnd::not_regular, false,
+       nullptr, false},
+      {"a link before, kept", "link", "touch started", true, mosaic::RunEnd::not_regular, false,
+       nullptr, false},
   };
+  write_file("target", {'k', '\n'});
   for (const Case& c : cases) {
     fs::remove_all("l.cat");
     fs::remove("started");
@@ -92,10 +101,23 @@ TEST_F(Sources, RunNeverPassesAnEarlierList) {
     if (b == "list") write_file("l.cat", {'9', ' ', '9', ' ', '9', '\n'});
     if (b == "folder" || b == "full") fs::create_directory("l.cat");
     if (b == "full") write_file("l.cat/x", {});
+    if (b == "fifo") {
+      ASSERT_EQ(mkfifo("l.cat", 0644), 0);
+    }
+    if (b == "link") fs::create_symlink("target", "l.cat");
+    testing::internal::CaptureStderr();
     mosaic::ExtractorRun r =
         mosaic::run_extractor({"sh", "-c", c.script}, "test", "l.cat", c.keep_folder);
+    const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_EQ(r.end, c.end) << c.what;
     EXPECT_EQ(r.exited_ok, c.exited_ok) << c.what;
+    EXPECT_EQ(r.whole, c.whole) << c.what;
+    if (c.end == mosaic::RunEnd::not_regular) {
+      EXPECT_NE(said.find("l.cat: not a regular file, left as it is"), std::string::npos) << said;
+      EXPECT_EQ(fs::symlink_status("l.cat").type(),
+                b == "fifo" ? fs::file_type::fifo : fs::file_type::symlink)
+          << c.what;
+    }
     EXPECT_EQ(bool(r.list), c.end == mosaic::RunEnd::listed) << c.what;
     EXPECT_FALSE(fs::exists("started")) << c.what;  // refused before the program started
     if (c.end == mosaic::RunEnd::not_removed) {

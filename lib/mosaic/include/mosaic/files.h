@@ -65,6 +65,8 @@ struct ImageAlloc {
 // ---- checked files ------------------------------------------------------------
 
 // A file opened for reading (never a folder); every read is all-or-nothing.
+// Opened through open_regular: a name that is not a regular file is refused
+// with its message, errno then EINVAL.
 class InFile {
  public:
   explicit InFile(const std::string& name);

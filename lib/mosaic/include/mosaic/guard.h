@@ -18,7 +18,7 @@ namespace mosaic {
 // link, one read or updated in place is. Returns the descriptor,
 // or -1; for something that is there but is not a regular file, also
 // "PROG: NAME: not a regular file, not read" (or ", left as it is" for an
-// output) on standard error.
+// output) on standard error, and errno EINVAL.
 int open_regular(const std::string& name, int flags, mode_t mode = 0666);
 
 // The same as a stdio stream, for the modes "r", "rb", "r+b" and "w"; null

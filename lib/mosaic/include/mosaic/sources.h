@@ -36,6 +36,8 @@ enum class RunEnd {
   listed,       // it left a list, open in ExtractorRun::list
   kept_folder,  // a folder was under the list's name before (keep_folder): nothing started
   not_removed,  // the old list could not be removed (errno in err): nothing started
+  not_regular,  // something else than a regular file or a folder was under the name (the
+                // guard's message said so): nothing started, nothing removed
   folder,       // it left a folder under the list's name
   missing,      // it left no list that can be opened
 };
@@ -45,14 +47,22 @@ struct ExtractorRun {
   RunEnd end = RunEnd::missing;  // how the run ended
   int err = 0;                   // errno of not_removed
   bool exited_ok = false;        // the program ended normally with status 0
+  bool whole = false;            // listed: the list is empty or ends with a line end
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> list{nullptr, std::fclose};  // listed: the list
 };
+
+// True when the extractor may make its list under `list`: nothing is there, a
+// regular file, or a folder (which run_extractor's caller decides on).
+// Otherwise (a FIFO, a device, a link) false, after the guard's message: the
+// extractor would write through it, and removing it would lose it.
+bool list_replaceable(const std::string& list = kSourceList);
 
 // Starts argv (the extractor or a wrapper of it, the frame's name among the
 // arguments) and waits for it as spawn_wait does, so that an interrupt reaches
 // it, then opens the list named `list` it left. The old list is removed first:
 // an earlier frame's list must never pass for this one's. keep_folder refuses a
-// folder under the name before the run (a plain removal takes an empty one).
+// folder under the name before the run (a plain removal takes an empty one);
+// anything list_replaceable refuses is refused before the run too.
 // Messages are the caller's, but for spawn_wait's own when nothing could start.
 ExtractorRun run_extractor(const std::vector<std::string>& argv, const char* who,
                            const std::string& list = kSourceList, bool keep_folder = false);
