@@ -69,10 +69,10 @@ static double wrap(double d) {
 }
 
 // A command-line offset in arcminutes.
-static float offset_arg(const char* arg, const char* name) {
+static float offset_arg(const Astrofit& s, const char* arg, const char* name) {
   std::string why;
   const auto v = mosaic::read_value(arg, name, kShift, &why);
-  if (!v) throw Finish{"astrofit: " + why + "; file left untouched\n", 1};
+  if (!v) throw Finish{std::string(s.build.name) + ": " + why + "; file left untouched\n", 1};
   return static_cast<float>(*v);
 }
 
@@ -95,8 +95,8 @@ static int calibrate(Astrofit& s, int argc, char** argv) {
     s.job.pgmark = Mode::mosaic;
   }
   if (s.job.pgmark == Mode::mosaic) {
-    if (argc > 3) s.job.dra = offset_arg(argv[3], "Dra");
-    if (argc > 4) s.job.dde = offset_arg(argv[4], "Dde");
+    if (argc > 3) s.job.dra = offset_arg(s, argv[3], "Dra");
+    if (argc > 4) s.job.dde = offset_arg(s, argv[4], "Dde");
     if (argc > 5) s.job.ipic = 1;
   }
   if (s.job.itype == 1) {
@@ -104,14 +104,21 @@ static int calibrate(Astrofit& s, int argc, char** argv) {
     return 0;
   }
   // Without a display the plotting library would complain at every match of
-  // the search; one line now, before the extractor runs.
+  // the search; one line now, before the extractor runs. The forced write-down
+  // ("%" with a sixth argument, its fifth the display flag only by position) is
+  // after the cards, not the plot: it goes on without it.
   if (plots(s) && s.display) {
     const std::string why = s.display();
-    if (!why.empty())
+    if (!why.empty() && s.job.pgmark == Mode::mosaic && s.job.iac > 6) {
+      std::fprintf(stderr, "%s: the match plot needs an X display: %s; going on without it\n",
+                   s.build.name, why.c_str());
+      s.job.ipic = 0;
+    } else if (!why.empty()) {
       throw Finish{"astrofit: the match plot needs an X display: " + why +
                        " (give \"!\" for no plot, or \"%\" for a mosaic CCD file); " + s.job.f1 +
                        " left untouched\n",
                    1};
+    }
   }
   // The extractor splits its argument at blanks, commas, semicolons, equals
   // signs and quotes, reads "[" as an extension and a leading "-" as an
@@ -138,8 +145,6 @@ static int calibrate(Astrofit& s, int argc, char** argv) {
   blank_cards(s);
   put_a8(s);
 
-  bool shift = false;
-  double sra = 0, sde = 0;
   if (s.job.pgmark == Mode::mosaic) {
     // From a base beyond a pole (a CCD's offset from a pointing near it) the fit's
     // centre is the same point seen from the other side: compare it as such.
@@ -148,20 +153,23 @@ static int calibrate(Astrofit& s, int argc, char** argv) {
       fa += pi;
       fd = std::copysign(pi, s.fit.olddc) - fd;
     }
-    sra = wrap(fa - s.fit.oldac) / cy * 60;
-    sde = (fd - s.fit.olddc) / cy * 60;
+    const double sra = wrap(fa - s.fit.oldac) / cy * 60;
+    const double sde = (fd - s.fit.olddc) / cy * 60;
     std::printf("shift:%6.1lf%6.1lf   (arcmin)\n", sra, sde);
-    shift = !s.job.pgread;
+    // Before the header: a run that ends 0 has written both, and one whose
+    // shift cannot be written leaves the frame as it was.
+    if (!s.job.pgread) {
+      bool ok = s.build.shift_adds_offsets ? write_shift(s.job.dra + sra, s.job.dde + sde)
+                                           : write_shift(sra, sde);
+      if (!ok)
+        throw Finish{"astrofit: shift.tav could not be written; " + s.job.f1 + " left untouched\n",
+                     1};
+    }
   }
   put_xmass(s);
   put_moon(s);
   put_ds9(s);
   rewrite_head(s);
-  if (shift) {
-    bool ok = s.build.shift_adds_offsets ? write_shift(s.job.dra + sra, s.job.dde + sde)
-                                         : write_shift(sra, sde);
-    if (!ok) throw Finish{"astrofit: shift.tav could not be written\n", 1};
-  }
   return 0;
 }
 

@@ -1,6 +1,7 @@
 # Command-line and input faults of the real program: usage banner, missing
 # file, a truncated image, an extractor that leaves no source list while a
-# stale one lies about, and the match plot without an X display.
+# stale one lies about, and the match plot without an X display (refused, but
+# for the forced write-down, which goes on without it).
 set -eu
 . "$SRC/tests/common/ends.sh"
 "$BIN/astrofit" >usage.txt
@@ -60,4 +61,29 @@ astrofit unset
 astrofit unset % 0 0 1
 astrofit0 :97 x
 astrofit0 :97 % 0 0 1
+CASES
+
+# The forced write-down ("%" and a sixth argument; the fifth is the display flag only because
+# it comes before) goes on without the plot: one line on standard error, then the run as it
+# would go with "!" there, its cards written.
+while read -r prog display why; do
+  cp before.fit e5534.0045_3.fit
+  set +e
+  if [ "$display" = unset ]; then
+    env -u DISPLAY "$BIN/$prog" e5534.0045_3 % 0 0 ! ! >out.txt 2>err.txt
+  else
+    DISPLAY=$display "$BIN/$prog" e5534.0045_3 % 0 0 ! ! >out.txt 2>err.txt
+  fi
+  rc=$?
+  set -e
+  test $rc -eq 0
+  test "$(cat err.txt)" = "$prog: the match plot needs an X display: $why; going on without it"
+  grep -q '^ re_write fits head !$' out.txt
+  if cmp -s e5534.0045_3.fit before.fit; then
+    echo "FAIL: $prog wrote no card"
+    exit 1
+  fi
+done <<'CASES'
+astrofit unset no display is set
+astrofit0 :97 display ":97" cannot be opened
 CASES

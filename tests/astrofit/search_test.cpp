@@ -263,6 +263,32 @@ TEST(Search, MosaicModeStoresTheShiftWithTheCommandLineOffsets) {
   EXPECT_EQ(fix::read_file("shift.tav"), want);
 }
 
+// The shift is written before the header: one that cannot be written (a folder
+// or a FIFO under its name, left as it is) ends the run with the frame as it was.
+TEST(Search, MosaicShiftThatCannotBeWrittenLeavesTheFrame) {
+  for (const bool folder : {true, false}) {
+    SCOPED_TRACE(folder ? "folder" : "FIFO");
+    Scene sc(1.0, -0.5, Opts{.mosaic = true});
+    if (folder)
+      fs::create_directory("shift.tav");
+    else
+      ASSERT_EQ(mkfifo("shift.tav", 0644), 0);
+    testing::internal::CaptureStderr();
+    Result r = sc.run({sc.name, "%"});
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.out.find("shift:"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("re_write"), std::string::npos) << r.out;
+    EXPECT_EQ(sc.after, sc.before);
+    EXPECT_NE(
+        err.find("astrofit: shift.tav could not be written; " + sc.name + " left untouched\n"),
+        std::string::npos)
+        << err;
+    EXPECT_EQ(fs::status("shift.tav").type(),
+              folder ? fs::file_type::directory : fs::file_type::fifo);
+  }
+}
+
 // The CCD offsets are rounded to single precision once, from the cosine in
 // double: at -0.1 arcmin from +30 a single-precision cosine rounds t1 apart.
 TEST(Search, MosaicStartTakesTheCcdOffsetFromTheDoubleCosine) {

@@ -36,6 +36,7 @@ extern const char kUsage0[];
 // Where the two builds of the calibration differ; everything else is shared. The defaults are
 // astrofit's; astrofit0 runs with second_build().
 struct Build {
+  const char* name = "astrofit";   // the program's name, that its refusals of arguments start with
   const char* usage = kUsage;      // banner printed without arguments
   bool mosaic_default = false;     // no mode argument: mosaic pointing mode, zero offsets
   bool night_rule = true;          // CCD 4's narrow catalogue window on early nights
@@ -55,6 +56,7 @@ struct Build {
 // astrofit0's choices.
 inline Build second_build() {
   Build b;
+  b.name = "astrofit0";
   b.usage = kUsage0;
   b.mosaic_default = true;
   b.night_rule = false;

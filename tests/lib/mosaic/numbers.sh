@@ -73,7 +73,7 @@ posoffset 1.5 -0.5 0 0|0|===>  01:30:00.00 -00:30:00.0
 astrofit e % 1e308 0|1|astrofit: Dra "1e308" refused: not a number from -999.9 to 999.9; file left untouched
 astrofit e % 5,5 0|1|astrofit: Dra "5,5" refused
 astrofit e % 0 abc|1|astrofit: Dde "abc" refused
-astrofit0 e % 0 nan|1|astrofit: Dde "nan" refused
+astrofit0 e % 0 nan|1|astrofit0: Dde "nan" refused
 synthsky sky --dir . --field nan,nan|1|bad field
 synthsky sky --dir . --field 5.5,30,x|1|bad field
 synthsky raw --catalog . --out r.fits --ra 5,5 --dec 30|1|bad value for --ra
