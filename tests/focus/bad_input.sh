@@ -87,45 +87,34 @@ test $rc -ne 0
 test ! -s out.txt
 grep -q 'eocus.0067_6.fit is shorter than 72 cards and 4032 x 4096 floats' err.txt
 
-# srcxtr on a file the extractor cannot read: a message, no source list, no leftovers.
+# srcxtr when the extractor fails: on a file it cannot read, when it ends well but leaves no
+# catalogue (no empty list passed as a result), or when its catalogue ends mid-line (cut short by
+# a full disk, its sources are not all there): a message, no source list, no leftovers.
 echo "not a frame" >eocus.0067_7.fit
-rm -f test.cat
-set +e
-srcxtr eocus.0067_7.fit >out.txt 2>err.txt
-rc=$?
-set -e
-test $rc -eq 1
-test ! -e test.cat
-grep -q 'srcxtr: the source extractor failed on eocus.0067_7.fit; no test.cat written' err.txt
-test -z "$(ls | grep srcxtr-cat)"
-# ... or on an extractor that ends well but leaves no catalogue: no empty list passed as a result.
-mkdir quiet
+mkdir quiet cut
 printf '#!/bin/sh\nexit 0\n' >quiet/sex
-chmod +x quiet/sex
-set +e
-PATH="$PWD/quiet:$PATH" srcxtr eocus.0067_2.fit >out.txt 2>err.txt
-rc=$?
-set -e
-test $rc -eq 1
-test ! -e test.cat
-grep -q 'srcxtr: the source extractor failed on eocus.0067_2.fit; no test.cat written' err.txt
-test -z "$(ls | grep srcxtr-cat)"
-# ... or whose catalogue ends mid-line (cut short by a full disk): its sources are not all there.
-mkdir cut
 cat >cut/sex <<'SEX'
 #!/bin/sh
 for cat; do :; done
 printf '# 1 MAG_BEST\n# 2 X_IMAGE\n# 3 Y_IMAGE\n12.0 100.0 200.0\n12.5 300.0 40' >"$cat"
 SEX
-chmod +x cut/sex
-set +e
-PATH="$PWD/cut:$PATH" srcxtr eocus.0067_2.fit >out.txt 2>err.txt
-rc=$?
-set -e
-test $rc -eq 1
-test ! -e test.cat
-grep -q 'srcxtr: the source extractor failed on eocus.0067_2.fit; no test.cat written' err.txt
-test -z "$(ls | grep srcxtr-cat)"
+chmod +x quiet/sex cut/sex
+# the stand-in's folder first on PATH (none: the real extractor) | frame
+while read -r standin frame; do
+  rm -f test.cat
+  set +e
+  PATH="$PWD/$standin:$PATH" srcxtr "$frame" >out.txt 2>err.txt
+  rc=$?
+  set -e
+  test $rc -eq 1
+  test ! -e test.cat
+  grep -q "srcxtr: the source extractor failed on $frame; no test.cat written" err.txt
+  test -z "$(ls | grep srcxtr-cat)"
+done <<'CASES'
+none eocus.0067_7.fit
+quiet eocus.0067_2.fit
+cut eocus.0067_2.fit
+CASES
 set +e
 srcxtr >/dev/null 2>&1; test $? -eq 0 || exit 1
 synthsky focus --out f.fit >/dev/null 2>&1; test $? -eq 2 || exit 1
