@@ -36,7 +36,7 @@ enum class RunEnd {
   listed,       // it left a list, open in ExtractorRun::list
   kept_folder,  // a folder was under the list's name before (keep_folder): nothing started
   not_removed,  // the old list could not be removed (errno in err): nothing started
-  not_regular,  // something else than a regular file or a folder was under the name (the
+  not_regular,  // something other than a regular file or a folder was under the name (the
                 // guard's message said so): nothing started, nothing removed
   folder,       // it left a folder under the list's name
   missing,      // it left no list that can be opened
