@@ -16,11 +16,18 @@
 
 namespace {
 
+// Nothing unprintable reaches the terminal, and the columns hold: the record without its newline
+// is 76 characters that all show as they are.
+void check(const std::string& r) {
+  const std::string_view line(r.data(), r.size() - 1);
+  if (r.back() != '\n' || hdrlist::columns(line, 76) != line) std::abort();
+}
+
 void header_text(const char* data, std::size_t size) {
   hdrlist::header h;
   h.fill(' ');
   std::memcpy(h.data(), data, std::min(size, h.size()));
-  hdrlist::record(1, std::string_view(data, std::min<std::size_t>(size, 40)), h);
+  check(hdrlist::record(1, std::string_view(data, std::min<std::size_t>(size, 40)), h));
 }
 
 // Byte 0 of the rest: bits 0-1 the number of files less one, bit 2 a folder "zz.fits" beside
@@ -53,9 +60,7 @@ void folder(const char* data, std::size_t size) {
     for (const std::string& name : h.names) {
       ++h.n;
       hdrlist::read_head(h, name);
-      const std::string r = hdrlist::record(h.n, name, h.head);
-      for (std::size_t i = 0; i + 1 < r.size(); ++i)
-        if (r[i] < ' ' || r[i] > '~') std::abort();  // nothing unprintable reaches the terminal
+      check(hdrlist::record(h.n, name, h.head));
     }
   std::filesystem::current_path(back);
 }

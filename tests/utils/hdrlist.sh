@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # hdrlist on a folder of generated raw frames: the pieces at their columns, the name cut to 16
-# characters, a name with blanks, a file shorter than the header blocks after a full one, a
-# folder entry and a FIFO that cannot be read, the shell's name order, the quiet form, and a
-# working folder that cannot be read.
+# characters, a name with blanks, UTF-8 in a name and an object, a file shorter than the header
+# blocks after a full one, a folder entry and a FIFO that cannot be read, the shell's name order,
+# the quiet form, and a working folder that cannot be read.
 set -u
 export LC_ALL=C
 fails=0
@@ -21,6 +21,8 @@ head -c 1000 "night 2 frame.fits" >"o short.fits"  # ends inside card 13: no RA-
 head -c 8640 "night 2 frame.fits" | sed "s/'SYNTH  /'"$'\e'"[2J"$'\a'"  /" >$'p\e[7m.fits'
 printf '\0' | dd of=$'p\e[7m.fits' bs=1 seek=$(($(grep -abo "'.\[2J" $'p\e[7m.fits' | cut -d: -f1) + 6)) \
   conv=notrunc status=none
+# UTF-8 in a name and an OBJECT text shows as it is, each character one column.
+head -c 8640 "night 2 frame.fits" | sed "s/'SYNTH   '/'Caf\xc3\xa9 M1'/" >$'\xc3\x85ngstr\xc3\xb6m frame.fits'
 mkdir zz.fits
 mkfifo yy.fits  # no one writes to it: refused, not waited on
 touch .hidden.fits other.fit "night 2 frame.fits.truth"
@@ -41,6 +43,7 @@ grep -q 'yy.fits: not a regular file' err.txt || fail "no message for yy.fits: $
   echo "  5: p?[7m.fits      11-09-20 03:12:45   60  ?[2J?? 00:01:12.00'+20:00:00.0'"
   echo "  6: yy.fits                                                                "
   echo "  7: zz.fits                                                                "
+  echo "  8: Ångström frame.f11-09-20 03:12:45   60  Café M100:01:12.00'+20:00:00.0'"
 } >want.txt
 same "listing" want.txt out.txt
 

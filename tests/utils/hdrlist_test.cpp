@@ -58,4 +58,76 @@ TEST(Record, KeyAtTheEndOfTheHeaderReadsBlanks) {
   EXPECT_EQ(r.substr(5 + hdrlist::nline), std::string(24, ' ') + "\n");
 }
 
+// Characters of a record as a terminal counts them (the record is UTF-8 throughout).
+std::size_t characters(const std::string& s) {
+  std::size_t n = 0;
+  for (unsigned char c : s) n += (c & 0xC0) != 0x80;
+  return n;
+}
+
+// Valid UTF-8 in a name and an OBJECT text shows as it is; a control character shows as one
+// "?", each byte of an invalid sequence as one; every piece keeps its width in characters.
+TEST(Record, Utf8ShownControlsAndInvalidBytesAsQuestionMarks) {
+  struct {
+    const char* what;
+    std::string text;   // at most 6 characters as shown, so that the object piece holds it all
+    std::string shown;  // as the record shows it
+  } cases[] = {
+      {"2-byte", "Caf\xC3\xA9", "Caf\xC3\xA9"},
+      {"no-break space, the first after the controls",
+       "a\xC2\xA0"
+       "b",
+       "a\xC2\xA0"
+       "b"},
+      {"3-byte",
+       "\xE2\x82\xAC"
+       "12",
+       "\xE2\x82\xAC"
+       "12"},
+      {"4-byte",
+       "\xF0\x9D\x84\x9E"
+       "x",
+       "\xF0\x9D\x84\x9E"
+       "x"},
+      {"overlong 2-byte",
+       "a\xC0\xAF"
+       "b",
+       "a??b"},
+      {"overlong 3-byte", "\xE0\x80\xAF", "???"},
+      {"overlong 4-byte", "\xF0\x80\x80\xAF", "????"},
+      {"truncated", "\xC3x\xE2\x82y", "?x??y"},
+      {"lone continuation bytes", "\x80\xBF", "??"},
+      {"surrogate", "\xED\xA0\x80", "???"},
+      {"beyond U+10FFFF", "\xF4\x90\x80\x80\xF5", "?????"},
+      {"escape sequence", "\x1B[2J", "?[2J"},
+      {"DEL and NUL", std::string("\x7F\0", 2), "??"},
+      {"C1 control (CSI)",
+       "\xC2\x9B"
+       "2J",
+       "?2J"},
+  };
+  for (const auto& c : cases) {
+    header h = blank_header();
+    card(h, 2, "OBJECT  = '" + c.text + "'");  // the missing keys read the blank card 1
+    const std::string r = hdrlist::record(1, c.text + ".fits", h);
+    const std::size_t shown = characters(c.shown), extra = c.shown.size() - shown;
+    EXPECT_EQ(r.substr(5, 16 + extra), c.shown + ".fits" + std::string(11 - shown, ' ')) << c.what;
+    EXPECT_EQ(r.substr(5 + 16 + extra + 8 + 9 + 5, 9 + extra),
+              "  " + c.shown + "'" + std::string(6 - shown, ' '))
+        << c.what;
+    EXPECT_EQ(characters(r), 5 + hdrlist::nline + 24 + 1) << c.what;
+  }
+}
+
+TEST(Record, NameCutAfterSixteenCharactersNotBytes) {
+  header h = blank_header();
+  const std::string r =
+      hdrlist::record(1, "\xC3\x85ngstr\xC3\xB6m_0045_long\xF0\x9D\x84\x9E.fits", h);
+  EXPECT_EQ(r.substr(5, 16 + 2), "\xC3\x85ngstr\xC3\xB6m_0045_lo");
+  EXPECT_EQ(characters(r), 5 + hdrlist::nline + 24 + 1);
+  // a 4-byte character in the sixteenth place is kept whole
+  EXPECT_EQ(hdrlist::record(1, "abcdefghijklmno\xF0\x9D\x84\x9E.fits", h).substr(5, 19),
+            "abcdefghijklmno\xF0\x9D\x84\x9E");
+}
+
 }  // namespace

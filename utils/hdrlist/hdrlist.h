@@ -34,10 +34,15 @@ bool list_names(hdrlist& h);
 bool read_head(hdrlist& h, const std::string& name);
 
 // The record of file `name` numbered n from its header text: "%3d: ", the 47-character line,
-// the 12 RA-OBS characters and the 12 of the card after them, and a newline; every byte that is
-// not printable ASCII shows as "?". Blanks the time's
-// first and the object's first two characters in head, as the listing does.
+// the 12 RA-OBS characters and the 12 of the card after them, and a newline. Each piece is its
+// number of characters from its position on: printable ASCII and valid UTF-8 show as they are,
+// a control character or a byte of an invalid sequence as "?". Blanks the time's first and the
+// object's first two characters in head, as the listing does.
 std::string record(int n, std::string_view name, header& head);
+
+// `width` characters of s as the record shows them (a control character, or each byte of an
+// invalid UTF-8 sequence, as "?"), blanks when s runs out.
+std::string columns(std::string_view s, std::size_t width);
 
 // The column titles and the line of dashes.
 void heading(std::FILE* out);

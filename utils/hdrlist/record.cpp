@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -13,13 +14,33 @@ std::size_t find_key(const header& head, std::string_view key) {
   return i == std::string_view::npos ? 0 : i + 1;
 }
 
-// Header positions from to from + len - 1 (1-based); positions past the header read as blanks,
-// since a key near the end of the third block points beyond it.
+// Length of the valid UTF-8 sequence at the start of s (1 for an ASCII byte); 0 for a byte that
+// starts none: a lone continuation byte, a truncated or overlong sequence, a surrogate, a value
+// beyond U+10FFFF.
+std::size_t sequence(std::string_view s, char32_t& cp) {
+  const unsigned char c = s[0];
+  const std::size_t n = c < 0x80                 ? 1
+                        : c >= 0xC2 && c <= 0xDF ? 2
+                        : c >= 0xE0 && c <= 0xEF ? 3
+                        : c >= 0xF0 && c <= 0xF4 ? 4
+                                                 : 0;
+  if (n == 0 || s.size() < n) return 0;
+  cp = n == 1 ? c : c & (0x7F >> n);
+  for (std::size_t i = 1; i < n; ++i) {
+    const unsigned char x = s[i];
+    if ((x & 0xC0) != 0x80) return 0;
+    cp = cp << 6 | (x & 0x3F);
+  }
+  constexpr char32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (cp < least[n] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
+  return n;
+}
+
+// `len` characters from header position `from` (1-based) on; positions past the header read as
+// blanks, since a key near the end of the third block points beyond it.
 std::string piece(const header& head, std::size_t from, std::size_t len) {
-  std::string s(len, ' ');
-  for (std::size_t i = 0; i < len; ++i)
-    if (from + i - 1 < head.size()) s[i] = head[from + i - 1];
-  return s;
+  const std::string_view h(head.data(), head.size());
+  return columns(h.substr(std::min(from - 1, h.size())), len);
 }
 
 void blank(header& head, std::size_t at) {
@@ -27,6 +48,24 @@ void blank(header& head, std::size_t at) {
 }
 
 }  // namespace
+
+// Widths count characters, so that a line with UTF-8 in it keeps its columns. Control characters
+// (escape sequences, NUL bytes) are never handed to the terminal.
+std::string columns(std::string_view s, std::size_t width) {
+  std::string r;
+  for (std::size_t k = 0; k < width; ++k) {
+    if (s.empty()) {
+      r += ' ';
+      continue;
+    }
+    char32_t cp = 0;
+    const std::size_t n = sequence(s, cp);
+    const bool control = cp < 0x20 || (cp >= 0x7f && cp < 0xa0);
+    r += n == 0 || control ? std::string_view("?") : s.substr(0, n);
+    s.remove_prefix(std::max<std::size_t>(n, 1));
+  }
+  return r;
+}
 
 std::string record(int n, std::string_view name, header& head) {
   const std::size_t pdate = find_key(head, "DATE-OBS");
@@ -42,19 +81,13 @@ std::string record(int n, std::string_view name, header& head) {
   char num[16];
   std::snprintf(num, sizeof num, "%3d: ", n);
   std::string r = num;
-  std::string nm(name.substr(0, 16));
-  nm.resize(16, ' ');
-  r += nm;
+  r += columns(name, 16);
   r += piece(head, pdate + 13, 8);
   r += piece(head, ptime + 10, 9);
   r += piece(head, pexp + 23, 5);
   r += piece(head, pobj + 9, 9);
   r += piece(head, pra + 11, 12);
   r += piece(head, pra + 91, 12);
-  // Control characters, escape sequences and NUL bytes of a header or a name are never
-  // handed to the terminal.
-  for (char& c : r)
-    if (c < ' ' || c > '~') c = '?';
   r += '\n';
   return r;
 }

@@ -1,31 +1,6 @@
-#include <cstdio>
-#include <string>
-
 #include "posoffset.h"
 
 namespace posoffset {
-
-bool read_args(posoffset& p, char** argv) {
-  struct Arg {
-    const char* name;
-    const mosaic::Quantity& q;
-    double* v;
-  };
-  const Arg args[] = {{"displayRA", astro::kHours, &p.ra},
-                      {"displayDEC", astro::kDegrees, &p.dec},
-                      {"dRA", kOffset, &p.dra},
-                      {"dDEC", kOffset, &p.ddec}};
-  for (int i = 0; i < 4; ++i) {
-    std::string why;
-    const auto v = mosaic::read_value(argv[i + 1], args[i].name, args[i].q, &why);
-    if (!v) {
-      std::fprintf(stderr, "posoffset: %s\n", why.c_str());
-      return false;
-    }
-    *args[i].v = *v;
-  }
-  return true;
-}
 
 void apply(posoffset& p) {
   p.ra -= p.dra / 54000;  // 15 x 3600 arcseconds of right ascension per hour

@@ -27,9 +27,11 @@ struct posoffset {
 inline constexpr mosaic::Quantity kOffset{-648000, 648000};
 
 // The four arguments into p: displayed right ascension (hours) and declination
-// (degrees), sexagesimal or decimal, and the two offsets in arcseconds. False,
-// after a message on standard error naming the argument, when one is not such
-// a value.
+// (degrees) with fields separated by anything but digits, "." and "/" ("05 30 10.0",
+// "-00:30:00", "1h00m", or a decimal 5.5), and the two offsets in arcseconds, a number
+// at the start of the text ("20arcsec"). False, after a message on standard error
+// naming the argument, when one holds no digit, a field does not fit its place,
+// digits or a sign would be dropped, or the value is out of range.
 bool read_args(posoffset& p, char** argv);
 
 // Subtracts the offsets from (p.ra, p.dec); a declination carried past a pole comes back on the

@@ -70,11 +70,11 @@ std::optional<double> parse_sexagesimal(std::string_view text) {
 }
 
 CardFields sexagesimal_fields(std::string_view text, int digits) {
-  char format[32] = "%d %d %lf";
-  if (digits > 0) std::snprintf(format, sizeof format, "%%%dd %%%dd %%lf", digits, digits);
+  char format[48] = "%d%n %d%n %lf%n";
+  if (digits > 0) std::snprintf(format, sizeof format, "%%%dd%%n %%%dd%%n %%lf%%n", digits, digits);
   const std::string s(text);
   CardFields f;
-  const int got = std::sscanf(s.c_str(), format, &f.d, &f.m, &f.s);
+  const int got = std::sscanf(s.c_str(), format, &f.d, &f.end[0], &f.m, &f.end[1], &f.s, &f.end[2]);
   f.n = got < 0 ? 0 : got;
   return f;
 }

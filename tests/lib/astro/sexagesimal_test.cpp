@@ -141,4 +141,12 @@ TEST(Sexagesimal, BlankSeparatedFields) {
     EXPECT_EQ(f.m, c.m) << c.text;
     EXPECT_EQ(f.s, c.s) << c.text;
   }
+  // where each field read ends: "%d" stops at the point of "30.5", and "%lf" reads ".5" from there
+  const CardFields e = sexagesimal_fields("5 30.5");
+  EXPECT_EQ(e.end[0], 1);
+  EXPECT_EQ(e.end[1], 4);
+  EXPECT_EQ(e.end[2], 6);
+  const CardFields two = sexagesimal_fields("12345 6", 2);
+  EXPECT_EQ(two.end[1], 4);
+  EXPECT_EQ(two.end[2], 5);
 }

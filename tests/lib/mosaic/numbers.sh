@@ -58,17 +58,17 @@ nuvmap 5.5 30 30 g.cat 1e308|1|mag_limited "1e308" refused: not a number from -9
 nuvmap 5.5 30 30 g.cat inf|1|mag_limited "inf" refused
 nuvmap 5,5 30 30 g.gif|1|ra "5,5" refused
 nuvmap 5.5 30 nan g.gif|1|field "nan" refused
-posoffset abc def x y|1|posoffset: displayRA "abc" refused: not a value from -24 to 48
-posoffset 1:00 def 0 0|1|posoffset: displayDEC "def" refused: not a value from -90 to 90
-posoffset 1:00 1:00 abc 30|1|posoffset: dRA "abc" refused: not a number from -648000 to 648000
+posoffset abc def x y|1|posoffset: displayRA "abc" refused: no digit
+posoffset 1:00 def 0 0|1|posoffset: displayDEC "def" refused: no digit
+posoffset 1:00 1:00 abc 30|1|posoffset: dRA "abc" refused: no digit
 posoffset 1:00 1:00 -20 x30|1|posoffset: dDEC "x30" refused
 posoffset 1:00 1:00 -20,5 30|1|posoffset: dRA "-20,5" refused
 posoffset nan 1:00 0 0|1|posoffset: displayRA "nan" refused
 posoffset 1:00 inf 0 0|1|posoffset: displayDEC "inf" refused
-posoffset 1:00 1:00 1e308 0|1|posoffset: dRA "1e308" refused
+posoffset 1:00 1:00 1e308 0|1|posoffset: dRA "1e308" refused: not a number from -648000 to 648000
 posoffset 5,5 1:00 0 0|1|posoffset: displayRA "5,5" refused
-posoffset 1:00 95 0 0|1|posoffset: displayDEC "95" refused
-posoffset 1h00m 1:00 0 0|1|posoffset: displayRA "1h00m" refused
+posoffset 1:00 95 0 0|1|posoffset: displayDEC "95" refused: not a value from -90 to 90
+posoffset 1h00m 1:00 0 0|0|===>  01:00:00.00  01:00:00.0
 posoffset 1.5 -0.5 0 0|0|===>  01:30:00.00 -00:30:00.0
 astrofit e % 1e308 0|1|astrofit: Dra "1e308" refused: not a number from -999.9 to 999.9; file left untouched
 astrofit e % 5,5 0|1|astrofit: Dra "5,5" refused

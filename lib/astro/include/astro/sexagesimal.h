@@ -48,6 +48,7 @@ struct CardFields {
   int n = 0;
   int d = 0, m = 0;
   double s = 0;
+  int end[3] = {};  // where each field read ends in the text (0 for fields not read)
   double value() const { return pgc::sexagesimal_value<double>(d, m, s); }
 };
 
