@@ -93,11 +93,10 @@ bool rebuild_header(char* head, const char* h, int night, long* k) {
 
   char key[9];
   char text[96];
-  static const int cols[4] = {13, 18, 23, 28};
   if (known) {
     for (int j = 0; j < 4; ++j) {
       std::snprintf(key, sizeof key, "RDNOIS%-2lld", k4 - 3 + j);
-      overlay(card(head, red::kRdnoise), cols[j], h, key, 28, 3);
+      overlay(card(head, red::kRdnoise), red::kAmpCols[j], h, key, red::kAmpFrom, red::kAmpLen);
     }
   }
   std::snprintf(text, sizeof text, "/ Read noise (e-) for amp %2lld--%2lld", k4 - 3, k4);
@@ -106,7 +105,7 @@ bool rebuild_header(char* head, const char* h, int night, long* k) {
   if (known) {
     for (int j = 0; j < 4; ++j) {
       std::snprintf(key, sizeof key, "GAIN%-4lld", k4 - 3 + j);
-      overlay(card(head, red::kGain), cols[j], h, key, 28, 3);
+      overlay(card(head, red::kGain), red::kAmpCols[j], h, key, red::kAmpFrom, red::kAmpLen);
     }
   }
   std::snprintf(text, sizeof text, "/ Conversion gain (e-/DN) for amp %2lld--%2lld", k4 - 3, k4);
@@ -119,21 +118,17 @@ bool rebuild_header(char* head, const char* h, int night, long* k) {
 
   // Operator behind the comment mark of the OBSERVER card.
   char* obs = card(head, red::kObserver);
-  int at = 51;
-  for (int col = 31; col <= 48; ++col) {
+  int at = red::kOperatorCol;
+  for (int col = red::kMarkFrom; col <= red::kMarkTo; ++col) {
     if (obs[col - 1] == '/') {
       at = col + 2;
       break;
     }
   }
-  overlay(obs, at, h, "OPERATOR", 1, 30);
+  overlay(obs, at, h, "OPERATOR", 1, red::kOperatorLen);
 
-  overlay(card(head, red::kSiteelev), 34, h, "SITELAT ", 1, 23);
-  overlay(card(head, red::kSiteelev), 57, h, "SITELONG", 1, 23);
-  overlay(card(head, red::kWeather0), 30, h, "WEATHER1", 11, 20);
-  overlay(card(head, red::kWeather0), 53, h, "WEATHER2", 11, 21);
-  overlay(card(head, red::kWeather3), 30, h, "WEATHER4", 11, 24);
-  overlay(card(head, red::kWeather3), 57, h, "WEATHER5", 11, 20);
+  for (const auto& c : red::kCarried)
+    overlay(card(head, c.k), c.col, h, c.key.data(), c.from, c.len);
 
   return ccd.has_value();
 }
@@ -148,8 +143,8 @@ void put_skyadu(char* head, float sky, std::string_view note) {
   char* c = mosaic::card(h, k);
   c[mosaic::red::kSlashCol - 1] = '/';
   if (!note.empty()) {
-    c[32] = ' ';
-    mosaic::card_put(h, k, 34, note);
+    c[mosaic::red::kNoteCol - 2] = ' ';
+    mosaic::card_put(h, k, mosaic::red::kNoteCol, note);
   }
 }
 

@@ -63,10 +63,37 @@ constexpr int kObserver = copied("OBSERVER");
 constexpr int kSiteelev = copied("SITEELEV");
 constexpr int kWeather0 = copied("WEATHER0");
 constexpr int kWeather3 = copied("WEATHER3");
+// The amplifiers' values in the RDNOISE and GAIN cards: kAmpLen columns from
+// each of kAmpCols, taken from columns kAmpFrom on of the CCD file's per-amplifier
+// cards.
+inline constexpr std::array<int, 4> kAmpCols = {13, 18, 23, 28};
+constexpr int kAmpLen = 3;
+constexpr int kAmpFrom = 28;
+// The OPERATOR card (its first kOperatorLen columns) in the OBSERVER card, two
+// columns behind a comment mark in columns kMarkFrom to kMarkTo, or from
+// column kOperatorCol when there is none.
+constexpr int kMarkFrom = 31, kMarkTo = 48;
+constexpr int kOperatorCol = 51, kOperatorLen = 30;
+// Further CCD-file cards carried beside a copied card: columns from to from +
+// len - 1 of the first card with keyword key, put at column col of card k.
+struct Carried {
+  int k, col;
+  std::string_view key;
+  int from, len;
+};
+inline constexpr std::array<Carried, 6> kCarried = {{
+    {kSiteelev, 34, "SITELAT ", 1, 23},
+    {kSiteelev, 57, "SITELONG", 1, 23},
+    {kWeather0, 30, "WEATHER1", kValueCol, 20},
+    {kWeather0, 53, "WEATHER2", kValueCol, 21},
+    {kWeather3, 30, "WEATHER4", kValueCol, 24},
+    {kWeather3, 57, "WEATHER5", kValueCol, 20},
+}};
 constexpr int kRdnocal = 31;  // the CCD's tabulated read noises and gains, columns 12 to 44
 constexpr int kGaincal = 32;
 constexpr int kTableCol = 12;
-constexpr int kSkyadu = 33;  // the sky level
+constexpr int kSkyadu = 33;  // the sky level, and a note from column kNoteCol
+constexpr int kNoteCol = 34;
 constexpr int kEnd = mosaic::kCards;
 
 // ---- cards written by the calibration ------------------------------------------
