@@ -189,7 +189,7 @@ double dot(const Vec& u, const Vec& v) { return u[0] * v[0] + u[1] * v[1] + u[2]
 // Position at the date epoch (hours, degrees) of a file pixel; the plate of the
 // types up to 5 is that of the turned list.
 std::pair<double, double> date_sky(const Astrofit& s, double x, double y) {
-  if (s.frame.iturn <= 5) {
+  if (turned(s.frame.iturn)) {
     x = s.frame.n + 1 - x;
     y = s.frame.n + 1 - y;
   }

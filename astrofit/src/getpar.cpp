@@ -58,7 +58,7 @@ double exposure(const Astrofit& s) {
 }
 
 double date_epoch(const Astrofit& s) {
-  return 0.1 * (int)(0.5 + 10.0 * (s.frame.iy + ((s.frame.im - 1) * 30.4 + s.frame.id) / 365.0));
+  return mosaic::date_epoch({s.frame.iy, s.frame.im, s.frame.id});
 }
 
 void getpar(Astrofit& s) {
@@ -136,21 +136,21 @@ void getpar(Astrofit& s) {
     s.frame.d_c = degrees(s, kdecobs) + s.job.dde / 60.0;
   }
 
-  s.frame.iturn = on_mosaic ? 8 : 0;
+  s.frame.iturn = on_mosaic ? kTypeMosaic : kTypeOther;
   k = mosaic::card_find(s.frame.head, "INSTRUME");
   if (k) {
     for (char ch : mosaic::card_text(s.frame.head, k, 12, 9)) {
-      if (ch == '8') s.frame.iturn = 8;
-      if (ch == '6' || ch == '7') s.frame.iturn = 6;
-      if (ch == '4') s.frame.iturn = 4;
-      if (ch == '5') s.frame.iturn = 5;
+      if (ch == '8') s.frame.iturn = kTypeMosaic;
+      if (ch == '6' || ch == '7') s.frame.iturn = kType6;
+      if (ch == '4') s.frame.iturn = kType4;
+      if (ch == '5') s.frame.iturn = kType5;
     }
   }
   // A type-8 frame of another size has no width of its own: it gets the mosaic's.
   s.frame.w_de = 30;
-  if (s.frame.iturn <= 5) s.frame.w_de = 58.0 * s.frame.n / 2048;
+  if (turned(s.frame.iturn)) s.frame.w_de = 58.0 * s.frame.n / 2048;
   if (on_mosaic) s.frame.w_de = 30;
-  if (s.frame.iturn == 6) s.frame.w_de = 90.0 * s.frame.n / 4096;
+  if (s.frame.iturn == kType6) s.frame.w_de = 90.0 * s.frame.n / 4096;
   s.frame.sphi = std::sin(lat * astro::cy);
   s.frame.cphi = std::cos(lat * astro::cy);
 }
