@@ -91,25 +91,20 @@ bool rebuild_header(char* head, const char* h, int night, long* k) {
   long long k4 = static_cast<long long>(*k) * 4;
   int late = mosaic::later_night(night) ? 1 : 0;
 
-  char key[9];
-  char text[96];
-  if (known) {
-    for (int j = 0; j < 4; ++j) {
-      std::snprintf(key, sizeof key, "RDNOIS%-2lld", k4 - 3 + j);
-      overlay(card(head, red::kRdnoise), red::kAmpCols[j], h, key, red::kAmpFrom, red::kAmpLen);
+  // The amplifiers' values of the CCD file's per-amplifier cards (keys of the
+  // form given, numbered by amplifier), then the card's comment.
+  auto amplifiers = [&](int to, const char* form, const char* comment) {
+    char key[9];
+    char text[96];
+    for (int j = 0; known && j < 4; ++j) {
+      std::snprintf(key, sizeof key, form, k4 - 3 + j);
+      overlay(card(head, to), red::kAmpCols[j], h, key, red::kAmpFrom, red::kAmpLen);
     }
-  }
-  std::snprintf(text, sizeof text, "/ Read noise (e-) for amp %2lld--%2lld", k4 - 3, k4);
-  mosaic::card_put(cards72(head), red::kRdnoise, red::kSlashCol, text);
-
-  if (known) {
-    for (int j = 0; j < 4; ++j) {
-      std::snprintf(key, sizeof key, "GAIN%-4lld", k4 - 3 + j);
-      overlay(card(head, red::kGain), red::kAmpCols[j], h, key, red::kAmpFrom, red::kAmpLen);
-    }
-  }
-  std::snprintf(text, sizeof text, "/ Conversion gain (e-/DN) for amp %2lld--%2lld", k4 - 3, k4);
-  mosaic::card_put(cards72(head), red::kGain, red::kSlashCol, text);
+    std::snprintf(text, sizeof text, comment, k4 - 3, k4);
+    mosaic::card_put(cards72(head), to, red::kSlashCol, text);
+  };
+  amplifiers(red::kRdnoise, "RDNOIS%-2lld", "/ Read noise (e-) for amp %2lld--%2lld");
+  amplifiers(red::kGain, "GAIN%-4lld", "/ Conversion gain (e-/DN) for amp %2lld--%2lld");
 
   if (known) {
     mosaic::card_put(cards72(head), red::kRdnocal, red::kTableCol, rdnocal_text[late][*k - 1]);

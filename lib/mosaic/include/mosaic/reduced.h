@@ -25,6 +25,11 @@ namespace mosaic::red {
 
 constexpr int kValueCol = 11;  // first column of a card's value field
 constexpr int kValueEnd = 30;  // its last: a fixed-format number ends here
+constexpr int kValueLen = kValueEnd - kValueCol + 1;
+// Where the calibration reads the exposure time: "%lf" from this column on.
+constexpr int kExposureCol = 20;
+// The INSTRUME card's columns that the calibration scans for its camera type.
+constexpr int kTypeCol = 12, kTypeLen = 9;
 constexpr int kSlashCol = 32;  // the comment mark of the fixed cards
 
 // ---- cards written by the overscan reductions ----------------------------------
@@ -105,6 +110,9 @@ constexpr int kA88 = 42;
 // The frame centre's texts behind A87 and A88, and where the pointing cards
 // carry them again.
 constexpr int kCentreCol = 47;
+// The date epoch, "(%6.1lf)", behind the pointing values of the RA and DEC cards
+// and the J2000 note of the RA-OBS card.
+constexpr int kEpochNoteCol = 50;
 // The frame centre's ecliptic, galactic and horizontal coordinates beside the
 // six cards from kBesideFrom, from column kBesideCol.
 constexpr int kBesideFrom = kSkyadu;
