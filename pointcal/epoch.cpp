@@ -1,5 +1,6 @@
 #include <string>
 
+#include <mosaic/frame.h>
 #include <mosaic/names.h>
 
 #include "pointcal.h"
@@ -10,8 +11,7 @@ std::optional<double> date_epoch(std::string_view text) {
   // Old headers write day/month/two-digit year: the date rule reads them as the calibration does.
   const auto d = mosaic::real_obs_date(mosaic::cut_at_zero(std::string(text.substr(0, 30))));
   if (!d) return std::nullopt;
-  double e = d->y + (d->m - 1) / 12.0 + (d->d - 1) / 30.0 / 12.0;
-  return 0.1 * static_cast<int>(10 * e + 0.5);
+  return mosaic::date_epoch(*d);
 }
 
 }  // namespace pcal

@@ -1,9 +1,11 @@
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include <astro/sexagesimal.h>
 #include <mosaic/files.h>
+#include <mosaic/frame.h>
 #include <mosaic/pointfile.h>
 #include <mosaic/reduced.h>
 
@@ -16,15 +18,15 @@ std::string card_text(const pointcal& p, int k, int first, int last) {
 }
 
 bool read_head(pointcal& p, const std::string& name) {
-  mosaic::InFile in(name);
-  if (!in.ok()) return false;
-  std::array<char, mosaic::kHeadBytes> h;
-  if (!in.read_exact(h.data(), h.size())) {
-    std::fprintf(stderr, "pointcal: %s: header shorter than %d cards\n", name.c_str(),
-                 mosaic::kCards);
+  mosaic::FrameRule cards;
+  cards.cards_only = true;
+  const auto f = mosaic::Frame::read(name, cards);
+  if (f.error() == mosaic::FrameError::missing) return false;
+  if (!f) {
+    std::fprintf(stderr, "pointcal: %s: %s\n", name.c_str(), f.why().c_str());
     return false;
   }
-  p.head = h;
+  std::copy(f.cards().begin(), f.cards().end(), p.head.begin());
   return true;
 }
 

@@ -79,7 +79,8 @@ void put_a8(Astrofit& s) {
                       tra);
   mosaic::card_printf(s.frame.head, red::kA88, 1, "A88     = %20.12lE / in rad.      %s", a[7],
                       tde);
-  mosaic::card_printf(s.frame.head, red::kRaObs, 50, "(2000.0)  #%c CCD real_center:",
+  mosaic::card_printf(s.frame.head, red::kRaObs, red::kEpochNoteCol,
+                      "(2000.0)  #%c CCD real_center:",
                       mosaic::card(s.frame.head, red::kCcdNo)[red::kCcdDigitCol - 1]);
   mosaic::card_printf(s.frame.head, red::kDecObs, 53, "%s %s", tra, tde);
 
@@ -121,8 +122,8 @@ void put_xmass(Astrofit& s) {
 
   if (int k = mosaic::card_find(s.frame.head, "RA      ")) {
     astro::toms2(ra, t, 1);
-    mosaic::card_printf(s.frame.head, k, 11, "'     %s'", t);
-    mosaic::card_printf(s.frame.head, k, 50, "(%6.1lf)", e);
+    mosaic::card_printf(s.frame.head, k, red::kValueCol, "'     %s'", t);
+    mosaic::card_printf(s.frame.head, k, red::kEpochNoteCol, "(%6.1lf)", e);
   }
   if (int k = mosaic::card_find(s.frame.head, "EPOCH   ")) {
     // Nothing of the value read stays beside the new one, whatever its form;
@@ -130,20 +131,20 @@ void put_xmass(Astrofit& s) {
     const int slash = red::comment_col(s.frame.head, k);
     const std::string comment = mosaic::card_text(s.frame.head, k, slash, mosaic::kCardLen);
     mosaic::card_put(s.frame.head, k, red::kValueCol, std::string(mosaic::kCardLen, ' '));
-    mosaic::card_printf(s.frame.head, k, 24, " %6.1lf", e);
+    mosaic::card_printf(s.frame.head, k, red::kValueEnd - 6, " %6.1lf", e);  // ends in column 30
     if (slash)
       mosaic::card_put(s.frame.head, k, slash > red::kValueEnd ? slash : red::kSlashCol, comment);
   }
   if (int k = mosaic::card_find(s.frame.head, "DEC     ")) {
     astro::toms2(dec, t, 0);
-    mosaic::card_printf(s.frame.head, k, 11, "'      %s'", t);
-    mosaic::card_printf(s.frame.head, k, 50, "(%6.1lf)", e);
+    mosaic::card_printf(s.frame.head, k, red::kValueCol, "'      %s'", t);
+    mosaic::card_printf(s.frame.head, k, red::kEpochNoteCol, "(%6.1lf)", e);
   }
   double h = s.frame.s0 - ra;
   h -= 24.0 * std::floor(h / 24.0);
   if (int k = mosaic::card_find(s.frame.head, "HA      ")) {
     astro::toms2(h, t, 1);
-    mosaic::card_printf(s.frame.head, k, 11, "'     %s'", t);
+    mosaic::card_printf(s.frame.head, k, red::kValueCol, "'     %s'", t);
   }
   double te = exposure(s);
   auto hz = horizon(s);
@@ -189,7 +190,7 @@ double dot(const Vec& u, const Vec& v) { return u[0] * v[0] + u[1] * v[1] + u[2]
 // Position at the date epoch (hours, degrees) of a file pixel; the plate of the
 // types up to 5 is that of the turned list.
 std::pair<double, double> date_sky(const Astrofit& s, double x, double y) {
-  if (s.frame.iturn <= 5) {
+  if (turned(s.frame.iturn)) {
     x = s.frame.n + 1 - x;
     y = s.frame.n + 1 - y;
   }

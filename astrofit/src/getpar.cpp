@@ -24,9 +24,9 @@ static int need(const Astrofit& s, const char* key, const char* other = nullptr)
   return k;
 }
 
-// The 20 characters from column 11 that hold the card's value.
+// The 20 characters that hold the card's value.
 static std::string value_text(const Astrofit& s, int k) {
-  return mosaic::card_text(s.frame.head, k, 11, 20);
+  return mosaic::card_text(s.frame.head, k, mosaic::red::kValueCol, mosaic::red::kValueLen);
 }
 
 static double hours(const Astrofit& s, int k) {
@@ -54,11 +54,14 @@ static double degrees(const Astrofit& s, int k) {
 }
 
 double exposure(const Astrofit& s) {
-  return mosaic::card_real(s.frame.head, need(s, "EXPTIME ", "EXPOSURE"), 20, 61).value_or(0);
+  namespace red = mosaic::red;
+  return mosaic::card_real(s.frame.head, need(s, "EXPTIME ", "EXPOSURE"), red::kExposureCol,
+                           mosaic::kCardLen - red::kExposureCol + 1)
+      .value_or(0);
 }
 
 double date_epoch(const Astrofit& s) {
-  return 0.1 * (int)(0.5 + 10.0 * (s.frame.iy + ((s.frame.im - 1) * 30.4 + s.frame.id) / 365.0));
+  return mosaic::date_epoch({s.frame.iy, s.frame.im, s.frame.id});
 }
 
 void getpar(Astrofit& s) {
@@ -81,13 +84,13 @@ void getpar(Astrofit& s) {
   // a card is no sky level, and the level is measured from the image instead.
   if (!(std::fabs(s.frame.sky) <= 65535)) {
     std::fprintf(stderr, "astrofit: %s: SKYADU %s is no sky level; measured from the image\n",
-                 s.job.f1.c_str(), mosaic::card_text(s.frame.head, k, 11, 20).c_str());
+                 s.job.f1.c_str(), value_text(s, k).c_str());
     s.frame.sky = 0;
   }
 
   // A date or time that is not a real one would give a wrong epoch, sidereal
   // time and airmass: the frame is refused.
-  const std::string dtext = mosaic::card_text(s.frame.head, kdate, 11, 20);
+  const std::string dtext = value_text(s, kdate);
   auto date = mosaic::real_obs_date(dtext);
   if (!date)
     throw Finish{"astrofit: " + s.job.f1 + ": DATE-OBS " + dtext +
@@ -100,8 +103,7 @@ void getpar(Astrofit& s) {
   double start = 0;
   if (!start_time(s, ktime, start))
     throw Finish{"astrofit: " + s.job.f1 + ": " + mosaic::card_text(s.frame.head, ktime, 1, 8) +
-                     " " + mosaic::card_text(s.frame.head, ktime, 11, 20) +
-                     " is not a time of day; file left untouched\n",
+                     " " + value_text(s, ktime) + " is not a time of day; file left untouched\n",
                  1};
   s.frame.ut = start + t / 7200.0;
 
@@ -136,21 +138,22 @@ void getpar(Astrofit& s) {
     s.frame.d_c = degrees(s, kdecobs) + s.job.dde / 60.0;
   }
 
-  s.frame.iturn = on_mosaic ? 8 : 0;
+  s.frame.iturn = on_mosaic ? kTypeMosaic : kTypeOther;
   k = mosaic::card_find(s.frame.head, "INSTRUME");
   if (k) {
-    for (char ch : mosaic::card_text(s.frame.head, k, 12, 9)) {
-      if (ch == '8') s.frame.iturn = 8;
-      if (ch == '6' || ch == '7') s.frame.iturn = 6;
-      if (ch == '4') s.frame.iturn = 4;
-      if (ch == '5') s.frame.iturn = 5;
+    for (char ch :
+         mosaic::card_text(s.frame.head, k, mosaic::red::kTypeCol, mosaic::red::kTypeLen)) {
+      if (ch == '8') s.frame.iturn = kTypeMosaic;
+      if (ch == '6' || ch == '7') s.frame.iturn = kType6;
+      if (ch == '4') s.frame.iturn = kType4;
+      if (ch == '5') s.frame.iturn = kType5;
     }
   }
   // A type-8 frame of another size has no width of its own: it gets the mosaic's.
   s.frame.w_de = 30;
-  if (s.frame.iturn <= 5) s.frame.w_de = 58.0 * s.frame.n / 2048;
+  if (turned(s.frame.iturn)) s.frame.w_de = 58.0 * s.frame.n / 2048;
   if (on_mosaic) s.frame.w_de = 30;
-  if (s.frame.iturn == 6) s.frame.w_de = 90.0 * s.frame.n / 4096;
+  if (s.frame.iturn == kType6) s.frame.w_de = 90.0 * s.frame.n / 4096;
   s.frame.sphi = std::sin(lat * astro::cy);
   s.frame.cphi = std::cos(lat * astro::cy);
 }

@@ -124,7 +124,7 @@ void take_sources(Astrofit& s, const std::vector<Source>& src) {
   for (int i = 0; i < m; ++i) {
     const Source& q = kept[order[i]];
     double x = q.x, y = q.y;
-    if (s.frame.iturn <= 5) {
+    if (turned(s.frame.iturn)) {
       x = s.frame.n - x + 1;
       y = s.frame.n - y + 1;
     }

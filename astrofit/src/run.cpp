@@ -46,7 +46,7 @@ void plate_sky(const Astrofit& s, double x, double y, double* ra, double* dec) {
 }
 
 CentrePixel centre_pixel(const Astrofit& s) {
-  const bool turned = s.frame.iturn <= 5;
+  const bool turned = astrofit::turned(s.frame.iturn);
   CentrePixel c;
   c.ref_x = turned ? (s.frame.n + 1) / 2.0 : s.frame.n / 2.0;
   c.ref_y = turned ? (s.frame.n2 + 1) / 2.0 : s.frame.n2 / 2.0;
@@ -87,9 +87,9 @@ static int calibrate(Astrofit& s, int argc, char** argv) {
   s.frame.idate = mosaic::later_night(mosaic::night_number(s.job.f1)) ? 1 : 0;
 
   readhead(s, *f);
-  s.job.itype = mosaic::card_find(s.frame.head, "A81     ") ? 1 : 0;
+  s.job.itype = mosaic::card_find(s.frame.head, "A81     ") ? kCalibrated : kNewFrame;
   if (argc > 2) {
-    if (s.job.itype == 1) s.job.itype = 2;
+    if (s.job.itype == kCalibrated) s.job.itype = kRefit;
     s.job.pgmark = mode_of(argv[2][0]);
   } else if (s.build.mosaic_default) {
     s.job.pgmark = Mode::mosaic;
@@ -99,7 +99,7 @@ static int calibrate(Astrofit& s, int argc, char** argv) {
     if (argc > 4) s.job.dde = offset_arg(s, argv[4], "Dde");
     if (argc > 5) s.job.ipic = 1;
   }
-  if (s.job.itype == 1) {
+  if (s.job.itype == kCalibrated) {
     std::printf("\tcoordinating already done !\n");
     return 0;
   }
@@ -129,14 +129,14 @@ static int calibrate(Astrofit& s, int argc, char** argv) {
                      "any of , ; = \" [ or a leading -); rename the file; file left untouched\n",
                  1};
   // A stored solution is read from the eight cards that start at A81.
-  if (s.job.itype == 2 && s.job.pgmark != Mode::mosaic &&
+  if (s.job.itype == kRefit && s.job.pgmark != Mode::mosaic &&
       mosaic::card_find(s.frame.head, "A81     ") + 7 > mosaic::kCards)
     throw Finish{"astrofit: " + s.job.f1 +
                      ": A81 to A88 cards do not fit in the header; file left untouched\n",
                  1};
 
   getpar(s);
-  readimage(s, *f);
+  readimage(s);
   f.reset();
 
   main_job(s);

@@ -32,14 +32,16 @@ static void nominal(Astrofit& s, int type) {
   auto& a = s.fit.a8;
   double f2 = s.frame.n / 2048.0, f4 = s.frame.n / 4096.0;
   switch (type) {
-    case 4: a = {-8.3e-6, -2.21e-7, 2.21e-7, -8.3e-6, 0.00872, 0.00826, a[6], a[7]}; break;
-    case 5:
+    case kType4: a = {-8.3e-6, -2.21e-7, 2.21e-7, -8.3e-6, 0.00872, 0.00826, a[6], a[7]}; break;
+    case kType5:
       a = {-8.287e-6, 1.18e-7, -1.18e-7, -8.287e-6, 0.00861 * f2, 0.00837 * f2, a[6], a[7]};
       break;
-    case 6:
+    case kType6:
       a = {-6.63e-6, -3.467e-7, 3.467e-7, -6.63e-6, 0.01288 * f4, 0.01428 * f4, a[6], a[7]};
       break;
-    case 8: a = {-2.193e-6, 2.184e-8, 2.184e-8, 2.193e-6, 0.004457, -0.004475, a[6], a[7]}; break;
+    case kTypeMosaic:
+      a = {-2.193e-6, 2.184e-8, 2.184e-8, 2.193e-6, 0.004457, -0.004475, a[6], a[7]};
+      break;
     default: a = {-8.284e-6, -2.4e-7, 2.4e-7, -8.284e-6, 0.00824 * f2, 0.00874 * f2, a[6], a[7]};
   }
 }
@@ -133,7 +135,7 @@ void shift_c(Astrofit& s) {
               (double)(float)(-std::sqrt(dx * dx + dy * dy) * a[0] * 10800 / pi));
   if (px.empty()) return;
   a[6] += a[0] * dx / std::cos(a[7]);
-  if (s.frame.iturn == 8)
+  if (s.frame.iturn == kTypeMosaic)
     a[7] -= a[0] * dy;
   else
     a[7] += a[0] * dy;
@@ -146,7 +148,7 @@ static void start(Astrofit& s) {
   int count = 0;
   getstar(s, count);
   auto& a = s.fit.a8;
-  if (s.job.itype != 0) {
+  if (s.job.itype != kNewFrame) {
     const int k = mosaic::card_find(s.frame.head, "A81     ");
     for (int i = 0; i < 8; ++i)
       if (auto v = mosaic::red::real_value(s.frame.head, k + i)) a[i] = *v;
@@ -161,7 +163,7 @@ static void start(Astrofit& s) {
     char c = mosaic::card(
         s.frame.head, mosaic::card_find(s.frame.head, "CCD_NO: "))[mosaic::red::kCcdDigitCol - 1];
     s.fit.ccdno = (c >= '0' && c <= '9') ? c - '0' : 0;
-    nominal(s, 8);
+    nominal(s, kTypeMosaic);
     double cd = std::cos(s.frame.d_c * cy);
     float t1 = (float)(kCcdRa / cd), t2 = kCcdDec, t3 = (float)(kCcdRaOuter / cd),
           t4 = kCcdDecOuter;
@@ -186,7 +188,7 @@ static void start(Astrofit& s) {
     }
     a[6] = s.frame.a_c * cx;
     a[7] = s.frame.d_c * cy;
-    s.job.itype = 0;
+    s.job.itype = kNewFrame;
   }
   s.fit.oldac = a[6];
   s.fit.olddc = a[7];
@@ -207,7 +209,7 @@ static bool offset_file(Astrofit& s) {
 // offset grid. False when the final fit is to be skipped (forced first fit).
 static bool search(Astrofit& s) {
   auto& a = s.fit.a8;
-  bool recal = s.job.itype != 0;
+  bool recal = s.job.itype != kNewFrame;
   int t = 0;
   bool found = false;
   for (;;) {
@@ -263,7 +265,7 @@ static bool search(Astrofit& s) {
 // catalogue window).
 static void short_search(Astrofit& s) {
   auto& a = s.fit.a8;
-  bool recal = s.job.itype != 0;
+  bool recal = s.job.itype != kNewFrame;
   load_catalog(s, s.frame.a_c, s.frame.d_c, recal ? s.frame.w_de : 1.1 * s.frame.w_de);
   if (recal) return;
   for (int t = 1;; ++t) {

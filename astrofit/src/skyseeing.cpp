@@ -83,14 +83,14 @@ static float profile_width(const Astrofit& s, int x0, int y0, bool alongx, bool 
 void sky_seeing(Astrofit& s) {
   if (s.frame.sky == 0) s.frame.sky = measure_sky(s);
 
-  bool big = s.frame.iturn == 8;
+  bool big = s.frame.iturn == kTypeMosaic;
   struct At {
     int y0, x0, i;  // star i's pixel
   };
   std::vector<At> at(s.ccd.nstar);
   for (int i = 0; i < s.ccd.nstar; ++i) {
     int x0 = (int)(s.ccd.starx[i] + 0.5), y0 = (int)(s.ccd.stary[i] + 0.5);
-    if (s.frame.iturn <= 5) {
+    if (turned(s.frame.iturn)) {
       x0 = s.frame.n - x0;
       y0 = s.frame.n - y0;
     }
@@ -114,7 +114,7 @@ void sky_seeing(Astrofit& s) {
     if (w > lo && w <= hi) kept.push_back(w);
   if ((int)kept.size() < s.ccd.nstar / 4) kept = width;
 
-  double scale = s.frame.iturn == 8 ? 0.45 : s.frame.iturn == 6 ? 1.36 : 1.7;
+  double scale = s.frame.iturn == kTypeMosaic ? 0.45 : s.frame.iturn == kType6 ? 1.36 : 1.7;
   s.frame.seeing = 0;
   if (!kept.empty()) {
     float peak = 0, sig = 0;

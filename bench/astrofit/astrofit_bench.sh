@@ -7,8 +7,8 @@
 # the median of its runs, so a passing load on the machine moves neither much;
 # the ratio of processor times beside it shows what a lasting load leaves.
 # usage: astrofit_bench.sh BIN WORKDIR [CATALOG_DIR [RA_HOURS DEC_DEG]]
-# Without CATALOG_DIR it makes skies of about 4000, 7000, 13000 and 24000 stars
-# per CCD in WORKDIR; with it, the frame is made from that catalogue's stars at
+# Without CATALOG_DIR it makes skies of about 150 (a sparse field), 4000, 7000,
+# 13000 and 24000 stars per CCD in WORKDIR; with it, the frame is made from that catalogue's stars at
 # RA_HOURS DEC_DEG (default 5.5 30), which is only read.
 set -u
 bin=$1 work=$2 cat=${3:-} ra=${4:-5.5} dec=${5:-30}
@@ -76,7 +76,7 @@ measure() {  # catalogue folder, label
 if [ -n "$cat" ]; then
   measure "$cat" given
 else
-  for d in 15000 26000 49000 90000; do
+  for d in 560 15000 26000 49000 90000; do
     mkdir -p "sky$d"
     "$bin/synthsky" sky --dir "sky$d" --field "$ra,$dec,0.8" --density $d --seed 1 >/dev/null || exit 1
     measure "$PWD/sky$d" $d

@@ -1,8 +1,10 @@
 // Mark image "a.fit": the frame byte for byte, with a cross of zeros at each mark.
-#include <mosaic/cards.h>
 #include <mosaic/files.h>
+#include <mosaic/frame.h>
 
 #include <cstdio>
+#include <cstring>
+#include <span>
 #include <vector>
 
 #include "focmark.h"
@@ -24,15 +26,14 @@ void burn_crosses(const Focmark& s, float* b) {
 
 bool mark(const Focmark& s) {
   // No byte reversal: a zero float has the same bytes in either order.
-  std::vector<char> h(mosaic::kHeadBytes);
-  std::vector<float> b(std::size_t(kRows) * kCols);
-  mosaic::InFile in(s.f2);
-  if (!in.read_exact(h.data(), h.size()) || !in.read_exact(b.data(), b.size() * sizeof(float))) {
-    std::fprintf(stderr,
-                 "focmark: %s is shorter than 72 cards and 4032 x 4096 floats; a.fit not written\n",
-                 s.f2.c_str());
+  const auto f = mosaic::Frame::read(s.f2, {mosaic::FrameSize::assumed});
+  if (!f) {
+    std::fprintf(stderr, "focmark: %s is %s; a.fit not written\n", s.f2.c_str(), f.why().c_str());
     return false;
   }
+  std::vector<float, mosaic::ImageAlloc<float>> b(f.count());
+  std::memcpy(b.data(), f.bytes(), b.size() * sizeof(float));
+  const std::span<const char> h = f.cards();
   burn_crosses(s, b.data());
   mosaic::OutFile out;
   if (!out.open("a.fit", true) || !out.write_all(h.data(), h.size()) ||

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include <mosaic/cards.h>
+#include <mosaic/files.h>
+#include <mosaic/frame.h>
 
 namespace focstat {
 
@@ -16,8 +18,9 @@ constexpr float kScale = 0.45f;  // arcseconds per pixel
 
 // The program's state.
 struct Focstat {
-  std::vector<char> head = std::vector<char>(mosaic::kHeadBytes);         // the frame's cards
-  std::vector<float> c = std::vector<float>(std::size_t(kRows) * kCols);  // image, host order
+  // image, host order (left unset until the frame is read over it)
+  std::vector<float, mosaic::ImageAlloc<float>> c =
+      std::vector<float, mosaic::ImageAlloc<float>>(std::size_t(kRows) * kCols);
   std::string f2;  // the frame: name with ".fit"
   std::string f3;  // the mark list: name with ".dat"
 };
@@ -31,9 +34,9 @@ struct Image {
   float ring = 0;    // pixels
 };
 
-enum class Frame { ok, not_found, bitpix16, naxis, short_data };
-// Reads the 72 cards and the image behind them, byte order reversed.
-Frame readframe(Focstat& s);
+// Reads the image behind the 72 cards into c, byte order reversed; the frame
+// read, or its refusal.
+mosaic::Frame readframe(Focstat& s);
 
 inline float value(const Focstat& s, int col, int row) {
   return s.c[std::size_t(row) * kCols + std::size_t(col)];

@@ -42,14 +42,16 @@ int main(int argc, char** argv) {
     std::printf("%s not found!\n", s.f3.c_str());
     return 1;
   }
-  switch (focstat::readframe(s)) {
-    case focstat::Frame::ok: break;
-    case focstat::Frame::not_found: std::printf("%s not found!\n", s.f2.c_str()); return 1;
-    case focstat::Frame::bitpix16: return 1;  // a CCD file that was never reduced
-    case focstat::Frame::naxis: std::printf("NAXIS err!\n"); return 1;
-    case focstat::Frame::short_data:
-      std::fprintf(stderr, "focstat: %s is shorter than 72 cards and 4032 x 4096 floats\n",
-                   s.f2.c_str());
+  const auto frame = focstat::readframe(s);
+  switch (frame.error()) {
+    case mosaic::FrameError::none: break;
+    case mosaic::FrameError::missing: std::printf("%s not found!\n", s.f2.c_str()); return 1;
+    case mosaic::FrameError::bitpix16: return 1;  // a CCD file that was never reduced
+    case mosaic::FrameError::no_size:
+    case mosaic::FrameError::size: std::printf("NAXIS err!\n"); return 1;
+    case mosaic::FrameError::short_head:
+    case mosaic::FrameError::short_image:
+      std::fprintf(stderr, "focstat: %s is %s\n", s.f2.c_str(), frame.why().c_str());
       return 1;
   }
   char line[130];

@@ -2,9 +2,7 @@
 #include <cstdio>
 #include <string>
 
-#include <pgc/pgc.h>
-#include <mosaic/cards.h>
-#include <mosaic/files.h>
+#include <mosaic/frame.h>
 #include <mosaic/names.h>
 #include <mosaic/reduced.h>
 
@@ -16,31 +14,30 @@ namespace {
 
 constexpr std::size_t kPixels = std::size_t(kRows) * kCols;
 
-// The floats behind the 5760 header bytes into v (head receives the header when given).
-bool readframe(const std::string& name, std::vector<float>& v, char* head) {
-  mosaic::InFile in(name);
-  if (!in.ok()) return false;
-  char skip[kHead];
+// The frame's floats into v, in host order; taken as the overscan reduction
+// writes them, whatever the cards say (calibration frames are the observer's own).
+mosaic::Frame readframe(const std::string& name, std::vector<float>& v) {
+  auto f = mosaic::Frame::read(name, {mosaic::FrameSize::assumed});
+  if (!f) return f;
   v.resize(kPixels);
-  if (!in.read_exact(head ? head : skip, kHead) || !in.read_exact(v.data(), kPixels * 4))
-    return false;
-  pgc::swap4(v.data(), static_cast<int>(kPixels * 4));
-  return true;
+  f.values(v.data(), 0, kPixels);
+  return f;
 }
 
 }  // namespace
 
 bool readccd(mosaicview& m, int k) {
   const std::string name = mosaic::ccd_name(m.stem, k);
-  if (!mosaic::InFile(name).ok()) {
+  const auto f = readframe(name, m.a);
+  if (f.error() == mosaic::FrameError::missing) {
     std::printf("\n%s not found!\n", name.c_str());
     return false;
   }
-  if (!readframe(name, m.a, m.head.data())) {
+  if (!f) {
     std::printf("\n%s is shorter than a reduced CCD file!\n", name.c_str());
     return false;
   }
-  if (const auto sky = mosaic::red::sky_level(m.head)) {
+  if (const auto sky = mosaic::red::sky_level(f.cards())) {
     m.sky = *sky;
   } else {
     // Levelling moves the sky to this level and the picture subtracts it again,
@@ -59,8 +56,9 @@ bool calibrate(mosaicview& m, int k) {
   std::string flat = m.calib_dir + file;
   // A frame that is there but not whole is reported and not used.
   auto get = [&m](const std::string& name) {
-    if (!mosaic::InFile(name).ok()) return false;
-    if (readframe(name, m.b, nullptr)) return true;
+    const auto f = readframe(name, m.b);
+    if (f.error() == mosaic::FrameError::missing) return false;
+    if (f) return true;
     std::printf("\n%s is shorter than a calibration frame, not used\n", name.c_str());
     return false;
   };

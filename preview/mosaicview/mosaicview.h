@@ -12,7 +12,6 @@ namespace mview {
 
 constexpr int kRows = mosaic::kRedRows;  // reduced CCD image
 constexpr int kCols = mosaic::kRedCols;
-constexpr int kHead = mosaic::kHeadBytes;             // its 72 header cards
 constexpr int kPicW = 530, kPicH = 512;               // the picture
 constexpr std::array<int, 4> kX0 = {0, 0, 274, 274};  // tile origin of CCDs 1 to 4:
 constexpr std::array<int, 4> kY0 = {260, 0, 260, 0};  // lower left corner at (x0, y0 + 1)
@@ -24,7 +23,6 @@ struct mosaicview {
   std::string stem;                   // reduced stem of line 1 of the pointing file (a CCD file)
   std::vector<std::string> pointing;  // words of line 2: right ascension, declination
   std::string refusal;                // why line 2 was refused
-  std::array<char, kHead> head{};     // header of the CCD being read
   std::vector<float> a;               // CCD image, kRows x kCols, stored row 0 first
   std::vector<float> b;               // a calibration frame
   float sky = 0;                      // the CCD's sky level (card 33)

@@ -85,7 +85,7 @@ Read readhead(thumbgif& t) {
   if (t.naxis1 < t.i8 || t.naxis2 < t.i8) return Read::too_small;
   // Without a BZERO card the stored values are the values.
   const int k = mosaic::card_find(h, "BZERO");
-  t.bzero = k > 0 ? mosaic::card_int(h, k, 13).value_or(0) : 0;
+  t.bzero = k > 0 ? red::int_value(h, k).value_or(0) : 0;
 
   // The rest of the header, block by block, up to the one holding END; the end
   // of the file before it means the header is not whole.

@@ -1,6 +1,8 @@
 // Reading the CCD file and the bias frame; writing the reduced file.
 #include <reduce/ovbias.h>
 
+#include <mosaic/frame.h>
+
 #include <pgc/byteorder.h>
 #include <pgc/pgc.h>
 
@@ -74,36 +76,11 @@ void reduced_rows(const Ovbias& st, const std::uint32_t* q, float* c, int row0, 
   }
 }
 
-// The bias frame's rows as the run takes them. A regular file is mapped (its
-// pages are the page cache's own: nothing is copied); anything else (a pipe)
-// is read whole at once.
-class BiasRows {
- public:
-  explicit BiasRows(mosaic::InFile& in) : in_(in) {}
-  // False when the frame is shorter than its header and pixels.
-  bool check() {
-    const std::size_t bytes = kRedCards * kCard + kRedDataBytes;
-    if (in_.regular_size() >= 0) {
-      map_ = in_.map_bytes(bytes);
-      if (map_) all_ = reinterpret_cast<const std::uint32_t*>(map_.get() + kRedCards * kCard);
-      return map_ != nullptr;
-    }
-    buf_.resize(kRedDataBytes / 4);
-    char skip[kRedCards * kCard];
-    all_ = buf_.data();
-    return in_.read_exact(skip, sizeof skip) && in_.read_exact(buf_.data(), kRedDataBytes);
-  }
-  // Rows from row0 on.
-  const std::uint32_t* rows(int row0) const {
-    return all_ + static_cast<std::size_t>(row0) * kRedCols;
-  }
-
- private:
-  mosaic::InFile& in_;
-  std::shared_ptr<const unsigned char> map_;
-  std::vector<std::uint32_t, mosaic::ImageAlloc<std::uint32_t>> buf_;
-  const std::uint32_t* all_ = nullptr;
-};
+// Rows from row0 on of the bias frame (big-endian, as read).
+const std::uint32_t* bias_rows(const mosaic::Frame& bias, int row0) {
+  return reinterpret_cast<const std::uint32_t*>(bias.bytes()) +
+         static_cast<std::size_t>(row0) * kRedCols;
+}
 
 }  // namespace
 
@@ -119,13 +96,14 @@ bool write_output(Ovbias& st) {
     std::printf("\n\toutput would replace the input ! %s\n\n", st.bias.c_str());
     return false;
   }
-  BiasRows bias(in);
-  if (!bias.check()) {
+  // Taken as the overscan reduction writes it, whatever its cards say.
+  const auto bias = mosaic::Frame::read(in, {mosaic::FrameSize::assumed});
+  if (!bias) {
     std::printf("\n\tbias frame too short ! %s\n\n", st.bias.c_str());
     return false;
   }
   mosaic::Image<float> c{static_cast<std::size_t>(kSkyRows) * kRedCols};
-  reduced_rows(st, bias.rows(kSkyRow0), c.data(), kSkyRow0, kSkyRows);
+  reduced_rows(st, bias_rows(bias, kSkyRow0), c.data(), kSkyRow0, kSkyRows);
   float sky = 0;
   Levelling lev = stat4sky(c.data(), kSkyRow0, &sky, st.avsky, st.osmark, st.aslope);
   put_skyadu(st.head.data(), sky, "-bias only");
@@ -134,7 +112,7 @@ bool write_output(Ovbias& st) {
   mosaic::OutFile f;
   bool ok = f.open(out, true) && f.write_all(st.head.data(), st.head.size());
   for (int row0 = 0; ok && row0 < kRedRows; row0 += kBand) {
-    reduced_rows(st, bias.rows(row0), c.data(), row0, kBand, &lev);
+    reduced_rows(st, bias_rows(bias, row0), c.data(), row0, kBand, &lev);
     ok = f.write_all(c.data(), static_cast<std::size_t>(kBand) * kRedCols * 4);
   }
   if (!ok || !f.commit()) {

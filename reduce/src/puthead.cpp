@@ -91,26 +91,20 @@ bool rebuild_header(char* head, const char* h, int night, long* k) {
   long long k4 = static_cast<long long>(*k) * 4;
   int late = mosaic::later_night(night) ? 1 : 0;
 
-  char key[9];
-  char text[96];
-  static const int cols[4] = {13, 18, 23, 28};
-  if (known) {
-    for (int j = 0; j < 4; ++j) {
-      std::snprintf(key, sizeof key, "RDNOIS%-2lld", k4 - 3 + j);
-      overlay(card(head, red::kRdnoise), cols[j], h, key, 28, 3);
+  // The amplifiers' values of the CCD file's per-amplifier cards (keys of the
+  // form given, numbered by amplifier), then the card's comment.
+  auto amplifiers = [&](int to, const char* form, const char* comment) {
+    char key[9];
+    char text[96];
+    for (int j = 0; known && j < 4; ++j) {
+      std::snprintf(key, sizeof key, form, k4 - 3 + j);
+      overlay(card(head, to), red::kAmpCols[j], h, key, red::kAmpFrom, red::kAmpLen);
     }
-  }
-  std::snprintf(text, sizeof text, "/ Read noise (e-) for amp %2lld--%2lld", k4 - 3, k4);
-  mosaic::card_put(cards72(head), red::kRdnoise, red::kSlashCol, text);
-
-  if (known) {
-    for (int j = 0; j < 4; ++j) {
-      std::snprintf(key, sizeof key, "GAIN%-4lld", k4 - 3 + j);
-      overlay(card(head, red::kGain), cols[j], h, key, 28, 3);
-    }
-  }
-  std::snprintf(text, sizeof text, "/ Conversion gain (e-/DN) for amp %2lld--%2lld", k4 - 3, k4);
-  mosaic::card_put(cards72(head), red::kGain, red::kSlashCol, text);
+    std::snprintf(text, sizeof text, comment, k4 - 3, k4);
+    mosaic::card_put(cards72(head), to, red::kSlashCol, text);
+  };
+  amplifiers(red::kRdnoise, "RDNOIS%-2lld", "/ Read noise (e-) for amp %2lld--%2lld");
+  amplifiers(red::kGain, "GAIN%-4lld", "/ Conversion gain (e-/DN) for amp %2lld--%2lld");
 
   if (known) {
     mosaic::card_put(cards72(head), red::kRdnocal, red::kTableCol, rdnocal_text[late][*k - 1]);
@@ -119,21 +113,17 @@ bool rebuild_header(char* head, const char* h, int night, long* k) {
 
   // Operator behind the comment mark of the OBSERVER card.
   char* obs = card(head, red::kObserver);
-  int at = 51;
-  for (int col = 31; col <= 48; ++col) {
+  int at = red::kOperatorCol;
+  for (int col = red::kMarkFrom; col <= red::kMarkTo; ++col) {
     if (obs[col - 1] == '/') {
       at = col + 2;
       break;
     }
   }
-  overlay(obs, at, h, "OPERATOR", 1, 30);
+  overlay(obs, at, h, "OPERATOR", 1, red::kOperatorLen);
 
-  overlay(card(head, red::kSiteelev), 34, h, "SITELAT ", 1, 23);
-  overlay(card(head, red::kSiteelev), 57, h, "SITELONG", 1, 23);
-  overlay(card(head, red::kWeather0), 30, h, "WEATHER1", 11, 20);
-  overlay(card(head, red::kWeather0), 53, h, "WEATHER2", 11, 21);
-  overlay(card(head, red::kWeather3), 30, h, "WEATHER4", 11, 24);
-  overlay(card(head, red::kWeather3), 57, h, "WEATHER5", 11, 20);
+  for (const auto& c : red::kCarried)
+    overlay(card(head, c.k), c.col, h, c.key.data(), c.from, c.len);
 
   return ccd.has_value();
 }
@@ -148,8 +138,8 @@ void put_skyadu(char* head, float sky, std::string_view note) {
   char* c = mosaic::card(h, k);
   c[mosaic::red::kSlashCol - 1] = '/';
   if (!note.empty()) {
-    c[32] = ' ';
-    mosaic::card_put(h, k, 34, note);
+    c[mosaic::red::kNoteCol - 2] = ' ';
+    mosaic::card_put(h, k, mosaic::red::kNoteCol, note);
   }
 }
 

@@ -274,8 +274,7 @@ TEST_F(InTmp, HeaderSizeLimitsAndLayout) {
   Astrofit z;
   mosaic::InFile fz("z.fit");
   astrofit::readhead(z, fz);
-  EXPECT_EQ(z.frame.data_offset, 8640);
-  astrofit::readimage(z, fz);
+  astrofit::readimage(z);
   EXPECT_EQ(astrofit::pixel(z, 31), 1000.0f);
 }
 

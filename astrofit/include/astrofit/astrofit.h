@@ -18,6 +18,7 @@
 #include <astro/transforms.h>
 #include <mosaic/cards.h>
 #include <mosaic/files.h>
+#include <mosaic/frame.h>
 #include <mosaic/names.h>
 #include <mosaic/numbers.h>
 #include <mosaic/sources.h>
@@ -25,9 +26,22 @@
 
 namespace astrofit {
 
-inline constexpr int MAXSIDE = 4096;   // image capacity per axis
 inline constexpr int MAXSTAR = 29000;  // room of both star lists
 inline constexpr int MAXMAP = 28999;   // catalogue stars counted at most
+
+// Camera types (Frame::iturn), from the frame's size and its INSTRUME card.
+inline constexpr int kTypeMosaic = 8;  // the mosaic's CCDs, 0.45 arcsec a pixel
+inline constexpr int kType6 = 6;       // "6" or "7" in INSTRUME, 1.36 arcsec a pixel
+inline constexpr int kType5 = 5;       // the others, 1.7 arcsec a pixel: "5",
+inline constexpr int kType4 = 4;       // "4",
+inline constexpr int kTypeOther = 0;   // or none of these
+// Types up to 5 image the sky turned by 180 degrees: their star lists are turned back.
+inline bool turned(int iturn) { return iturn <= kType5; }
+
+// What the run does with the plate constants (Job::itype).
+inline constexpr int kNewFrame = 0;    // none stored: searched for
+inline constexpr int kCalibrated = 1;  // stored and no mode given: left alone
+inline constexpr int kRefit = 2;       // stored and a mode given: refitted from them
 
 // Usage banners of the two builds.
 extern const char kUsage[];
@@ -108,28 +122,24 @@ struct Job {
   float dra = 0, dde = 0;  // '%' mode offsets from the command line, arcmin (RA as an angle of RA)
   int ipic = 0;            // 1: match plot forced in '%' mode
   int iac = 0;             // argument count, program name included
-  int itype = 0;           // 0 new frame, 1 already calibrated, 2 refit of stored constants
+  int itype = kNewFrame;   // kNewFrame, kCalibrated or kRefit
   char pgread = 0;         // 1 once the pointing offset file has been read in this run
 };
 
 // The frame: its header and image and the values taken from them.
 struct Frame {
-  std::array<char, mosaic::kHeadBytes> head{};  // the 72 header cards of the file
-  long data_offset = mosaic::kHeadBytes;        // 8640 for a header without END among the 72 cards
-  std::vector<float, mosaic::ImageAlloc<float>> map;  // image, n values per row, host order
-  // Or the file's own big-endian floats, mapped read only (the image starts at
-  // `image`, n values per row); pixel() turns each value as it is read.
-  std::shared_ptr<const unsigned char> file_map;
-  const unsigned char* image = nullptr;
-  int n = 0, n2 = 0;  // NAXIS1 and NAXIS2
-  int idate = 0;      // 1 for a later night (mosaic::later_night of the file's night number)
+  std::array<char, mosaic::kHeadBytes> head{};  // the 72 header cards, as the run rewrites them
+  mosaic::Frame file;      // the file's frame: its image, n values per row, as the file holds it
+  std::vector<float> map;  // or an image of the tests', n values per row, host order
+  int n = 0, n2 = 0;       // NAXIS1 and NAXIS2
+  int idate = 0;           // 1 for a later night (mosaic::later_night of the file's night number)
   double sky = 0, seeing = 0;  // sky level (ADU) and seeing (arcsec)
   int iy = 0, im = 0, id = 0;  // observation date
   double ut = 0;               // universal time of mid-exposure, hours
   double s0 = 0;               // local sidereal time of mid-exposure, hours (not reduced)
   double epoch = 0;            // header EPOCH, later the date epoch of the cards
   double a_c = 0, d_c = 0;     // pointing, later frame centre: RA hours, Dec degrees (J2000)
-  int iturn = 0;               // camera type: 8 mosaic, 6, 5, 4 or 0
+  int iturn = kTypeOther;      // camera type: kTypeMosaic, kType6, kType5, kType4, kTypeOther
   double w_de = 0;             // catalogue field width, arcmin
   double sphi = 0, cphi = 0;   // sine and cosine of the site latitude
 };
@@ -189,14 +199,14 @@ struct Astrofit {
 
 // Pixel i (row-major, n per row) of the image, in host order.
 inline float pixel(const Astrofit& s, std::size_t i) {
-  if (!s.frame.image) return s.frame.map[i];
-  return pgc::load_be32f(s.frame.image + 4 * i);
+  if (!s.frame.file) return s.frame.map[i];
+  return s.frame.file.pixel(i);
 }
 
 // Steps
 void readhead(Astrofit& s, mosaic::InFile& f);
 void getpar(Astrofit& s);
-void readimage(Astrofit& s, mosaic::InFile& f);
+void readimage(Astrofit& s);
 void getstar(Astrofit& s, int& count);
 using Source = mosaic::Source;
 void take_sources(Astrofit& s, const std::vector<Source>& src);   // limits, order, turn

@@ -25,6 +25,11 @@ namespace mosaic::red {
 
 constexpr int kValueCol = 11;  // first column of a card's value field
 constexpr int kValueEnd = 30;  // its last: a fixed-format number ends here
+constexpr int kValueLen = kValueEnd - kValueCol + 1;
+// Where the calibration reads the exposure time: "%lf" from this column on.
+constexpr int kExposureCol = 20;
+// The INSTRUME card's columns that the calibration scans for its camera type.
+constexpr int kTypeCol = 12, kTypeLen = 9;
 constexpr int kSlashCol = 32;  // the comment mark of the fixed cards
 
 // ---- cards written by the overscan reductions ----------------------------------
@@ -63,10 +68,37 @@ constexpr int kObserver = copied("OBSERVER");
 constexpr int kSiteelev = copied("SITEELEV");
 constexpr int kWeather0 = copied("WEATHER0");
 constexpr int kWeather3 = copied("WEATHER3");
+// The amplifiers' values in the RDNOISE and GAIN cards: kAmpLen columns from
+// each of kAmpCols, taken from columns kAmpFrom on of the CCD file's per-amplifier
+// cards.
+inline constexpr std::array<int, 4> kAmpCols = {13, 18, 23, 28};
+constexpr int kAmpLen = 3;
+constexpr int kAmpFrom = 28;
+// The OPERATOR card (its first kOperatorLen columns) in the OBSERVER card, two
+// columns behind a comment mark in columns kMarkFrom to kMarkTo, or from
+// column kOperatorCol when there is none.
+constexpr int kMarkFrom = 31, kMarkTo = 48;
+constexpr int kOperatorCol = 51, kOperatorLen = 30;
+// Further CCD-file cards carried beside a copied card: columns from to from +
+// len - 1 of the first card with keyword key, put at column col of card k.
+struct Carried {
+  int k, col;
+  std::string_view key;
+  int from, len;
+};
+inline constexpr std::array<Carried, 6> kCarried = {{
+    {kSiteelev, 34, "SITELAT ", 1, 23},
+    {kSiteelev, 57, "SITELONG", 1, 23},
+    {kWeather0, 30, "WEATHER1", kValueCol, 20},
+    {kWeather0, 53, "WEATHER2", kValueCol, 21},
+    {kWeather3, 30, "WEATHER4", kValueCol, 24},
+    {kWeather3, 57, "WEATHER5", kValueCol, 20},
+}};
 constexpr int kRdnocal = 31;  // the CCD's tabulated read noises and gains, columns 12 to 44
 constexpr int kGaincal = 32;
 constexpr int kTableCol = 12;
-constexpr int kSkyadu = 33;  // the sky level
+constexpr int kSkyadu = 33;  // the sky level, and a note from column kNoteCol
+constexpr int kNoteCol = 34;
 constexpr int kEnd = mosaic::kCards;
 
 // ---- cards written by the calibration ------------------------------------------
@@ -78,6 +110,9 @@ constexpr int kA88 = 42;
 // The frame centre's texts behind A87 and A88, and where the pointing cards
 // carry them again.
 constexpr int kCentreCol = 47;
+// The date epoch, "(%6.1lf)", behind the pointing values of the RA and DEC cards
+// and the J2000 note of the RA-OBS card.
+constexpr int kEpochNoteCol = 50;
 // The frame centre's ecliptic, galactic and horizontal coordinates beside the
 // six cards from kBesideFrom, from column kBesideCol.
 constexpr int kBesideFrom = kSkyadu;
