@@ -104,6 +104,11 @@ bool write_file(const std::string& name, std::string_view text) {
   return out.open(name) && out.write_all(text) && out.commit();
 }
 
+bool write_named_file(const std::string& name, std::string_view text) {
+  OutFile out;
+  return out.open_named(name) && out.write_all(text) && out.commit();
+}
+
 namespace {
 
 // Whether the regular file `to` (not a link) holds the bytes of the open file in

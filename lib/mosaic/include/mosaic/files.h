@@ -95,6 +95,9 @@ class InFile {
 
 // The whole text written to name through a temporary; false when not written.
 bool write_file(const std::string& name, std::string_view text);
+// The same for an output the user named (OutFile::open_named): a device or
+// FIFO is written straight to.
+bool write_named_file(const std::string& name, std::string_view text);
 
 // Copies the file from onto the file to in-process, through a temporary;
 // false (and to unchanged) when it could not be read or written whole. With
