@@ -210,13 +210,27 @@ FileLock::~FileLock() {
 }
 
 int finish_report(int status, const char* who) {
+  // Once closed, the stream is not looked at again.
+  static bool finished = false, lost = false;
+  if (finished) return lost ? 1 : status;
+  finished = true;
+  // Flushed first, so that the reason told is that of the failed write.
   errno = 0;
-  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-    std::fprintf(stderr, "%s: cannot write the report to standard output%s%s\n", who,
-                 errno ? ": " : "", errno ? std::strerror(errno) : "");
-    return 1;
+  bool failed = std::fflush(stdout) != 0;
+  int why = failed ? errno : 0;
+  failed = std::ferror(stdout) || failed;
+  // Closed too, since some file systems report a lost write only then; a standard
+  // output that was never open is no failure when nothing was written to it.
+  errno = 0;
+  if (std::fclose(stdout) != 0 && !failed && errno != EBADF) {
+    failed = true;
+    why = errno;
   }
-  return status;
+  lost = failed;
+  if (!failed) return status;
+  std::fprintf(stderr, "%s: cannot write the report to standard output%s%s\n", who, why ? ": " : "",
+               why ? std::strerror(why) : "");
+  return 1;
 }
 
 }  // namespace mosaic

@@ -121,9 +121,10 @@ bool spawn_background(const std::vector<std::string>& argv, const char* who);
 
 // ---- the end of a program -----------------------------------------------------
 
-// The status a program ends with once its standard output is flushed: status,
-// or 1 after "who: cannot write the report to standard output: reason" on
-// standard error when what it printed could not all be written (a full disk).
+// The one end of every program: returned by main, after which nothing is
+// printed. Flushes and closes standard output and gives status, or 1 after
+// "who: cannot write the report to standard output: reason" on standard
+// error when what the program printed could not all be written (a full disk).
 int finish_report(int status, const char* who);
 
 // ---- runs that share a working folder -------------------------------------------
