@@ -210,23 +210,20 @@ FileLock::~FileLock() {
 }
 
 int finish_report(int status, const char* who) {
-  // Once closed, the stream is not looked at again.
-  static bool finished = false, lost = false;
-  if (finished) return lost ? 1 : status;
-  finished = true;
   // Flushed first, so that the reason told is that of the failed write.
   errno = 0;
   bool failed = std::fflush(stdout) != 0;
   int why = failed ? errno : 0;
   failed = std::ferror(stdout) || failed;
-  // Closed too, since some file systems report a lost write only then; a standard
+  // Some file systems report a lost write only when the file is closed: a copy
+  // of the descriptor is, since the plotting library's own output (its page
+  // prompt) is put out through the descriptor at the very end. A standard
   // output that was never open is no failure when nothing was written to it.
-  errno = 0;
-  if (std::fclose(stdout) != 0 && !failed && errno != EBADF) {
+  const int copy = failed ? -1 : ::dup(STDOUT_FILENO);
+  if (copy >= 0 && ::close(copy) != 0 && errno != EINTR) {
     failed = true;
     why = errno;
   }
-  lost = failed;
   if (!failed) return status;
   std::fprintf(stderr, "%s: cannot write the report to standard output%s%s\n", who, why ? ": " : "",
                why ? std::strerror(why) : "");

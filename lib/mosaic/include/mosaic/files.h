@@ -122,7 +122,8 @@ bool spawn_background(const std::vector<std::string>& argv, const char* who);
 // ---- the end of a program -----------------------------------------------------
 
 // The one end of every program: returned by main, after which nothing is
-// printed. Flushes and closes standard output and gives status, or 1 after
+// printed. Flushes standard output (and closes a copy of its descriptor, as
+// some file systems report a failed write only then) and gives status, or 1 after
 // "who: cannot write the report to standard output: reason" on standard
 // error when what the program printed could not all be written (a full disk).
 int finish_report(int status, const char* who);
