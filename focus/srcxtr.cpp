@@ -37,9 +37,7 @@ std::vector<std::string> extractor_args(const std::string& frame, const std::str
           cat};
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int extract(int argc, char** argv) {
   if (argc != 2) {
     std::fputs("usage: srcxtr frame.fit\n", stderr);
     return 0;
@@ -78,3 +76,7 @@ int main(int argc, char** argv) {
   if (!mosaic::write_file(list, text)) return fail(list + " could not be written");
   return 0;
 }
+
+}  // namespace
+
+int main(int argc, char** argv) { return mosaic::finish_report(extract(argc, argv), "srcxtr"); }

@@ -2,9 +2,13 @@
 #include <cstdio>
 #include <string>
 
+#include <mosaic/files.h>
+
 #include "synth.h"
 
-int main(int argc, char** argv) {
+namespace {
+
+int generate(int argc, char** argv) {
   std::string cmd = argc > 1 ? argv[1] : "";
   if (cmd == "sky") return synth::run_sky(argc, argv);
   if (cmd == "raw" || cmd == "ccd" || cmd == "reduced") return synth::run_frame(cmd, argc, argv);
@@ -16,3 +20,7 @@ int main(int argc, char** argv) {
   std::fputs(synth::USAGE, stderr);
   return 2;
 }
+
+}  // namespace
+
+int main(int argc, char** argv) { return mosaic::finish_report(generate(argc, argv), "synthsky"); }

@@ -1,4 +1,5 @@
 // astrofit: plate solution and observing values of one reduced CCD file.
+#include <mosaic/files.h>
 #include <settings.h>
 
 #include "astrofit/astrofit.h"
@@ -9,5 +10,5 @@ int main(int argc, char** argv) {
   s.confdir = settings::config_dir();
   s.plot = astrofit::match_plot;
   s.display = astrofit::match_plot_display;
-  return astrofit::run(s, argc, argv);
+  return mosaic::finish_report(astrofit::run(s, argc, argv), "astrofit");
 }

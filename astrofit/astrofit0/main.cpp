@@ -1,5 +1,6 @@
 // astrofit0: the calibration's second build, with its short search, looser rejection and the
 // list of fitted stars; mosaic pointing mode when no mode is given.
+#include <mosaic/files.h>
 #include <settings.h>
 
 #include "astrofit/astrofit.h"
@@ -11,5 +12,5 @@ int main(int argc, char** argv) {
   s.confdir = settings::config_dir();
   s.plot = astrofit::match_plot;
   s.display = astrofit::match_plot_display;
-  return astrofit::run(s, argc, argv);
+  return mosaic::finish_report(astrofit::run(s, argc, argv), "astrofit0");
 }

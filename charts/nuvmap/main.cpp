@@ -1,4 +1,6 @@
 // nuvmap: the u-band finding chart.
+#include <mosaic/files.h>
+
 #include "nuvmap.h"
 
-int main(int argc, char** argv) { return nuv::run(argc, argv); }
+int main(int argc, char** argv) { return mosaic::finish_report(nuv::run(argc, argv), "nuvmap"); }

@@ -115,7 +115,9 @@ bool write_extract(nuvmap& p, const std::string& name, const std::string& header
                   0, m[0], m[1], m[2], m[3], class_of(s.ee[i]));
     text += row;
   }
-  if (mosaic::write_file(name, text)) return true;
+  // In catalogue mode the one extract takes the name of the command line.
+  if (p.icat == 0 ? mosaic::write_named_file(name, text) : mosaic::write_file(name, text))
+    return true;
   std::printf("cannot write %s\n", name.c_str());
   return false;
 }

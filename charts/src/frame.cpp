@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -187,18 +188,22 @@ bool fits_field(const std::string& text, std::size_t max) { return text.size() <
 
 namespace charts {
 
-std::string read_answer(const char* prompt, std::size_t max) {
-  for (;;) {
-    std::printf("%s", prompt);
-    std::fflush(stdout);
-    std::string line;
-    int c;
-    while ((c = std::getchar()) != EOF && c != '\n')
-      if (line.size() <= max + 1) line.push_back(static_cast<char>(c));
-    if (!line.empty() && line.back() == '\r' && line.size() <= max + 1) line.pop_back();
-    if (line.size() <= max) return line;
-    std::printf("answer longer than %zu characters refused\n", max);
+std::optional<std::string> read_answer(const char* prompt, std::size_t max) {
+  std::printf("%s", prompt);
+  std::fflush(stdout);
+  // Read no further than the answer and a carriage return: a line without an
+  // end (a device as standard input) would be read for ever.
+  std::string line;
+  int c;
+  while (line.size() <= max && (c = std::getchar()) != EOF && c != '\n')
+    line.push_back(static_cast<char>(c));
+  if (!line.empty() && line.back() == '\r') {
+    // one beyond the answer is its line end's only when the newline follows
+    if (line.size() <= max || (c = std::getchar()) == '\n' || c == EOF) line.pop_back();
   }
+  if (line.size() <= max) return line;
+  std::printf("answer longer than %zu characters refused\n", max);
+  return std::nullopt;
 }
 
 }  // namespace charts

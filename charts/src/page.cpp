@@ -222,7 +222,9 @@ bool qcomp(const Page& page, const std::string& name, int igif) {
   bool ok = lzw.Finish();
   ok = std::fclose(mem) == 0 && ok;
   std::unique_ptr<char, decltype(&std::free)> hold(data, &std::free);
-  return ok && mosaic::write_file(name, std::string_view(data, size));
+  const std::string_view gif(data, size);
+  // The one page of a run without the window takes the name of the command line.
+  return ok && (igif == 0 ? mosaic::write_named_file(name, gif) : mosaic::write_file(name, gif));
 }
 
 }  // namespace charts

@@ -158,8 +158,10 @@ bool number_arg(std::string_view arg, const char* name, const mosaic::Quantity& 
 }
 
 bool prompt_centre(ChartFrame& f, double* epoch) {
-  std::string pos =
+  const auto typed =
       read_answer("Input: alpha,delta,epoch  (Ex.3:46:02.11 23:35:47.8 [2000.0])\n", line_max);
+  if (!typed) return false;
+  const std::string& pos = *typed;
   // The programs print an epoch in parentheses ("(2000.0)"): a printed position may be typed back.
   const auto w = mosaic::split_words(pos, " \t,()");
   if (w.size() > 3) {
@@ -176,9 +178,10 @@ bool prompt_centre(ChartFrame& f, double* epoch) {
   if (!(*ep >= 1950 && *ep <= 2050)) ep = 2000;
   if (*ep != 2000) astro::astprs2(f.rc, f.dc, *ep, &f.rc, &f.dc, 2000);
 
-  std::string a = read_answer("finding chart epoch [2000.0]\n", lab_max);
-  if (!mosaic::split_words(a, " \t").empty()) {
-    const auto e = value_of(a, "epoch", mosaic::kFinite);
+  const auto a = read_answer("finding chart epoch [2000.0]\n", lab_max);
+  if (!a) return false;
+  if (!mosaic::split_words(*a, " \t").empty()) {
+    const auto e = value_of(*a, "epoch", mosaic::kFinite);
     if (!e) return false;
     *epoch = *e;
   }
@@ -193,8 +196,8 @@ bool prompt_centre(ChartFrame& f, double* epoch) {
 }
 
 bool ask_number(const char* prompt, const char* name, const mosaic::Quantity& q, double* v) {
-  std::string a = read_answer(prompt, line_max);
-  return mosaic::split_words(a, " \t").empty() || number_arg(a, name, q, v);
+  const auto a = read_answer(prompt, line_max);
+  return a && (mosaic::split_words(*a, " \t").empty() || number_arg(*a, name, q, v));
 }
 
 }  // namespace charts

@@ -119,7 +119,9 @@ std::string shift_line(double rc, double dc, double ra_p, double dec_p) {
 bool write_extract(starmap& p, const std::string& name, const std::string& header) {
   std::string text = "#center:" + header + "\n#" + std::string(60, '-') + "\n";
   for (int i = 0; i < p.s.n; ++i) text += charts::catalogue_row(i + 1, p.s, i, p.epoch) + "\n";
-  if (mosaic::write_file(name, text)) return true;
+  // In catalogue mode the one extract takes the name of the command line.
+  if (p.icat == 0 ? mosaic::write_named_file(name, text) : mosaic::write_file(name, text))
+    return true;
   std::printf("cannot write %s\n", name.c_str());
   return false;
 }

@@ -19,9 +19,7 @@ void banner() {
       stdout);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int mark_frame(int argc, char** argv) {
   if (argc < 2) {
     banner();
     return 0;
@@ -46,3 +44,7 @@ int main(int argc, char** argv) {
   if (!focmark::write_marks(s)) return 1;
   return ok ? 0 : 1;
 }
+
+}  // namespace
+
+int main(int argc, char** argv) { return mosaic::finish_report(mark_frame(argc, argv), "focmark"); }

@@ -22,9 +22,7 @@ void banner() {
       stdout);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int measure_frame(int argc, char** argv) {
   if (argc < 2) {
     banner();
     return 0;
@@ -57,4 +55,10 @@ int main(int argc, char** argv) {
   char line[130];
   while (std::fgets(line, sizeof line, list.get())) focstat::sequence(s, line);
   return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return mosaic::finish_report(measure_frame(argc, argv), "focstat");
 }

@@ -30,7 +30,9 @@ struct mosaicview {
       std::vector<unsigned char>(kPicW * kPicH);  // row 0 at the bottom
 };
 
-enum class Par { ok, missing, bad_name, no_pointing };
+// missing: no file of that name; refused: one that cannot be read (something
+// other than a regular file, after the message).
+enum class Par { ok, missing, refused, bad_name, no_pointing };
 
 // Reads "pointcal.par" in dir: line 1 must be a reduced CCD file name ending in
 // "_", a CCD digit 1 to 4 and ".fit", ended by a newline; line 2 the pointing,

@@ -1,4 +1,7 @@
 // The pointing file that the pointing calibration leaves.
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <string>
 
 #include <astro/sexagesimal.h>
@@ -11,7 +14,11 @@ namespace mview {
 
 Par readpar(mosaicview& m, const std::string& dir) {
   const auto lines = mosaic::read_point_file(dir);
-  if (!lines) return Par::missing;
+  if (!lines) {
+    struct stat st;
+    const bool absent = lstat(mosaic::point_file(dir).c_str(), &st) != 0 && errno == ENOENT;
+    return absent ? Par::missing : Par::refused;
+  }
   // Each CCD's file is named from the stem: the name must be a CCD file's, "_K.fit" ending it.
   if (lines->empty() || lines->front().back() != '\n') return Par::bad_name;
   std::string l1 = lines->front();

@@ -8,12 +8,14 @@
 namespace mview {
 
 int run(mosaicview& m) {
-  switch (readpar(m)) {
+  const Par par = readpar(m);
+  switch (par) {
     case Par::ok: break;
     case Par::missing:
+    case Par::refused:
       std::fputs("\n\t ****** look whole 4 CCD image ********\n", stdout);
       std::fputs("\n\t must after pointcal\n\n", stdout);
-      return 1;
+      return par == Par::missing ? 0 : 1;  // the usage banner, or a refused input
     case Par::bad_name:
       std::fputs("\npointcal.par: line 1 is not a reduced CCD file name like e5534.0045_2.fit\n",
                  stdout);

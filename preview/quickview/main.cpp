@@ -5,7 +5,9 @@
 
 #include "quickview.h"
 
-int main(int argc, char** argv) {
+namespace {
+
+int show_frame(int argc, char** argv) {
   if (argc < 2) {
     std::fputs("\n\t**** look ccd ********\n", stdout);
     std::fputs("\n\tUsage: quickview  e5534.0045\n\n", stdout);
@@ -22,4 +24,10 @@ int main(int argc, char** argv) {
   for (auto& n : qview::expand(stem, "*.gif")) viewer.push_back(n);
   const bool shown = mosaic::spawn_background(viewer, "quickview");
   return started && made && shown ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return mosaic::finish_report(show_frame(argc, argv), "quickview");
 }

@@ -3,9 +3,13 @@
 
 #include <cstdio>
 
+#include <mosaic/files.h>
+
 #include "thumbgif.h"
 
-int main(int argc, char** argv) {
+namespace {
+
+int shrink_all(int argc, char** argv) {
   if (argc < 2) {
     std::fputs("\n\t ****** shrink 1k~8k_fit to GIF, ratio 1/566 ********\n", stdout);
     std::fputs("\n\tUsage: thumbgif e*.fit ! (for all sort fitsfile of TAV & mirn)\n", stdout);
@@ -43,4 +47,10 @@ int main(int argc, char** argv) {
     if (!thumb::writegif(t)) status = 1;
   }
   return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return mosaic::finish_report(shrink_all(argc, argv), "thumbgif");
 }

@@ -1,9 +1,13 @@
 // ccdsplit: raw mosaic frames into CCD files, one per CCD.
 #include <reduce/split.h>
 
+#include <mosaic/files.h>
+
 #include <cstdio>
 
-int main(int argc, char** argv) {
+namespace {
+
+int split_all(int argc, char** argv) {
   if (argc < 2) {
     std::printf("\n\t*** change orgion_image to 4_(4032+20*2)*4096  **\n");
     std::printf("\n\tUsage: ccdsplit *.in_fits\n\n");
@@ -18,3 +22,7 @@ int main(int argc, char** argv) {
   }
   return status;
 }
+
+}  // namespace
+
+int main(int argc, char** argv) { return mosaic::finish_report(split_all(argc, argv), "ccdsplit"); }

@@ -6,7 +6,9 @@
 
 #include <mosaic/files.h>
 
-int main(int argc, char** argv) {
+namespace {
+
+int reduce_frame(int argc, char** argv) {
   using namespace reduce::ovbias;
   if (argc < 3) {
     std::printf("\n\t*** addfit (overscan,statsky,x-y; last -bias) ******\n");
@@ -19,12 +21,18 @@ int main(int argc, char** argv) {
   st.argc = argc;
   st.name = argv[1];
   st.bias = argv[2];
-  if (!read_input(st)) return mosaic::finish_report(1, "ovbias");
+  if (!read_input(st)) return 1;
   make_profiles(st);
   fix_stage1(st);
   grade(st);
   if (argc > 3) plot_overscan(st);
   fix_stages(st);
-  // The marks and the fix lines are the run's report: one that is lost is a failure.
-  return mosaic::finish_report(write_output(st) ? 0 : 1, "ovbias");
+  return write_output(st) ? 0 : 1;
+}
+
+}  // namespace
+
+// The marks and the fix lines are the run's report: one that is lost is a failure.
+int main(int argc, char** argv) {
+  return mosaic::finish_report(reduce_frame(argc, argv), "ovbias");
 }

@@ -87,9 +87,7 @@ int run(const std::string& name) {
   return 0;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int reduce_frame(int argc, char** argv) {
   if (argc < 2) {
     std::printf("\n\t*** addfit (overscan,statsky,x-y,) ******\n");
     std::printf("\n\tUsage: ovred in_fits\n\n");
@@ -97,3 +95,7 @@ int main(int argc, char** argv) {
   }
   return run(argv[1]);
 }
+
+}  // namespace
+
+int main(int argc, char** argv) { return mosaic::finish_report(reduce_frame(argc, argv), "ovred"); }

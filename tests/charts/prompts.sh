@@ -24,13 +24,32 @@ sep = got.separation(want).arcsec
 assert sep < 0.5, sep   # the epochs are fractional years, astropy's Julian epochs
 PY
 
-# out-of-range and empty answers; an answer longer than 79 characters is refused and asked again
-ask starmap "$(printf '%0100d' 0)\\n5:30:00 30:00:00\\n1900\\n\\n\\n"
-grep -q 'answer longer than 79 characters refused' out.txt
-test "$(grep -c '^Input: alpha,delta,epoch' out.txt)" -eq 2
+# out-of-range and empty answers
+ask starmap '5:30:00 30:00:00\n1900\n\n\n'
 grep -q '^5:30:00 30:00:00 -->  05:30:00.000  30:00:00.00 (2000.0)$' out.txt
 grep -q '^limited mag:   18.0$' out.txt
 grep -q '^Field: 30$' out.txt
+
+# An answer longer than its buffer (79 characters, 69 for the epoch) is refused and ends the
+# run with status 1, read no further than the buffer: a device as standard input is an endless
+# line. The answer that just fits, with a carriage return before its line end, is taken.
+# program | input (a file of the answers, or a device) | status | line that out.txt must hold
+printf '%079d\r\n%069d\n\n\n' 0 0 >fits.txt
+printf '%080d\n5:30:00 30:00:00\n\n\n\n' 0 >long.txt
+printf '5:30:00 30:00:00\n%070d\n\n\n' 0 >long_epoch.txt
+while IFS='|' read -r prog input want line; do
+  s=0
+  env -u DISPLAY timeout 60 "$BIN/$prog" <"$input" >out.txt 2>/dev/null || s=$?
+  test "$s" -eq "$want" || { echo "FAIL: $prog <$input: status $s, not $want"; exit 1; }
+  grep -q "$line" out.txt || { echo "FAIL: $prog <$input: no '$line'"; cat out.txt; exit 1; }
+  test "$(grep -c '^Input: alpha,delta,epoch' out.txt)" -eq 1 || { echo "FAIL: $prog <$input: asked again"; exit 1; }
+done <<'CASES'
+starmap|fits.txt|1|^0\{79\} -->  00:00:00.000  00:00:00.00 (2000.0)$
+starmap|long.txt|1|^answer longer than 79 characters refused$
+starmap|long_epoch.txt|1|^answer longer than 69 characters refused$
+starmap|/dev/zero|1|^answer longer than 79 characters refused$
+nuvmap|/dev/zero|1|^answer longer than 79 characters refused$
+CASES
 
 # epochs far outside their range count as outside it (answers that are not
 # numbers are refused: tests/lib/mosaic/numbers.sh); empty answers keep the defaults

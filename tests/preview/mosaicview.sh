@@ -30,8 +30,8 @@ for k in 1 2 3 4; do
 done
 ccds=("$d"/e5534.0045_{1,2,3,4}.fit)
 
-# No pointing file: the usage, nothing else.
-ends 1 run mosaicview
+# No pointing file: the usage banner, nothing else, status 0.
+ends 0 run mosaicview
 printf '\n\t ****** look whole 4 CCD image ********\n\n\t must after pointcal\n\n' >want.txt
 same "usage" want.txt out.txt
 

@@ -322,6 +322,10 @@ TEST_F(PointFile, FirstLineChecked) {
   fs::remove(dir_ / "pointcal.par");
   mview::mosaicview m;
   EXPECT_EQ(mview::readpar(m, dir_.string()), mview::Par::missing);
+  // Something there that is not read is no missing file: the banner's status is not for it.
+  fs::create_directory(dir_ / "pointcal.par");
+  EXPECT_EQ(mview::readpar(m, dir_.string()), mview::Par::refused);
+  fs::remove(dir_ / "pointcal.par");
 }
 
 // Four CCDs at their sky level: grey 50 in the tiles, black in the gaps and in

@@ -11,11 +11,20 @@ reduce d5894_0196_2.fit $(base 2)
 gates d5894_0196_2.fit 390 433 470 516
 # Stage 3: raw medians of gate 3, then rows 2601 to 2679 on the line between rows 2600 and 2680.
 reduce d5888_0083_4.fit $(base 4)
-awk '$1 >= 2048 && ($1 <= 2600 || $1 >= 2680) && ($2 - $4 > 0.01 || $4 - $2 > 0.01) { print; bad++ }
-     $1 == 2600 { a = $4 } $1 == 2680 { b = $4 }
-     { p[$1] = $2 }
-     END { for (k = 2601; k < 2680; k++) { t = b - (b - a) * (2680 - k) / 80; if (p[k] - t > 0.01 || t - p[k] > 0.01) { print k, p[k], t; bad++ } }
-           exit bad > 0 }' d5888_0083_4.fit.prof | head -3 | grep . && fail "d5888_0083_4.fit: gate 3"
+prof_check d5888_0083_4.fit '
+  function say(text) { if (bad++ < 3) print "gate 3: " text }
+  $1 >= 2048 && ($1 <= 2600 || $1 >= 2680) && ($2 - $4 > 0.01 || $4 - $2 > 0.01) { say($0) }
+  { p[$1] = $2; raw[$1] = $4 }
+  END {
+    if (!(2600 in raw) || !(2680 in raw)) say("no row 2600 or 2680")
+    a = raw[2600]; b = raw[2680]
+    for (k = 2601; k < 2680; k++) {
+      t = b - (b - a) * (2680 - k) / 80
+      if (!(k in p)) say("no row " k)
+      else if (p[k] - t > 0.01 || t - p[k] > 0.01) say(k " " p[k] ", not " t)
+    }
+    exit bad > 0
+  }'
 # Stage 1 interpolation over (200, 1800) on the right side: the grading of gate 2 sees the
 # bridged profile (mark 1, where the plain name gets 3) and the 300-row bump at rows 1100 to
 # 1399 is no longer subtracted; stage 3 gives gate 4 its raw medians.
@@ -24,7 +33,8 @@ reduce d5895_0300_2.fit $(base 2 1311)
 reduce d5895_0212_2.fit $(base 2 1311)
 [ "$(head -c 4 d5895_0212_2.fit.out)" = 1111 ] || fail "d5895_0212_2.fit: $(head -1 d5895_0212_2.fit.out)"
 gates d5895_0212_2.fit 390 430 470 raw
-awk '$1 == 1250 && ($3 < 437.99 || $3 > 438.01) { exit 1 }' d5895_0300_2.fit.prof || fail "plain name: bump not followed"
+prof_check d5895_0300_2.fit '$1 == 1250 { seen = 1; if ($3 < 437.99 || $3 > 438.01) print "plain name: bump not followed, row 1250: " $3 }
+  END { if (!seen) print "plain name: no row 1250" }'
 
 # Stage 1 levelling: gate 1 (mark 4) lifted toward gate 2 by 0.49 of their difference, less
 # 0.016 a column; the same frame under a name the table does not know is not levelled.

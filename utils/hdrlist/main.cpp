@@ -10,7 +10,7 @@ int main(int argc, char** argv) {
   std::setlocale(LC_COLLATE, "");  // name order as the observer's shell sorts
   hdrlist::hdrlist h;
   h.quiet = argc == 2;
-  if (!hdrlist::list_names(h)) return 1;
+  if (!hdrlist::list_names(h)) return mosaic::finish_report(1, "hdrlist");
   if (!h.quiet) hdrlist::heading(stdout);
   int status = 0;
   for (const std::string& name : h.names) {

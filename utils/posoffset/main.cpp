@@ -2,9 +2,13 @@
 #include <cstdio>
 #include <cstring>
 
+#include <mosaic/files.h>
+
 #include "posoffset.h"
 
-int main(int argc, char** argv) {
+namespace {
+
+int correct(int argc, char** argv) {
   if (argc < 5) {
     std::printf("\n\t **** adjust RA Dec using pointcal results ****\n\t");
     std::printf("\n\t Usage: posoffset displayRA displayDEC dRA dDEC\n");
@@ -25,3 +29,7 @@ int main(int argc, char** argv) {
   std::printf("\n\t===> %s %s\n\n", p.c1, p.c2);
   return 0;
 }
+
+}  // namespace
+
+int main(int argc, char** argv) { return mosaic::finish_report(correct(argc, argv), "posoffset"); }

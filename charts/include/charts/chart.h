@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -105,8 +106,8 @@ namespace charts {
 // read_answer
 //   Given:    max  longest answer taken
 //   Returned: one line of standard input without its line end (empty at the
-//             end of input); a longer line is refused with a message and the
-//             question is put again (prompt printed anew)
-std::string read_answer(const char* prompt, std::size_t max);
+//             end of input); nothing, after a message, for a longer line, of
+//             which no more than max + 2 characters are read
+std::optional<std::string> read_answer(const char* prompt, std::size_t max);
 
 }  // namespace charts

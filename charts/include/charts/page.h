@@ -64,6 +64,8 @@ bool finish_page(Page& page, const PageText& t);
 
 // qcomp: the page as a GIF87a file under name (588 or 980 wide, 596 high),
 //        written under a temporary name and renamed; false when not written.
+//        With igif 0 (no window) the name is the command line's: a device or
+//        FIFO there is written straight to.
 bool qcomp(const Page& page, const std::string& name, int igif);
 
 }  // namespace charts

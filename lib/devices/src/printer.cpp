@@ -20,10 +20,10 @@ void put_field(char *chr, std::size_t chr_len, const char *text, std::size_t n) 
   if (chr_len > k) std::memset(chr + k, ' ', chr_len - k);
 }
 
-bool PlotFile::create(const std::string &name) {
+bool PlotFile::create(const std::string &name, bool named) {
   discard();
   name_ = name;
-  if (out_.open(name)) fp_ = out_.stream();
+  if (named ? out_.open_named(name) : out_.open(name)) fp_ = out_.stream();
   if (!fp_) out_.drop();
   return fp_ != nullptr;
 }
@@ -163,7 +163,8 @@ void Printer::call(const int *ifunc, float *rbuf, int *nbuf, char *chr, int *lch
       const std::string name(chr, n);
       if (open) file.discard();
       open = false;
-      if (name.empty() || !file.create(name)) {
+      // A name other than the device's own default is the user's.
+      if (name.empty() || !file.create(name, name != spec.file)) {
         warn("Cannot open graphics device " + name);
         rbuf[0] = 0;
         rbuf[1] = 0;

@@ -39,7 +39,8 @@ extern const int halftone_along[18];
 // create() and commit() or discard().
 class PlotFile {
  public:
-  bool create(const std::string &name);
+  // named: the name is the user's (a device or FIFO is written straight to).
+  bool create(const std::string &name, bool named = false);
   std::FILE *fp() const { return fp_; }
   void write(const void *p, std::size_t n) {
     if (fp_) out_.write_all(p, n);

@@ -104,6 +104,11 @@ bool write_file(const std::string& name, std::string_view text) {
   return out.open(name) && out.write_all(text) && out.commit();
 }
 
+bool write_named_file(const std::string& name, std::string_view text) {
+  OutFile out;
+  return out.open_named(name) && out.write_all(text) && out.commit();
+}
+
 namespace {
 
 // Whether the regular file `to` (not a link) holds the bytes of the open file in
@@ -205,13 +210,24 @@ FileLock::~FileLock() {
 }
 
 int finish_report(int status, const char* who) {
+  // Flushed first, so that the reason told is that of the failed write.
   errno = 0;
-  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-    std::fprintf(stderr, "%s: cannot write the report to standard output%s%s\n", who,
-                 errno ? ": " : "", errno ? std::strerror(errno) : "");
-    return 1;
+  bool failed = std::fflush(stdout) != 0;
+  int why = failed ? errno : 0;
+  failed = std::ferror(stdout) || failed;
+  // Some file systems report a lost write only when the file is closed: a copy
+  // of the descriptor is, since the plotting library's own output (its page
+  // prompt) is put out through the descriptor at the very end. A standard
+  // output that was never open is no failure when nothing was written to it.
+  const int copy = failed ? -1 : ::dup(STDOUT_FILENO);
+  if (copy >= 0 && ::close(copy) != 0 && errno != EINTR) {
+    failed = true;
+    why = errno;
   }
-  return status;
+  if (!failed) return status;
+  std::fprintf(stderr, "%s: cannot write the report to standard output%s%s\n", who, why ? ": " : "",
+               why ? std::strerror(why) : "");
+  return 1;
 }
 
 }  // namespace mosaic

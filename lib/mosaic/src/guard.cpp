@@ -164,6 +164,26 @@ std::FILE* fopen_regular(const std::string& name, const char* mode) {
 
 bool replaceable(const std::string& name) { return regular_or_absent(name, true, false); }
 
+int open_device_output(const std::string& name) {
+  const auto device = [](const struct stat& st) {
+    return S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode);
+  };
+  struct stat st;
+  if (stat(name.c_str(), &st) != 0 || !device(st)) return -2;
+  int fd;
+  do {
+    fd = ::open(name.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) return -1;
+  // What is opened may not be what was looked at: nothing is written over a file.
+  if (fstat(fd, &st) != 0 || !device(st)) {
+    ::close(fd);
+    errno = EINVAL;
+    return -1;
+  }
+  return fd;
+}
+
 int temp_create(std::string& tmpl) {
   install();
   int fd;

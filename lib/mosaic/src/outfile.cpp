@@ -15,6 +15,7 @@ bool OutFile::open(const std::string& final_name, bool drop_old) {
   final_ = final_name;
   drop_old_ = drop_old;
   failed_ = false;
+  direct_ = false;
   // Refused before any work is spent on it; looked at again on commit.
   if (!replaceable(final_name)) {
     failed_ = true;
@@ -30,6 +31,20 @@ bool OutFile::open(const std::string& final_name, bool drop_old) {
   }
   tmp_ = tmpl;
   return true;
+}
+
+bool OutFile::open_named(const std::string& name) {
+  drop();
+  const int fd = open_device_output(name);
+  if (fd == -2) return open(name);
+  // What this program has printed comes before the output on a shared terminal or pipe.
+  std::fflush(stdout);
+  final_ = name;
+  drop_old_ = false;
+  direct_ = true;
+  fd_ = fd;
+  failed_ = fd < 0;
+  return !failed_;
 }
 
 bool OutFile::write_all(const void* p, std::size_t n) {
@@ -75,9 +90,10 @@ bool OutFile::commit() {
   const std::string tmp = std::move(tmp_);
   tmp_.clear();
   if (!close()) {
-    temp_drop(tmp);
+    if (!direct_) temp_drop(tmp);
     return false;
   }
+  if (direct_) return true;
   if (drop_old_) {
     struct stat st;
     if (lstat(final_.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::unlink(final_.c_str());

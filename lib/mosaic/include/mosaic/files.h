@@ -97,6 +97,9 @@ class InFile {
 
 // The whole text written to name through a temporary; false when not written.
 bool write_file(const std::string& name, std::string_view text);
+// The same for an output the user named (OutFile::open_named): a device or
+// FIFO is written straight to.
+bool write_named_file(const std::string& name, std::string_view text);
 
 // Copies the file from onto the file to in-process, through a temporary;
 // false (and to unchanged) when it could not be read or written whole. With
@@ -120,9 +123,11 @@ bool spawn_background(const std::vector<std::string>& argv, const char* who);
 
 // ---- the end of a program -----------------------------------------------------
 
-// The status a program ends with once its standard output is flushed: status,
-// or 1 after "who: cannot write the report to standard output: reason" on
-// standard error when what it printed could not all be written (a full disk).
+// The one end of every program: returned by main, after which nothing is
+// printed. Flushes standard output (and closes a copy of its descriptor, as
+// some file systems report a failed write only then) and gives status, or 1 after
+// "who: cannot write the report to standard output: reason" on standard
+// error when what the program printed could not all be written (a full disk).
 int finish_report(int status, const char* who);
 
 // ---- runs that share a working folder -------------------------------------------

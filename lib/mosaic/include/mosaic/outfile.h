@@ -12,7 +12,8 @@ namespace mosaic {
 
 // An output written under a temporary name in the folder of its final name
 // (".<own name>.tmp.XXXXXX") and renamed onto it only by commit(); dropped if
-// never committed. The file gets the mode a plain create would give it.
+// never committed. The file gets the mode a plain create would give it. A
+// device or FIFO that the user named (open_named) is written straight to.
 class OutFile {
  public:
   OutFile() = default;
@@ -25,6 +26,11 @@ class OutFile {
   // False (with the message of replaceable) when the name is taken by
   // something other than a regular file, or the temporary cannot be made.
   bool open(const std::string& final_name, bool drop_old = false);
+  // The same for an output the user named: a character device or FIFO that
+  // the name leads to, through links too (/dev/stdout), is written straight to,
+  // without a temporary, as cp writes it; a write error on it fails commit().
+  // A link to anything else is refused as by open.
+  bool open_named(const std::string& name);
   bool write_all(const void* p, std::size_t n);
   bool write_all(std::string_view text) { return write_all(text.data(), text.size()); }
   // The output as a buffered stream, for writers that put it out in small
@@ -47,6 +53,7 @@ class OutFile {
   std::FILE* fp_ = nullptr;  // the stream over fd_, once asked for
   bool failed_ = false;
   bool drop_old_ = false;
+  bool direct_ = false;  // written straight to a device or FIFO: nothing to rename or remove
 };
 
 }  // namespace mosaic
