@@ -96,11 +96,15 @@ void put_a8(Astrofit& s) {
   mosaic::card_printf(s.frame.head, side + 2, col, "l_gal = %9.2lf", l);
   mosaic::card_printf(s.frame.head, side + 3, col, "b_gal = %9.2lf", b);
 
-  auto ext = astro::redden(l, b, s.catdir);
-  if (!ext) throw report_end("");  // the map reader has said why
-  fits(s, "EXTINCT", "%20.3lf", 20, *ext);
+  double ext = 0;
+  switch (astro::redden(l, b, s.catdir, ext)) {
+    case astro::MapRead::ok: break;
+    case astro::MapRead::missing: throw report_end("burstein.red not found !\n");
+    case astro::MapRead::short_file: throw report_end("burstein.red cannot be read !\n");
+  }
+  fits(s, "EXTINCT", "%20.3lf", 20, ext);
   mosaic::card_printf(s.frame.head, red::kExtinct, 1,
-                      "EXTINCT = %20.3lf / BH Bmag, EXTINCTION = 4*E(B-V)", *ext);
+                      "EXTINCT = %20.3lf / BH Bmag, EXTINCTION = 4*E(B-V)", ext);
 
   double az, alt;
   astro::astprs2(s.frame.a_c, s.frame.d_c, 2000.0, &r, &d, s.frame.epoch);

@@ -62,9 +62,15 @@ void load_catalog(Astrofit& s, double ra, double dec, double w) {
   int idate = s.build.night_rule ? s.frame.idate : 1;
   // The stars are carried to the date of the frame: the header's EPOCH is the
   // equinox of its pointing, not when it was taken.
-  if (!astro::fgsc(ra, dec, w, s.fit.ccdno, idate, date_epoch(s), s.catdir, s.catalog.win,
-                   s.catalog.starmapindex, list))
+  const astro::IndexRead r =
+      astro::fgsc(ra, dec, w, s.fit.ccdno, idate, date_epoch(s), s.catdir, s.catalog.win,
+                  std::span<int32_t, astro::zone_index_size>(s.catalog.starmapindex), list);
+  if (r != astro::IndexRead::ok) {
+    const std::string index = astro::zone_index_file(s.catdir);
+    std::printf(r == astro::IndexRead::missing ? "%s not found !\n" : "%s is too short !\n",
+                index.c_str());
     throw Finish{"astrofit: " + s.job.f1 + ": no catalogue window; file left untouched\n", 1};
+  }
   s.catalog.nstarmap = list.nstarmap;
 }
 

@@ -75,8 +75,11 @@ bool cat_starmap(int z, const charts::ChartFrame& f, double xlimag, double epoch
     // the last slot is a spare: the objects beyond the count's limit replace it uncounted
     s.put(ra, dec, r.code, 0, px, py, s.capacity() - 1);
   };
-  return astro::read_zone(path, record_size, w, astro::MissingZone::refuse, ra_hours, visit,
-                          stats ? &stats->bytes_read : nullptr);
+  if (astro::read_zone(path, record_size, w, astro::MissingZone::refuse, ra_hours, visit,
+                       stats ? &stats->bytes_read : nullptr))
+    return true;
+  std::printf("datafile not found! %s\n", path.c_str());
+  return false;
 }
 
 bool read_uband(const charts::ChartFrame& f, double xlimag, double epoch,

@@ -30,8 +30,10 @@ bool cat_starmap(int z, const ChartFrame& f, const UcacQuery& q, StarList& s, Re
     // once the list is full every further star replaces its last entry
     s.put(st.ra, st.dec, st.r.mag, st.uno, px, py, s.capacity());
   };
-  return astro::visit_ucac3(z, w, f.dn_d, f.up_d, q.catdir, astro::MissingZone::refuse, take,
-                            stats);
+  if (astro::visit_ucac3(z, w, f.dn_d, f.up_d, q.catdir, astro::MissingZone::refuse, take, stats))
+    return true;
+  std::printf("datafile not found! %s\n", astro::zone_file_name(q.catdir, z).c_str());
+  return false;
 }
 
 bool read_ucac(const ChartFrame& f, const UcacQuery& q, StarList& s, ReadStats* stats) {

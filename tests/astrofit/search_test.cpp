@@ -367,6 +367,34 @@ TEST(Search, FailedHeaderWriteIsReported) {
   EXPECT_NE(err.find("header could not be rewritten"), std::string::npos) << out << err;
 }
 
+// A catalogue without its zone index or reddening map, or with either cut short,
+// ends the run with the reason on standard output and status 1, the frame untouched.
+TEST(Search, CatalogueFilesMissingOrShortEndTheRun) {
+  struct Case {
+    const char* file;
+    long keep;  // bytes left; -1: the file removed
+    const char* told;
+  } cases[] = {
+      {"starmapindex2.unf", -1, "/cat/starmapindex2.unf not found !\n"},
+      {"starmapindex2.unf", 1000, "/cat/starmapindex2.unf is too short !\n"},
+      {"burstein.red", -1, "burstein.red not found !\n"},
+      {"burstein.red", 902400, "burstein.red cannot be read !\n"},  // no caps
+  };
+  for (const auto& c : cases) {
+    // galactic latitude 82: the map's northern cap
+    Scene sc(0, 0, Opts{.ra = 12, .ra_text = "12:00:00.00"});
+    const std::string path = std::string("cat/") + c.file;
+    if (c.keep < 0)
+      fs::remove(path);
+    else
+      fs::resize_file(path, c.keep);
+    Result r = sc.run({sc.name, "!"});
+    EXPECT_EQ(r.status, 1) << c.told;
+    EXPECT_TRUE(r.out.ends_with(c.told)) << r.out;
+    EXPECT_EQ(sc.after, sc.before) << c.told;
+  }
+}
+
 // The second build given the file alone: mosaic pointing mode with zero offsets, a match at
 // attempt 1, the list of fitted stars, and the shift file holding the shift alone.
 TEST(SecondBuild, FileAloneRunsTheMosaicModeAndListsTheFittedStars) {

@@ -58,19 +58,14 @@ std::size_t CatalogList::capacity() const {
   return std::min({aa.size(), dd.size(), ee.size(), pr2.size(), pd2.size(), uno.size()});
 }
 
-bool read_zone_index(const std::string& catdir, std::span<std::int32_t> starmapindex) {
-  if (starmapindex.size() < static_cast<std::size_t>(zone_index_size)) {
-    std::printf("starmapindex2.unf: no room for the zone index !\n");
-    return false;
-  }
-  std::string path = catalog_path(catdir, "starmapindex2.unf");
-  // A short index would leave the zones' starts unknown: the installation is broken.
-  switch (read_index(path, starmapindex.first(zone_index_size), ShortIndex::refuse)) {
-    case IndexRead::ok: return true;
-    case IndexRead::missing: std::printf("%s not found !\n", path.c_str()); return false;
-    case IndexRead::short_file: std::printf("%s is too short !\n", path.c_str()); return false;
-  }
-  return false;
+std::string zone_index_file(const std::string& catdir) {
+  return catalog_path(catdir, "starmapindex2.unf");
+}
+
+// A short index would leave the zones' starts unknown: the installation is broken.
+IndexRead read_zone_index(const std::string& catdir,
+                          std::span<std::int32_t, zone_index_size> starmapindex) {
+  return read_index(zone_index_file(catdir), starmapindex, ShortIndex::refuse);
 }
 
 long zone_start(std::span<const std::int32_t> starmapindex, int z, double lo) {
@@ -278,10 +273,10 @@ void order_by_magnitude(CatalogList& list) {
 
 }  // namespace
 
-bool fgsc(double ra, double dec, double w, int ccdno, int idate, double epoch,
-          const std::string& catdir, CatWindow& win, std::span<std::int32_t> starmapindex,
-          CatalogList& list) {
-  if (!read_zone_index(catdir, starmapindex)) return false;
+IndexRead fgsc(double ra, double dec, double w, int ccdno, int idate, double epoch,
+               const std::string& catdir, CatWindow& win,
+               std::span<std::int32_t, zone_index_size> starmapindex, CatalogList& list) {
+  if (const IndexRead r = read_zone_index(catdir, starmapindex); r != IndexRead::ok) return r;
   const bool ccd4 = mosaic::early_ccd4(ccdno, idate);
   // A mosaic CCD's offset from a pointing near a pole can carry the centre past
   // it: the same point, seen from the other side.
@@ -327,7 +322,7 @@ bool fgsc(double ra, double dec, double w, int ccdno, int idate, double epoch,
     std::printf("%03d: starmap_star--> %d\n", z, list.nstarmap);
   }
   order_by_magnitude(list);
-  return true;
+  return IndexRead::ok;
 }
 
 }  // namespace astro

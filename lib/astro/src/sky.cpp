@@ -119,15 +119,15 @@ bool read_cell(std::FILE* f, long offset, std::int32_t* v) {
 
 }  // namespace
 
-std::optional<double> redden(double l, double b, const std::string& catdir) {
+MapRead redden(double l, double b, const std::string& catdir, double& ext) {
   float bs = static_cast<float>(b);
-  if (std::fabs(bs) < 10) return -0.99;
+  if (std::fabs(bs) < 10) {
+    ext = -0.99;
+    return MapRead::ok;
+  }
   std::string path = (std::filesystem::path(catdir) / "burstein.red").string();
   File f(mosaic::fopen_regular(path, "rb"));
-  if (!f) {
-    std::printf("burstein.red not found !\n");
-    return std::nullopt;
-  }
+  if (!f) return MapRead::missing;
   // A longitude just below 360 rounds to one column past the row: use the last.
   int col = static_cast<int>(0.51 + static_cast<float>(0.5 + l / 0.3));
   col = std::clamp(col, 1, band_cols);
@@ -154,13 +154,11 @@ std::optional<double> redden(double l, double b, const std::string& catdir) {
   int v = 0;
   if (offset >= 0) {
     std::int32_t q;
-    if (!read_cell(f.get(), offset, &q)) {
-      std::printf("burstein.red cannot be read !\n");
-      return std::nullopt;
-    }
+    if (!read_cell(f.get(), offset, &q)) return MapRead::short_file;
     v = cap ? static_cast<int>(0.5 + 1000 * static_cast<float>(q * 0.357 / 10000 - 0.0372)) : q;
   }
-  return static_cast<float>(v) * 4 / 1000 + 0.005;
+  ext = static_cast<float>(v) * 4 / 1000 + 0.005;
+  return MapRead::ok;
 }
 
 void getmxy(double a_c, double d_c, double epoch, int iy, int im, int id, double ut,

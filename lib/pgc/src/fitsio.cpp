@@ -91,45 +91,41 @@ void window101(std::FILE* f, long head, int ix, int iy, Fn fn) {
 
 }  // namespace
 
-// The caller sizes a: *abytes is its size in bytes and must cover
-// NAXIS1 x NAXIS2 x |BITPIX| / 8; a header asking for more is refused.
-extern "C" void readfits_(const char* f1, void* a, int* n1, int* n2, const long long* abytes,
-                          std::size_t f1_len) {
+namespace pgc {
+
+FitsRead readfits(const char* name, void* a, long long abytes, int* n1, int* n2) {
   *n1 = 0;
   *n2 = 0;
-  File f = open_field(f1, f1_len);
-  if (!f) return;
+  File f = open_update(name);
+  if (!f) return FitsRead::missing;
   std::vector<char> head(10 * kBlock, ' ');
   char* block = head.data();
   read_block(f.get(), block);
   const int ib = pgc::indexpos(block, "BITPIX  ", 36);
-  if (ib >= 36) return;
+  if (ib >= 36) return FitsRead::no_image;
   int bitpix = 0;
-  if (!card_int(block + 80 * ib, &bitpix)) return;
+  if (!card_int(block + 80 * ib, &bitpix)) return FitsRead::no_image;
   if (bitpix != 8 && bitpix != 16 && bitpix != 32 && bitpix != 64 && bitpix != -32 && bitpix != -64)
-    return;
+    return FitsRead::no_image;
   const int nbyte = std::abs(bitpix) / 8;
   const int ia = pgc::indexpos(block, "NAXIS1  ", 36);
-  if (ia >= 36) return;
+  if (ia >= 36) return FitsRead::no_image;
   int blocks = 1;
   while (pgc::indexpos(head.data() + static_cast<long>(blocks - 1) * kBlock, "END     ", 36) >=
          36) {
-    if (blocks == 10) return;
+    if (blocks == 10) return FitsRead::no_image;
     read_block(f.get(), head.data() + static_cast<long>(blocks) * kBlock);
     ++blocks;
   }
   int v1 = 0, v2 = 0;
   if (!card_int(head.data() + 80L * ia, &v1)) v1 = 0;
   if (ia + 1 < 36 * blocks && !card_int(head.data() + 80L * (ia + 1), &v2)) v2 = 0;
-  if (v1 < 0 || v2 < 0) return;
+  if (v1 < 0 || v2 < 0) return FitsRead::no_image;
   const long long want = static_cast<long long>(v1) * v2 * nbyte;
-  if (abytes == nullptr || want > *abytes) {
-    std::printf("image too large for the buffer\n");
-    return;
-  }
+  if (want > abytes) return FitsRead::too_large;
   *n1 = v1;
   *n2 = v2;
-  if (want == 0) return;
+  if (want == 0) return FitsRead::ok;
   (void)std::fread(a, 1, static_cast<std::size_t>(want), f.get());
   f.reset();
   // Byte reversal runs over whole groups; images above 2 GiB are reversed in pieces.
@@ -140,30 +136,52 @@ extern "C" void readfits_(const char* f1, void* a, int* n1, int* n2, const long 
     if (nbyte == 4) pgc::swap4(p + done, static_cast<int>(piece));
     done += piece;
   }
+  return FitsRead::ok;
 }
 
-// map must hold n x n floats; n is at most 2048 (one image row), larger
-// windows are refused. Image rows 0 .. 2047 are read; other rows are skipped
-// and the window is packed.
-extern "C" void readcn_(const char* f1, float* map, int* ix, int* iy, int* n, std::size_t f1_len) {
-  const int nn = *n;
-  if (nn > 2048) {
-    std::printf("window too large\n");
-    return;
-  }
-  File f = open_field(f1, f1_len);
-  if (!f) return;
+FitsRead readcn(const char* name, float* map, int ix, int iy, int n) {
+  if (n > 2048) return FitsRead::too_large;
+  File f = open_update(name);
+  if (!f) return FitsRead::missing;
   const long head = float_header(f.get());
-  if (head == 0 || nn <= 0) return;
+  if (head == 0) return FitsRead::no_image;
+  if (n <= 0) return FitsRead::ok;
   float row[2048];
   int out = 0;
-  for (int r = *iy; r < *iy + nn; ++r) {
+  for (int r = iy; r < iy + n; ++r) {
     if (r < 0 || r > 2047) continue;
-    read_at(f.get(), head + (static_cast<long>(r) * 2048 + *ix) * 4, row, 4, nn);
-    pgc::swap4(row, nn * 4);
-    for (int j = 0; j < nn; ++j)
-      map[static_cast<long>(out) * nn + j] = row[j] > 0.0f ? row[j] : 0.0f;
+    read_at(f.get(), head + (static_cast<long>(r) * 2048 + ix) * 4, row, 4, n);
+    pgc::swap4(row, n * 4);
+    for (int j = 0; j < n; ++j) map[static_cast<long>(out) * n + j] = row[j] > 0.0f ? row[j] : 0.0f;
     ++out;
+  }
+  return FitsRead::ok;
+}
+
+}  // namespace pgc
+
+// The by-reference forms have no way to answer: they say what went wrong.
+extern "C" void readfits_(const char* f1, void* a, int* n1, int* n2, const long long* abytes,
+                          std::size_t f1_len) {
+  char name[61];
+  copy_name(f1, f1_len, name);
+  // without a size every image is too large for the buffer
+  switch (pgc::readfits(name, a, abytes ? *abytes : -1, n1, n2)) {
+    case pgc::FitsRead::missing: std::printf("open error\n"); break;
+    case pgc::FitsRead::too_large: std::printf("image too large for the buffer\n"); break;
+    case pgc::FitsRead::ok:
+    case pgc::FitsRead::no_image: break;
+  }
+}
+
+extern "C" void readcn_(const char* f1, float* map, int* ix, int* iy, int* n, std::size_t f1_len) {
+  char name[61];
+  copy_name(f1, f1_len, name);
+  switch (pgc::readcn(name, map, *ix, *iy, *n)) {
+    case pgc::FitsRead::missing: std::printf("open error\n"); break;
+    case pgc::FitsRead::too_large: std::printf("window too large\n"); break;
+    case pgc::FitsRead::ok:
+    case pgc::FitsRead::no_image: break;
   }
 }
 

@@ -33,7 +33,9 @@ int main() {
       std::vector<std::int32_t> uno(29000), index(zone_index_size);
       CatalogList list{aa, dd, ee, pr2, pd2, uno, 0};
       CatWindow win;
-      if (!fgsc(a[0], a[1], a[2], 2, 1, a[3], dir, win, index, list)) return 1;
+      if (fgsc(a[0], a[1], a[2], 2, 1, a[3], dir, win,
+               std::span<std::int32_t, zone_index_size>(index), list) != IndexRead::ok)
+        return 1;
       std::printf("W %.12f %.12f %.12f %.12f\n", win.dn_a, win.up_a, win.dn_d, win.up_d);
       for (int i = 0; i < list.nstarmap; ++i)
         std::printf("S %d %.12f %.12f %d\n", uno[i], aa[i], dd[i], ee[i]);

@@ -78,12 +78,15 @@ struct Lists {
   std::vector<std::int32_t> index = std::vector<std::int32_t>(zone_index_size);
   CatalogList list;
   CatWindow win;
+  astro::IndexRead read = astro::IndexRead::ok;  // the last fgsc's answer
   explicit Lists(std::size_t n = 29000) : aa(n), dd(n), ee(n), pr2(n), pd2(n), uno(n) {
     list = {aa, dd, ee, pr2, pd2, uno, 0};
   }
   bool fgsc(const Catalog& c, double ra, double dec, double w, double epoch = 2000, int ccdno = 2,
             int idate = 1) {
-    return astro::fgsc(ra, dec, w, ccdno, idate, epoch, c.dir.string(), win, index, list);
+    read = astro::fgsc(ra, dec, w, ccdno, idate, epoch, c.dir.string(), win,
+                       std::span<std::int32_t, zone_index_size>(index), list);
+    return read == astro::IndexRead::ok;
   }
   std::set<std::int32_t> numbers() const { return {uno.begin(), uno.begin() + list.nstarmap}; }
 };
@@ -280,8 +283,8 @@ TEST(AstroCatalog, MissingIndexAndZoneFiles) {
   Lists l;
   testing::internal::CaptureStdout();
   EXPECT_FALSE(l.fgsc(c, 5.5, 30.0, 30));
-  EXPECT_NE(testing::internal::GetCapturedStdout().find("starmapindex2.unf not found"),
-            std::string::npos);
+  EXPECT_EQ(l.read, astro::IndexRead::missing);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");  // nothing read, nothing told
   c.write(true);
   fs::remove(zone_file_name(c.dir.string(), zone_of(29.9)));
   testing::internal::CaptureStdout();
@@ -295,7 +298,8 @@ TEST(AstroCatalog, MissingIndexAndZoneFiles) {
   fs::resize_file(c.dir / "starmapindex2.unf", 1000);
   testing::internal::CaptureStdout();
   EXPECT_FALSE(l.fgsc(c, 5.5, 30.0, 30));
-  testing::internal::GetCapturedStdout();
+  EXPECT_EQ(l.read, astro::IndexRead::short_file);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
 }
 
 TEST(AstroCatalog, CapacitiesBoundTheList) {

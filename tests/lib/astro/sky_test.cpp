@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -131,6 +132,12 @@ class Redden : public ::testing::Test {
     std::ofstream(dir / "burstein.red", std::ios::binary)
         .write(reinterpret_cast<const char*>(v.data()), static_cast<std::streamsize>(bytes));
   }
+  // The extinction at (l, b) from the map in folder d; nothing when it gave none.
+  static std::optional<double> extinction(double l, double b, const fs::path& d) {
+    double e = 0;
+    if (redden(l, b, d.string(), e) != MapRead::ok) return std::nullopt;
+    return e;
+  }
   static int cell(double ext) { return static_cast<int>(std::lround((ext - 0.005) * 1000 / 4)); }
   static double cap_ext(int q) {
     int v = static_cast<int>(0.5 + 1000 * static_cast<float>(q * 0.357 / 10000 - 0.0372));
@@ -140,7 +147,7 @@ class Redden : public ::testing::Test {
 
 TEST_F(Redden, LowLatitudeNeedsNoMap) {
   for (double b : {5.0, -9.99, 0.0, 9.99}) {
-    auto e = redden(100, b, (dir / "nowhere").string());
+    auto e = extinction(100, b, dir / "nowhere");
     ASSERT_TRUE(e);
     EXPECT_DOUBLE_EQ(*e, -0.99);
   }
@@ -159,7 +166,7 @@ TEST_F(Redden, BandRowsAndColumns) {
       {180, -40, 510000 + 601},
   };
   for (const auto& c : cases) {
-    auto e = redden(c.l, c.b, dir.string());
+    auto e = extinction(c.l, c.b, dir);
     ASSERT_TRUE(e) << c.l << " " << c.b;
     EXPECT_EQ(cell(*e), c.want) << c.l << " " << c.b;
   }
@@ -172,7 +179,7 @@ TEST_F(Redden, PolarCaps) {
     int q;
   } cases[] = {{0, 90, 5000}, {90, 80, 6000}, {180, -80, 7000}, {45, 70, 0}};
   for (const auto& c : cases) {
-    auto e = redden(c.l, c.b, dir.string());
+    auto e = extinction(c.l, c.b, dir);
     ASSERT_TRUE(e);
     EXPECT_NEAR(*e, cap_ext(c.q), 1e-6) << c.l << " " << c.b;
   }
@@ -199,7 +206,7 @@ TEST_F(Redden, CapCellFromDoubleSineOfFloatAngle) {
         f.write(reinterpret_cast<const char*>(&v), 4);
       }
     f.close();
-    auto e = redden(c.l, c.b, dir.string());
+    auto e = extinction(c.l, c.b, dir);
     ASSERT_TRUE(e);
     EXPECT_NEAR(*e, cap_ext(q), 1e-6) << c.l << " " << c.b;
     q += 1000;
@@ -218,22 +225,20 @@ TEST_F(Redden, CapJustPastTheBand) {
   }
   f.close();
   ASSERT_EQ(static_cast<float>(62.000001), 62.0f);
-  auto n = redden(90, 62.000001, dir.string());
-  auto s = redden(90, -62.000001, dir.string());
+  auto n = extinction(90, 62.000001, dir);
+  auto s = extinction(90, -62.000001, dir);
   ASSERT_TRUE(n && s);
   EXPECT_NEAR(*n, cap_ext(8000), 1e-6);
   EXPECT_NEAR(*s, cap_ext(9000), 1e-6);
 }
 
 TEST_F(Redden, MissingOrShortMapIsReported) {
-  testing::internal::CaptureStdout();
-  EXPECT_FALSE(redden(10, 30, dir.string()));
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "burstein.red not found !\n");
+  double e = 7;
+  EXPECT_EQ(redden(10, 30, dir.string(), e), MapRead::missing);
   write_map(902400);  // the caps are missing
-  testing::internal::CaptureStdout();
-  EXPECT_FALSE(redden(10, 80, dir.string()));
-  EXPECT_NE(testing::internal::GetCapturedStdout(), "");
-  EXPECT_TRUE(redden(10, 30, dir.string()));
+  EXPECT_EQ(redden(10, 80, dir.string(), e), MapRead::short_file);
+  EXPECT_EQ(e, 7);
+  EXPECT_EQ(redden(10, 30, dir.string(), e), MapRead::ok);
 }
 
 }  // namespace

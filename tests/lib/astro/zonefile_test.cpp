@@ -114,7 +114,7 @@ TEST_F(Zone, MissingZoneFileIsEmptyOrRefused) {
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
   testing::internal::CaptureStdout();
   EXPECT_FALSE(read_zone("u001", 14, {0, 1}, MissingZone::refuse, ra_of, none, &bytes));
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "datafile not found! u001\n");
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");  // the caller tells which file
   EXPECT_EQ(bytes, 0u);
   // an opened file's bytes are counted
   int n = 0;

@@ -129,6 +129,37 @@ TEST_F(FitsRead, ReadfitsNamesAndMissingCards) {
   }
 }
 
+// The direct forms answer why they read nothing, and print nothing.
+TEST_F(FitsRead, DirectFormsAnswerWhy) {
+  write_file("img.fits", fits_header({{"BITPIX", 16}, {"NAXIS1", 2}, {"NAXIS2", 2}}));
+  write_file("noend.fits", fits_header({{"BITPIX", 16}, {"NAXIS1", 2}, {"NAXIS2", 2}}, 11));
+  write_file("w.fit", float_image(2, [](int, int) { return 1.0f; }));
+  using pgc::FitsRead;
+  struct Case {
+    const char* name;
+    int n;  // 0: readfits into a buffer of cap bytes; else readcn's n
+    long long cap;
+    FitsRead want;
+  } cases[] = {
+      {"img.fits", 0, 8, FitsRead::ok},
+      {"img.fits", 0, 7, FitsRead::too_large},
+      {"noend.fits", 0, 8, FitsRead::no_image},
+      {"missing.fits", 0, 8, FitsRead::missing},
+      {"w.fit", 2, 0, FitsRead::ok},
+      {"w.fit", 2049, 0, FitsRead::too_large},
+      {"missing.fit", 2, 0, FitsRead::missing},
+  };
+  for (const auto& c : cases) {
+    std::vector<float> buf(4, 0.0f);
+    int n1 = -1, n2 = -1;
+    testing::internal::CaptureStdout();
+    const FitsRead got = c.n == 0 ? pgc::readfits(c.name, buf.data(), c.cap, &n1, &n2)
+                                  : pgc::readcn(c.name, buf.data(), 0, 0, c.n);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << c.name;
+    EXPECT_EQ(got, c.want) << c.name << " " << c.n << " " << c.cap;
+  }
+}
+
 TEST_F(FitsRead, FloatWindows) {
   auto value = [](int r, int c) { return static_cast<float>(r * 10000 + c); };  // r, c from 0
   write_file("w.fit", float_image(110, value));

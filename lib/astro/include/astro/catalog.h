@@ -132,12 +132,16 @@ struct CatalogList {
 //             order is reproduced exactly, not only the keys' order.
 std::vector<int> exchange_order(std::span<const double> key);
 
+// Path of the zone index "starmapindex2.unf" in catdir.
+std::string zone_index_file(const std::string& catdir);
+
 // read_zone_index
 //   Given:    catdir  folder of the catalogue
 //   Returned: starmapindex  86400 entries, row b (RA bin) of 360 zones
-//             true on success; false with a message when the index is missing
-//             or short (read_index with ShortIndex::refuse)
-bool read_zone_index(const std::string& catdir, std::span<std::int32_t> starmapindex);
+//             ok; missing or short_file as read_index with ShortIndex::refuse
+//             (the caller tells which, with zone_index_file's path)
+IndexRead read_zone_index(const std::string& catdir,
+                          std::span<std::int32_t, zone_index_size> starmapindex);
 
 // fgsc
 //   Given:    ra (hours), dec (degrees), w  field width in arcminutes
@@ -146,14 +150,15 @@ bool read_zone_index(const std::string& catdir, std::span<std::int32_t> starmapi
 //             epoch   epoch the proper motions carry the stars to, years
 //             catdir  folder of the catalogue
 //   Returned: win, starmapindex, list (brightest first by |ee|)
-//             false when the zone index cannot be read (message printed)
+//             ok; else why the zone index could not be read (read_zone_index),
+//             and nothing else is done
 //   Notes:    prints "%03d: starmap_star--> %d" per zone read. A centre beyond
 //             a pole (dec above 90) is the point seen from the other side. A
 //             window that reaches a pole, or would span 12 h or more, covers
 //             the whole RA circle up to the near pole.
-bool fgsc(double ra, double dec, double w, int ccdno, int idate, double epoch,
-          const std::string& catdir, CatWindow& win, std::span<std::int32_t> starmapindex,
-          CatalogList& list);
+IndexRead fgsc(double ra, double dec, double w, int ccdno, int idate, double epoch,
+               const std::string& catdir, CatWindow& win,
+               std::span<std::int32_t, zone_index_size> starmapindex, CatalogList& list);
 
 // cat_starmap
 //   Given:    z  zone number (1-360); win, epoch, starmapindex, catdir as above

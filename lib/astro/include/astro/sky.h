@@ -3,7 +3,6 @@
 // a few hundredths of a degree for the Sun and a few tenths for the Moon.
 #pragma once
 
-#include <optional>
 #include <string>
 
 namespace astro {
@@ -57,14 +56,18 @@ double xmass(double ha, double dec, const Horizon& h);
 //   Returned: *l (0-360), *b  galactic longitude and latitude, degrees
 void galactic(double ra, double dec, double* l, double* b);
 
+// Why the reddening map gave no value.
+enum class MapRead { ok, missing, short_file };
+
 // redden
 //   Given:    l, b    galactic longitude and latitude, degrees
 //             catdir  folder that holds "burstein.red"
-//   Returned: the extinction 4 E(B-V) + 0.005 magnitudes; -0.99 for |b| < 10
-//             (the map is then not opened); nothing when the map cannot be
-//             opened or read (a message is printed; the caller ends the run)
+//   Returned: ext  the extinction 4 E(B-V) + 0.005 magnitudes; -0.99 for
+//                  |b| < 10 (the map is then not opened)
+//             ok; missing when the map cannot be opened, short_file when it
+//             ends before the cell (ext then untouched; the caller tells why)
 //   Notes:    cells past the end of a row or cap are clamped to its last cell.
-std::optional<double> redden(double l, double b, const std::string& catdir);
+MapRead redden(double l, double b, const std::string& catdir, double& ext);
 
 // getmxy
 //   Given:    a_c, d_c   frame centre, J2000, hours and degrees

@@ -7,7 +7,6 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
 #include <span>
 #include <string>
 #include <vector>
@@ -118,7 +117,7 @@ struct ZoneStats {
 // What a zone file that cannot be opened means.
 enum class MissingZone {
   empty,   // a zone without stars
-  refuse,  // "datafile not found! <path>" on standard output, and the reading fails
+  refuse,  // the reading fails (the caller tells which file)
 };
 
 // read_window
@@ -161,16 +160,14 @@ void read_window(ZoneFile& file, ZoneWindow w, Ra ra, Visit visit) {
 // read_zone
 //   Given:    path, record_size, w, missing, ra, visit as read_window
 //   Returned: true after read_window over the file; for a file that cannot be
-//             opened true with missing empty, else false after the message
+//             opened true with missing empty, else false
 //             *bytes_read (when given) increased by the bytes asked of the file
 template <class Ra, class Visit>
 bool read_zone(const std::string& path, int record_size, const ZoneWindow& w, MissingZone missing,
                Ra ra, Visit visit, std::uint64_t* bytes_read = nullptr) {
   ZoneFile file;
   if (!file.open(path, record_size)) {
-    if (missing == MissingZone::empty) return true;
-    std::printf("datafile not found! %s\n", path.c_str());
-    return false;
+    return missing == MissingZone::empty;
   }
   read_window(file, w, ra, visit);
   if (bytes_read) *bytes_read += file.bytes_read;

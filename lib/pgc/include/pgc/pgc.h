@@ -72,6 +72,20 @@ void ad_lb(float al4, float de4, float* pl, float* pb);
 // k = 0 sign DD:MM:SS, k = 2 DDD:MM:SS without sign.
 void toms(float aa, char* cc, int k);
 
+// ---- FITS readers -------------------------------------------------------------
+
+// Why a reader read nothing.
+enum class FitsRead {
+  ok,
+  missing,    // the file cannot be opened for update
+  no_image,   // no BITPIX or NAXIS1 where looked for, no END in time, a size below 0
+  too_large,  // larger than the caller's buffer
+};
+// readfits_ (below) on a zero-terminated name, abytes the size of a in bytes.
+FitsRead readfits(const char* name, void* a, long long abytes, int* n1, int* n2);
+// readcn_ (below) on a zero-terminated name; n above 2048 is too_large.
+FitsRead readcn(const char* name, float* map, int ix, int iy, int n);
+
 }  // namespace pgc
 
 extern "C" {
@@ -85,10 +99,12 @@ void dispdot_(void);
 // Reads a 2-D FITS image into a. The caller gives the size of a in bytes as
 // *abytes; an image of NAXIS1 x NAXIS2 x |BITPIX|/8 bytes that does not fit is
 // refused (message, n1 = n2 = 0, nothing read). n1, n2 are 0 when nothing was read.
+// pgc::readfits answers why instead of a message.
 void readfits_(const char* f1, void* a, int* n1, int* n2, const long long* abytes,
                std::size_t f1_len);
 // Window of n rows of n floats from (ix, iy) (from 0) of a 2048-column float
-// image; map must hold n*n floats. n above 2048 (the row buffer) is refused.
+// image; map must hold n*n floats. n above 2048 (the row buffer) is refused
+// with a message; pgc::readcn answers instead.
 void readcn_(const char* f1, float* map, int* ix, int* iy, int* n, std::size_t f1_len);
 // 101 x 101 float window about (ix, iy) (from 1), turned by 180 degrees.
 void readcc_(const char* f1, float* map, int* ix, int* iy, std::size_t f1_len);
