@@ -109,6 +109,8 @@ constexpr int kSeeing = 34;
 constexpr int kA81 = 35;  // A81 to A88: the plate constants
 constexpr int kA87 = 41;  // the tangent point (radians, J2000)
 constexpr int kA88 = 42;
+// The SEEING card's columns from here to kValueEnd, which the driver's report shows.
+constexpr int kSeeingCol = 25;
 // The frame centre's texts behind A87 and A88, and where the pointing cards
 // carry them again.
 constexpr int kCentreCol = 47;
