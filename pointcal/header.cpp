@@ -23,7 +23,7 @@ bool read_head(pointcal& p, const std::string& name) {
   const auto f = mosaic::Frame::read(name, cards);
   if (f.error() == mosaic::FrameError::missing) return false;
   if (!f) {
-    std::fprintf(stderr, "pointcal: %s: %s\n", name.c_str(), f.why().c_str());
+    std::fprintf(stderr, "pointcal: %s\n", f.refusal(name).c_str());
     return false;
   }
   std::copy(f.cards().begin(), f.cards().end(), p.head.begin());

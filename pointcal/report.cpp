@@ -22,11 +22,13 @@ bool report(pointcal& p) {
   namespace red = mosaic::red;
   const std::string head_ra_text = red::pointing_text(p.head, red::kRaObs),
                     head_de_text = red::pointing_text(p.head, red::kDecObs);
-  p.head_ra = astro::chs(head_ra_text);
-  p.head_de = astro::chs(head_de_text);
+  p.head_ra = astro::pointing_card(p.head, red::kRaObs, astro::kDriverPointing);
+  p.head_de = astro::pointing_card(p.head, red::kDecObs, astro::kDriverPointing);
 
   const int j = mosaic::card_find(p.head, "DATE-OBS");
-  const std::string date = j ? card_text(p, j, 9, 38) : std::string();
+  // The date's 30 columns from the "=" on: the refusal shows them behind the keyword.
+  const std::string date =
+      j ? card_text(p, j, red::kEqualsCol, red::kEqualsCol + 29) : std::string();
   const auto epoch = date_epoch(date);
   if (!epoch) {
     std::fprintf(stderr, "pointcal: DATE-OBS%s is not a date from 1901 to 2099\n", date.c_str());

@@ -37,8 +37,8 @@ static void fits(const Astrofit& s, const char* key, const char* conv, int width
 
 void blank_cards(Astrofit& s) {
   blank(s, red::kBlankFrom, red::kBlankTo - red::kBlankFrom, mosaic::kCardLen);
-  if (int k = mosaic::card_find(s.frame.head, "CRVAL1  ")) blank(s, k, 3, 47);
-  if (int k = mosaic::card_find(s.frame.head, "CTYPE1  ")) blank(s, k, 3, 50);
+  if (int k = mosaic::card_find(s.frame.head, "CRVAL1  ")) blank(s, k, 3, red::kCrvalBlank);
+  if (int k = mosaic::card_find(s.frame.head, "CTYPE1  ")) blank(s, k, 3, red::kCtypeBlank);
   // Cards 58 and 59 state the equinox and system of CRVAL: a frame's own would
   // contradict them.
   if (int k = mosaic::card_find(s.frame.head, "EQUINOX ")) blank(s, k, 0, mosaic::kCardLen);
@@ -82,7 +82,7 @@ void put_a8(Astrofit& s) {
   mosaic::card_printf(s.frame.head, red::kRaObs, red::kEpochNoteCol,
                       "(2000.0)  #%c CCD real_center:",
                       mosaic::card(s.frame.head, red::kCcdNo)[red::kCcdDigitCol - 1]);
-  mosaic::card_printf(s.frame.head, red::kDecObs, 53, "%s %s", tra, tde);
+  mosaic::card_printf(s.frame.head, red::kDecObs, red::kObsCentreCol, "%s %s", tra, tde);
 
   const int side = red::kBesideFrom, col = red::kBesideCol;
   double lam, bet;

@@ -5,8 +5,8 @@
 
 namespace astrofit {
 
-static Finish refuse(const Astrofit& s, const std::string& why) {
-  return Finish{"astrofit: " + s.job.f1 + ": " + why + "; file left untouched\n", 1};
+static Finish refuse(const Astrofit& s) {
+  return Finish{"astrofit: " + s.frame.file.refusal(s.job.f1) + "; file left untouched\n", 1};
 }
 
 void readhead(Astrofit& s, mosaic::InFile& f) {
@@ -17,13 +17,12 @@ void readhead(Astrofit& s, mosaic::InFile& f) {
   s.frame.n = s.frame.file.n();
   s.frame.n2 = s.frame.file.n2();
   // Pixels that are not all there are told after the cards' own checks.
-  if (e != mosaic::FrameError::none && e != mosaic::FrameError::short_image)
-    throw refuse(s, s.frame.file.why());
+  if (e != mosaic::FrameError::none && e != mosaic::FrameError::short_image) throw refuse(s);
   std::copy(s.frame.file.cards().begin(), s.frame.file.cards().end(), s.frame.head.begin());
 }
 
 void readimage(Astrofit& s) {
-  if (!s.frame.file) throw refuse(s, s.frame.file.why());
+  if (!s.frame.file) throw refuse(s);
   s.frame.map.clear();
 }
 

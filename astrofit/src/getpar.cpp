@@ -29,10 +29,6 @@ static std::string value_text(const Astrofit& s, int k) {
   return mosaic::card_text(s.frame.head, k, mosaic::red::kValueCol, mosaic::red::kValueLen);
 }
 
-static double hours(const Astrofit& s, int k) {
-  return astro::card_sexagesimal(value_text(s, k), astro::CardSign::none);
-}
-
 // Hours of the time card: its fields as the camera writes them, whatever their
 // range ("24:00:00" is the next day's 0 h, added to the date). A "-" is no
 // separator there but a sign the reading would drop; a text without an hour,
@@ -47,10 +43,6 @@ static bool start_time(const Astrofit& s, int k, double& h) {
     return false;
   h = f.value();
   return true;
-}
-
-static double degrees(const Astrofit& s, int k) {
-  return astro::card_sexagesimal(value_text(s, k), astro::CardSign::anywhere);
 }
 
 double exposure(const Astrofit& s) {
@@ -102,8 +94,9 @@ void getpar(Astrofit& s) {
 
   double start = 0;
   if (!start_time(s, ktime, start))
-    throw Finish{"astrofit: " + s.job.f1 + ": " + mosaic::card_text(s.frame.head, ktime, 1, 8) +
-                     " " + value_text(s, ktime) + " is not a time of day; file left untouched\n",
+    throw Finish{"astrofit: " + s.job.f1 + ": " +
+                     mosaic::card_text(s.frame.head, ktime, 1, mosaic::red::kKeyLen) + " " +
+                     value_text(s, ktime) + " is not a time of day; file left untouched\n",
                  1};
   s.frame.ut = start + t / 7200.0;
 
@@ -115,8 +108,8 @@ void getpar(Astrofit& s) {
       0.2768541134259259;
   s.frame.s0 = 1.0027379093 * s.frame.ut + 24.0 * (g - (int)g) + lon;
 
-  double r = hours(s, kra);
-  double dec = degrees(s, kdec);
+  double r = astro::pointing_card(s.frame.head, kra, astro::kFitHours);
+  double dec = astro::pointing_card(s.frame.head, kdec, astro::kFitDegrees);
 
   k = mosaic::card_find(s.frame.head, "EPOCH   ");
   if (!k) throw report_end("I cannot found EPOCH !!!\n");
@@ -134,8 +127,9 @@ void getpar(Astrofit& s) {
   astro::astprs2(r, dec, s.frame.epoch, &s.frame.a_c, &s.frame.d_c, 2000.0);
 
   if (s.job.pgmark == Mode::mosaic) {
-    s.frame.a_c = hours(s, kraobs) + s.job.dra / 900.0;
-    s.frame.d_c = degrees(s, kdecobs) + s.job.dde / 60.0;
+    s.frame.a_c = astro::pointing_card(s.frame.head, kraobs, astro::kFitHours) + s.job.dra / 900.0;
+    s.frame.d_c =
+        astro::pointing_card(s.frame.head, kdecobs, astro::kFitDegrees) + s.job.dde / 60.0;
   }
 
   s.frame.iturn = on_mosaic ? kTypeMosaic : kTypeOther;

@@ -27,7 +27,9 @@ const char* message(Read r) {
 
 namespace {
 
-bool has_end(const char* block) { return pgc::indexpos(block, "END     ", kCards) < kCards; }
+bool has_end(const char* block) {
+  return mosaic::card_find(std::span<const char>(block, kBlock), "END     ") > 0;
+}
 
 std::size_t pixel_bytes(const thumbgif& t) { return t.bitpix == 16 ? 2 : 4; }
 

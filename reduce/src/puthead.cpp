@@ -54,8 +54,8 @@ void puthead(char* head, int i, const char* h, const char* key) {
   if (const char* from = mosaic::card(h140, mosaic::card_find(h140, key))) {
     std::memcpy(c, from, kCard);
   } else {
-    std::memcpy(c, key, 8);
-    c[8] = '=';
+    std::memcpy(c, key, mosaic::red::kKeyLen);
+    c[mosaic::red::kEqualsCol - 1] = '=';
   }
 }
 
@@ -80,8 +80,8 @@ bool rebuild_header(char* head, const char* h, int night, long* k) {
   int ra = mosaic::card_find(cards72(head), "RA");
   if (ra && ra < kRedCards) {
     std::memcpy(card(head, red::kRaObs), card(head, ra), 2 * kCard);
-    std::memcpy(card(head, red::kRaObs) + 2, "-OBS", 4);
-    std::memcpy(card(head, red::kDecObs) + 3, "-OBS", 4);
+    std::memcpy(card(head, red::kRaObs), "RA-OBS  ", red::kKeyLen);
+    std::memcpy(card(head, red::kDecObs), "DEC-OBS ", red::kKeyLen);
   }
 
   auto ccd = red::int_value(cards72(head), red::kCcdNo);

@@ -2,13 +2,23 @@
 #include <cstdio>
 #include <string>
 
+#include <mosaic/reduced.h>
+
 #include "hdrlist.h"
 
 namespace hdrlist {
 
 namespace {
 
+namespace red = mosaic::red;
+
+// The listing's own columns of the date (its last eight characters), the
+// exposure and the object; the others are the card map's.
+constexpr int kDateCol = 14, kExposureCol = 24, kObjectCol = 10;
+
 // 1-based position of the first occurrence of key anywhere in the header; 0 when it is absent.
+// Not only at a card's start (mosaic::card_find): the listing takes a keyword wherever it
+// stands, and counts the columns of its card from there (col_at).
 std::size_t find_key(const header& head, std::string_view key) {
   std::size_t i = std::string_view(head.data(), head.size()).find(key);
   return i == std::string_view::npos ? 0 : i + 1;
@@ -43,6 +53,9 @@ std::string piece(const header& head, std::size_t from, std::size_t len) {
   return columns(h.substr(std::min(from - 1, h.size())), len);
 }
 
+// Header position of column col of the card whose keyword stands at position p.
+std::size_t col_at(std::size_t p, int col) { return p + static_cast<std::size_t>(col) - 1; }
+
 void blank(header& head, std::size_t at) {
   if (at >= 1 && at <= head.size()) head[at - 1] = ' ';
 }
@@ -74,20 +87,21 @@ std::string record(int n, std::string_view name, header& head) {
   const std::size_t pobj = find_key(head, "OBJECT");
   const std::size_t pra = find_key(head, "RA-OBS");
   // the quote in column 11 of the time card, and columns 10 and 11 of the object card
-  blank(head, ptime + 10);
-  blank(head, pobj + 9);
-  blank(head, pobj + 10);
+  blank(head, col_at(ptime, red::kValueCol));
+  blank(head, col_at(pobj, kObjectCol));
+  blank(head, col_at(pobj, red::kValueCol));
 
   char num[16];
   std::snprintf(num, sizeof num, "%3d: ", n);
   std::string r = num;
   r += columns(name, 16);
-  r += piece(head, pdate + 13, 8);
-  r += piece(head, ptime + 10, 9);
-  r += piece(head, pexp + 23, 5);
-  r += piece(head, pobj + 9, 9);
-  r += piece(head, pra + 11, 12);
-  r += piece(head, pra + 91, 12);
+  r += piece(head, col_at(pdate, kDateCol), 8);
+  r += piece(head, col_at(ptime, red::kValueCol), 9);
+  r += piece(head, col_at(pexp, kExposureCol), 5);
+  r += piece(head, col_at(pobj, kObjectCol), 9);
+  r += piece(head, col_at(pra, red::kPointingCol), red::kPointingLen);
+  // and those of the card after it
+  r += piece(head, col_at(pra, mosaic::kCardLen + red::kPointingCol), red::kPointingLen);
   r += '\n';
   return r;
 }

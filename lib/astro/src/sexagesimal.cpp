@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace astro {
@@ -100,6 +101,12 @@ double card_sexagesimal(std::string_view text, CardSign sign) {
 double chs(std::string_view text, std::size_t width) {
   text = text.substr(0, width);
   return card_sexagesimal(text.substr(0, text.find('\0')), CardSign::leading);
+}
+
+double pointing_card(std::span<const char> head, int k, const PointingRule& rule) {
+  std::string text = mosaic::card_text(head, k, rule.col, rule.len);
+  if (rule.zero_ends) text = mosaic::cut_at_zero(std::move(text));
+  return card_sexagesimal(text, rule.sign);
 }
 
 std::optional<Pointing> pointing_line(std::string_view line, std::string* why) {

@@ -101,6 +101,8 @@ std::string Frame::why() const {
   return {};
 }
 
+std::string Frame::refusal(std::string_view name) const { return std::string(name) + ": " + why(); }
+
 std::string Frame::value_text(int k, int len) const {
   return card_text(head_, k, red::kValueCol, len);
 }

@@ -34,7 +34,7 @@ std::string centre_text(std::span<const char> head, int k, int len) {
 }
 
 std::string seeing_text(std::span<const char> head, int k) {
-  return cut_at_zero(card_text(head, k, 25, kValueEnd - 25 + 1));
+  return cut_at_zero(card_text(head, k, kSeeingCol, kValueEnd - kSeeingCol + 1));
 }
 
 }  // namespace mosaic::red

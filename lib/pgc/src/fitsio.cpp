@@ -48,7 +48,10 @@ bool read_block(std::FILE* f, char* block) {
   return std::fread(block, 1, kBlock, f) > 0;
 }
 
-// Integer from column 24 of a card onwards (leading blanks skipped).
+// Integer from column 24 of a card onwards (leading blanks skipped), as the
+// library's callers have always had readfits_ take BITPIX and NAXIS. Its own
+// rule, not mosaic's card readers (value field from column 11): pgc lies below
+// mosaic and cannot call it, and the two read different columns.
 bool card_int(const char* card, int* v) {
   char text[58];
   std::memcpy(text, card + 23, 57);

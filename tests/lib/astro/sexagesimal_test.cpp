@@ -121,6 +121,32 @@ TEST(Sexagesimal, CardSignsAndFields) {
   EXPECT_EQ(card_fields("  :  ").n, 0);
 }
 
+// The pointing cards as each program's contract reads them: the calibration
+// the whole value field (no sign for hours, any "-" for degrees, a zero byte a
+// separator), the pointing driver columns 12 to 23 up to a zero byte, signed by
+// a leading "-".
+TEST(Sexagesimal, PointingCards) {
+  const double dec = 20 + 15 / 60.0 + 36 / 3600.0, ra = 5.5 + 15 / 3600.0;
+  struct {
+    std::string card;
+    double hours, degrees, driver;
+  } cases[] = {
+      {"DEC-OBS = '-20:15:36'", dec, -dec, -dec},
+      {"DEC-OBS = ' 20:15:36'   -", dec, -dec, dec},                  // a "-" behind the value
+      {"DEC     = -20:15:36", dec, -dec, dec},                        // a sign in column 11
+      {"RA-OBS  = '05 30'      15", ra, ra, 5.5},                     // seconds in column 24
+      {std::string("DEC-OBS = '20:15\0-36'", 21), dec, -dec, 20.25},  // a zero byte
+  };
+  for (const auto& c : cases) {
+    std::string head = c.card;
+    head.resize(mosaic::kCardLen, ' ');
+    EXPECT_DOUBLE_EQ(pointing_card(head, 1, kFitHours), c.hours) << c.card;
+    EXPECT_DOUBLE_EQ(pointing_card(head, 1, kFitDegrees), c.degrees) << c.card;
+    EXPECT_DOUBLE_EQ(pointing_card(head, 1, kDriverPointing), c.driver) << c.card;
+  }
+  EXPECT_EQ(pointing_card(std::string(mosaic::kCardLen, ' '), 2, kDriverPointing), 0);
+}
+
 // Blank-separated fields as they stand: a sign is read with its field, the
 // reading stops at what is no number, and a digit limit splits longer runs.
 TEST(Sexagesimal, BlankSeparatedFields) {

@@ -120,6 +120,8 @@ TEST_F(FrameRead, EachRuleTakesItsSizeAndRefusesWhatItMust) {
             "image shorter than NAXIS1 x NAXIS2 floats");
   EXPECT_EQ(mosaic::Frame::read("f.fit", assumed).why(),
             "shorter than 72 cards and 4032 x 4096 floats");
+  EXPECT_EQ(mosaic::Frame::read("f.fit", assumed).refusal("f.fit"),
+            "f.fit: shorter than 72 cards and 4032 x 4096 floats");
 }
 
 TEST_F(FrameRead, ValuesInHostOrder) {

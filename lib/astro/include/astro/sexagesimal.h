@@ -9,10 +9,12 @@
 
 #include <cstddef>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
 #include <mosaic/numbers.h>
+#include <mosaic/reduced.h>
 #include <pgc/sexagesimal.h>
 
 namespace astro {
@@ -79,6 +81,31 @@ double card_sexagesimal(std::string_view text, CardSign sign);
 //             characters (up to a zero byte), sign from the leading "-"
 //   Notes:    the pointing driver reads header fields of 20 characters.
 double chs(std::string_view text, std::size_t width = 20);
+
+// The pointing cards (RA, DEC, RA-OBS and DEC-OBS of a reduced CCD file) are
+// read by two programs whose contracts differ, so the reader takes the rule.
+// The calibration reads the whole value field; a right ascension has no sign
+// there, a declination is negative when its field holds a "-" anywhere, and a
+// zero byte is one more separator. The pointing driver reads the 12 columns
+// the camera fills as a text, ended by a zero byte, with the sign of its
+// leading "-" (as chs reads it).
+struct PointingRule {
+  int col, len;    // the columns read
+  CardSign sign;   // where the sign is taken from
+  bool zero_ends;  // a zero byte ends the text
+};
+inline constexpr PointingRule kFitHours{mosaic::red::kValueCol, mosaic::red::kValueLen,
+                                        CardSign::none, false};
+inline constexpr PointingRule kFitDegrees{mosaic::red::kValueCol, mosaic::red::kValueLen,
+                                          CardSign::anywhere, false};
+inline constexpr PointingRule kDriverPointing{mosaic::red::kPointingCol, mosaic::red::kPointingLen,
+                                              CardSign::leading, true};
+
+// pointing_card
+//   Given:    head  the header's cards; k  the card (from 1); rule  as above
+//   Returned: the hours or degrees that card k gives by the rule (0 when the
+//             header has no card k)
+double pointing_card(std::span<const char> head, int k, const PointingRule& rule);
 
 // The header pointing of line 2 of the pointing file "pointcal.par": the right
 // ascension and declination words as the camera's cards hold them, separated by

@@ -75,6 +75,8 @@ class Frame {
   // The refusal's reason, without the file's name ("image shorter than NAXIS1 x
   // NAXIS2 floats"); empty for a frame that was read.
   std::string why() const;
+  // The refusal as the readers tell it: "<name>: <why>".
+  std::string refusal(std::string_view name) const;
 
   // ---- the cards --------------------------------------------------------------
   std::span<const char> cards() const { return head_; }

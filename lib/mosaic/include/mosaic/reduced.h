@@ -23,6 +23,8 @@ namespace mosaic::red {
 
 // ---- columns ------------------------------------------------------------------
 
+constexpr int kKeyLen = 8;     // columns 1 to 8: the keyword
+constexpr int kEqualsCol = 9;  // the "=" behind it
 constexpr int kValueCol = 11;  // first column of a card's value field
 constexpr int kValueEnd = 30;  // its last: a fixed-format number ends here
 constexpr int kValueLen = kValueEnd - kValueCol + 1;
@@ -107,9 +109,13 @@ constexpr int kSeeing = 34;
 constexpr int kA81 = 35;  // A81 to A88: the plate constants
 constexpr int kA87 = 41;  // the tangent point (radians, J2000)
 constexpr int kA88 = 42;
+// The SEEING card's columns from here to kValueEnd, which the driver's report shows.
+constexpr int kSeeingCol = 25;
 // The frame centre's texts behind A87 and A88, and where the pointing cards
 // carry them again.
 constexpr int kCentreCol = 47;
+// The centre texts once more on the DEC-OBS card, from this column.
+constexpr int kObsCentreCol = 53;
 // The date epoch, "(%6.1lf)", behind the pointing values of the RA and DEC cards
 // and the J2000 note of the RA-OBS card.
 constexpr int kEpochNoteCol = 50;
@@ -121,6 +127,9 @@ constexpr int kExtinct = 43;
 constexpr int kAirmass = 44;
 constexpr int kMphase = 45;  // then the Moon's azimuth, altitude and angle
 constexpr int kCtype1 = 49;  // the world-coordinate cards, 49 to 59
+// A frame's own world-coordinate cards, the CRVAL1 and CTYPE1 cards and the
+// three after each, are blanked in their first columns before these are written.
+constexpr int kCrvalBlank = 47, kCtypeBlank = 50;
 constexpr int kBlankFrom = kSkyadu;
 constexpr int kBlankTo = kEnd - 1;
 
