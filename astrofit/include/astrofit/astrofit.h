@@ -126,9 +126,9 @@ struct Job {
   int idate = 0;           // 1 for a later night (mosaic::later_night of the file's night number)
 };
 
-// The frame: its header and image and the values taken from them. Written by the frame's
-// own steps: readhead, readimage and getpar, then centre, sky_seeing, the cards and
-// rewrite_head; the search reads it only.
+// The frame: its header and image, the values taken from them and the results written into it.
+// Written by the steps that read it (readhead, readimage, getpar) and those that put the results
+// (centre, sky_seeing, the cards, rewrite_head); the star lists and the search only read it.
 struct Frame {
   std::array<char, mosaic::kHeadBytes> head{};  // the 72 header cards, as the run rewrites them
   mosaic::Frame file;      // the file's frame: its image, n values per row, as the file holds it
@@ -173,10 +173,11 @@ struct Fit {
   int nfit = 0;                 // stars of the fitted list, used and rejected
   bool every_residual = false;  // tests: every residual worked out again in every pass of the fit
   double oldac = 0, olddc = 0;  // base tangent point of the search, radians
-  double window_ra = 0, window_dec = 0;  // centre of the search's catalogue window: RA h, Dec deg
-  char pgread = 0;                 // 1 once the pointing offset file has been read in this run
-  int ccdno = 0;                   // mosaic CCD number 1 to 4 in '%' mode, 0 otherwise
-  float a35 = 0, b35 = 0;          // offsets of the trial grid, arcmin
+  double window_ra = 0;         // centre of the search's catalogue window: RA hours (J2000)
+  double window_dec = 0;        // and Dec degrees
+  char pgread = 0;              // 1 once the pointing offset file has been read in this run
+  int ccdno = 0;                // mosaic CCD number 1 to 4 in '%' mode, 0 otherwise
+  float a35 = 0, b35 = 0;       // offsets of the trial grid, arcmin
   std::vector<double> xx, yy, vv;  // CCD stars taken into a match, then the fitted list
   std::vector<signed char> xyw;    // per CCD star: 1 paired and used, -1 rejected, 0 unpaired
   std::vector<double> gr, gd;      // catalogue position paired with each CCD star (h, deg)
