@@ -236,13 +236,13 @@ TEST(UbandKernels, NarrowFieldsCapsAndZeroWidth) {
 
 TEST(UbandPick, TextNamesItsEpochAndHasItsLength) {
   nuv::nuvmap p;
-  p.s.n = 2;
-  p.s.aa[0] = 5.5;
-  p.s.dd[0] = 30;
-  p.s.ee[0] = -15123;
-  p.s.aa[1] = 5.6;
-  p.s.dd[1] = -1;
-  p.s.ee[1] = 19000;
+  p.stars.n = 2;
+  p.stars.aa[0] = 5.5;
+  p.stars.dd[0] = 30;
+  p.stars.ee[0] = -15123;
+  p.stars.aa[1] = 5.6;
+  p.stars.dd[1] = -1;
+  p.stars.ee[1] = 19000;
   std::string star = nuv::pick_text(p, 1, 0), galaxy = nuv::pick_text(p, 12, 1);
   EXPECT_EQ(star, "  1)  05:30:00.000  30:00:00.00 (2000.0) mod_mag: 15.123 star");
   EXPECT_EQ(star.size(), 61u);
