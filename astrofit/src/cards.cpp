@@ -21,8 +21,8 @@ astro::Horizon horizon(const Astrofit& s) {
 }
 
 // Blanks columns 1 to len of card k and of the `more` cards after it, within the 72.
-static void blank(Astrofit& s, int k, int more, int len) {
-  for (int i = k; i <= k + more; ++i) mosaic::card_blank(s.frame.head, i, len);
+static void blank(Frame& frame, int k, int more, int len) {
+  for (int i = k; i <= k + more; ++i) mosaic::card_blank(frame.head, i, len);
 }
 
 // The frame is refused, before anything is written, when a value's text is
@@ -35,66 +35,63 @@ static void fits(const Astrofit& s, const char* key, const char* conv, int width
                1};
 }
 
-void blank_cards(Astrofit& s) {
-  blank(s, red::kBlankFrom, red::kBlankTo - red::kBlankFrom, mosaic::kCardLen);
-  if (int k = mosaic::card_find(s.frame.head, "CRVAL1  ")) blank(s, k, 3, red::kCrvalBlank);
-  if (int k = mosaic::card_find(s.frame.head, "CTYPE1  ")) blank(s, k, 3, red::kCtypeBlank);
+void blank_cards(const Astrofit& s, Frame& frame) {
+  blank(frame, red::kBlankFrom, red::kBlankTo - red::kBlankFrom, mosaic::kCardLen);
+  if (int k = mosaic::card_find(frame.head, "CRVAL1  ")) blank(frame, k, 3, red::kCrvalBlank);
+  if (int k = mosaic::card_find(frame.head, "CTYPE1  ")) blank(frame, k, 3, red::kCtypeBlank);
   // Cards 58 and 59 state the equinox and system of CRVAL: a frame's own would
   // contradict them.
-  if (int k = mosaic::card_find(s.frame.head, "EQUINOX ")) blank(s, k, 0, mosaic::kCardLen);
-  if (int k = mosaic::card_find(s.frame.head, "RADESYS ")) blank(s, k, 0, mosaic::kCardLen);
+  if (int k = mosaic::card_find(frame.head, "EQUINOX ")) blank(frame, k, 0, mosaic::kCardLen);
+  if (int k = mosaic::card_find(frame.head, "RADESYS ")) blank(frame, k, 0, mosaic::kCardLen);
 }
 
-void put_a8(Astrofit& s) {
+void put_a8(const Astrofit& s, Frame& frame) {
   char tra[astro::toms2_size], tde[astro::toms2_size];
-  astro::toms2(s.frame.a_c, tra, 1);
-  astro::toms2(s.frame.d_c, tde, 0);
+  astro::toms2(frame.a_c, tra, 1);
+  astro::toms2(frame.d_c, tde, 0);
   const auto& a = s.fit.a8;
-  fits(s, "SKYADU", "%12.2lf", 12, s.frame.sky);
-  fits(s, "SEEING", "%12.2lf", 12, s.frame.seeing);
-  mosaic::card_printf(s.frame.head, red::kSkyadu, 1, "SKYADU  =         %12.2lf / (per pixel)",
-                      s.frame.sky);
-  mosaic::card_printf(s.frame.head, red::kSeeing, 1, "SEEING  =         %12.2lf / (arcsec)",
-                      s.frame.seeing);
+  fits(s, "SKYADU", "%12.2lf", 12, frame.sky);
+  fits(s, "SEEING", "%12.2lf", 12, frame.seeing);
+  mosaic::card_printf(frame.head, red::kSkyadu, 1, "SKYADU  =         %12.2lf / (per pixel)",
+                      frame.sky);
+  mosaic::card_printf(frame.head, red::kSeeing, 1, "SEEING  =         %12.2lf / (arcsec)",
+                      frame.seeing);
   // The two cards after a VOLT1 card, where there are such cards.
-  if (int k = mosaic::card_find(s.frame.head, "VOLT1   ")) {
-    mosaic::card_printf(s.frame.head, k + 1, 1, "VOLT2   =       %14.2lf / SKY ADU/PIXEL         ",
-                        s.frame.sky);
-    mosaic::card_printf(s.frame.head, k + 2, 1, "VOLT3   =       %14.2lf / SEEING  (arcsec)",
-                        s.frame.seeing);
+  if (int k = mosaic::card_find(frame.head, "VOLT1   ")) {
+    mosaic::card_printf(frame.head, k + 1, 1, "VOLT2   =       %14.2lf / SKY ADU/PIXEL         ",
+                        frame.sky);
+    mosaic::card_printf(frame.head, k + 2, 1, "VOLT3   =       %14.2lf / SEEING  (arcsec)",
+                        frame.seeing);
   }
   // Exponents upper-case, as FITS writes them: other readers refuse "e".
   const int a81 = red::kA81;
-  mosaic::card_printf(s.frame.head, a81, 1, "A81     = %20.12lE / 6 plate coef.", a[0]);
-  mosaic::card_printf(s.frame.head, a81 + 1, 1, "A82     = %20.12lE / matched star:%6d", a[1],
+  mosaic::card_printf(frame.head, a81, 1, "A81     = %20.12lE / 6 plate coef.", a[0]);
+  mosaic::card_printf(frame.head, a81 + 1, 1, "A82     = %20.12lE / matched star:%6d", a[1],
                       s.fit.match);
-  mosaic::card_printf(s.frame.head, a81 + 2, 1, "A83     = %20.12lE / RMS (arcsec):%6.2lf", a[2],
+  mosaic::card_printf(frame.head, a81 + 2, 1, "A83     = %20.12lE / RMS (arcsec):%6.2lf", a[2],
                       s.fit.rms);
-  mosaic::card_printf(s.frame.head, a81 + 3, 1, "A84     = %20.12lE / total ucac3: %6d", a[3],
+  mosaic::card_printf(frame.head, a81 + 3, 1, "A84     = %20.12lE / total ucac3: %6d", a[3],
                       s.catalog.nstarmap);
-  mosaic::card_printf(s.frame.head, a81 + 4, 1, "A85     = %20.12lE /", a[4]);
-  mosaic::card_printf(s.frame.head, a81 + 5, 1, "A86     = %20.12lE /", a[5]);
+  mosaic::card_printf(frame.head, a81 + 4, 1, "A85     = %20.12lE /", a[4]);
+  mosaic::card_printf(frame.head, a81 + 5, 1, "A86     = %20.12lE /", a[5]);
   // The centre texts from column 47.
-  mosaic::card_printf(s.frame.head, red::kA87, 1, "A87     = %20.12lE / p_c (2000.0) %s", a[6],
-                      tra);
-  mosaic::card_printf(s.frame.head, red::kA88, 1, "A88     = %20.12lE / in rad.      %s", a[7],
-                      tde);
-  mosaic::card_printf(s.frame.head, red::kRaObs, red::kEpochNoteCol,
-                      "(2000.0)  #%c CCD real_center:",
-                      mosaic::card(s.frame.head, red::kCcdNo)[red::kCcdDigitCol - 1]);
-  mosaic::card_printf(s.frame.head, red::kDecObs, red::kObsCentreCol, "%s %s", tra, tde);
+  mosaic::card_printf(frame.head, red::kA87, 1, "A87     = %20.12lE / p_c (2000.0) %s", a[6], tra);
+  mosaic::card_printf(frame.head, red::kA88, 1, "A88     = %20.12lE / in rad.      %s", a[7], tde);
+  mosaic::card_printf(frame.head, red::kRaObs, red::kEpochNoteCol, "(2000.0)  #%c CCD real_center:",
+                      mosaic::card(frame.head, red::kCcdNo)[red::kCcdDigitCol - 1]);
+  mosaic::card_printf(frame.head, red::kDecObs, red::kObsCentreCol, "%s %s", tra, tde);
 
   const int side = red::kBesideFrom, col = red::kBesideCol;
   double lam, bet;
-  astro::ad_lb2(s.frame.a_c, s.frame.d_c, &lam, &bet);
-  mosaic::card_printf(s.frame.head, side, col, "l_sun = %9.2lf", lam);
-  mosaic::card_printf(s.frame.head, side + 1, col, "b_sun = %9.2lf", bet);
+  astro::ad_lb2(frame.a_c, frame.d_c, &lam, &bet);
+  mosaic::card_printf(frame.head, side, col, "l_sun = %9.2lf", lam);
+  mosaic::card_printf(frame.head, side + 1, col, "b_sun = %9.2lf", bet);
 
   double r, d, l, b;
-  astro::astprs2(s.frame.a_c, s.frame.d_c, 2000.0, &r, &d, 1950.0);
+  astro::astprs2(frame.a_c, frame.d_c, 2000.0, &r, &d, 1950.0);
   astro::galactic(r * cx, d * cy, &l, &b);
-  mosaic::card_printf(s.frame.head, side + 2, col, "l_gal = %9.2lf", l);
-  mosaic::card_printf(s.frame.head, side + 3, col, "b_gal = %9.2lf", b);
+  mosaic::card_printf(frame.head, side + 2, col, "l_gal = %9.2lf", l);
+  mosaic::card_printf(frame.head, side + 3, col, "b_gal = %9.2lf", b);
 
   double ext = 0;
   switch (astro::redden(l, b, s.catdir, ext)) {
@@ -103,52 +100,52 @@ void put_a8(Astrofit& s) {
     case astro::MapRead::short_file: throw report_end("burstein.red cannot be read !\n");
   }
   fits(s, "EXTINCT", "%20.3lf", 20, ext);
-  mosaic::card_printf(s.frame.head, red::kExtinct, 1,
+  mosaic::card_printf(frame.head, red::kExtinct, 1,
                       "EXTINCT = %20.3lf / BH Bmag, EXTINCTION = 4*E(B-V)", ext);
 
   double az, alt;
-  astro::astprs2(s.frame.a_c, s.frame.d_c, 2000.0, &r, &d, s.frame.epoch);
+  astro::astprs2(frame.a_c, frame.d_c, 2000.0, &r, &d, frame.epoch);
   astro::ad_azl(r, d, horizon(s), &az, &alt);
-  mosaic::card_printf(s.frame.head, side + 4, col, "Azimuth = %7.2lf", az);
-  mosaic::card_printf(s.frame.head, side + 5, col, "Altitude= %7.2lf", alt);
+  mosaic::card_printf(frame.head, side + 4, col, "Azimuth = %7.2lf", az);
+  mosaic::card_printf(frame.head, side + 5, col, "Altitude= %7.2lf", alt);
 }
 
 // Card of the A81 card (35 once put_a8 has run); 0 when there is none.
 static int a81card(const Astrofit& s) { return mosaic::card_find(s.frame.head, "A81     "); }
 
-void put_xmass(Astrofit& s) {
+void put_xmass(const Astrofit& s, Frame& frame) {
   double e = date_epoch(s);
   fits(s, "EPOCH", "%6.1lf", 6, e);
-  s.frame.epoch = e;
+  frame.epoch = e;
   double ra, dec;
-  astro::astprs2(s.frame.a_c, s.frame.d_c, 2000.0, &ra, &dec, e);
+  astro::astprs2(frame.a_c, frame.d_c, 2000.0, &ra, &dec, e);
   char t[astro::toms2_size];
 
-  if (int k = mosaic::card_find(s.frame.head, "RA      ")) {
+  if (int k = mosaic::card_find(frame.head, "RA      ")) {
     astro::toms2(ra, t, 1);
-    mosaic::card_printf(s.frame.head, k, red::kValueCol, "'     %s'", t);
-    mosaic::card_printf(s.frame.head, k, red::kEpochNoteCol, "(%6.1lf)", e);
+    mosaic::card_printf(frame.head, k, red::kValueCol, "'     %s'", t);
+    mosaic::card_printf(frame.head, k, red::kEpochNoteCol, "(%6.1lf)", e);
   }
-  if (int k = mosaic::card_find(s.frame.head, "EPOCH   ")) {
+  if (int k = mosaic::card_find(frame.head, "EPOCH   ")) {
     // Nothing of the value read stays beside the new one, whatever its form;
     // a comment that started within the new value's columns moves behind them.
-    const int slash = red::comment_col(s.frame.head, k);
-    const std::string comment = mosaic::card_text(s.frame.head, k, slash, mosaic::kCardLen);
-    mosaic::card_put(s.frame.head, k, red::kValueCol, std::string(mosaic::kCardLen, ' '));
-    mosaic::card_printf(s.frame.head, k, red::kValueEnd - 6, " %6.1lf", e);  // ends in column 30
+    const int slash = red::comment_col(frame.head, k);
+    const std::string comment = mosaic::card_text(frame.head, k, slash, mosaic::kCardLen);
+    mosaic::card_put(frame.head, k, red::kValueCol, std::string(mosaic::kCardLen, ' '));
+    mosaic::card_printf(frame.head, k, red::kValueEnd - 6, " %6.1lf", e);  // ends in column 30
     if (slash)
-      mosaic::card_put(s.frame.head, k, slash > red::kValueEnd ? slash : red::kSlashCol, comment);
+      mosaic::card_put(frame.head, k, slash > red::kValueEnd ? slash : red::kSlashCol, comment);
   }
-  if (int k = mosaic::card_find(s.frame.head, "DEC     ")) {
+  if (int k = mosaic::card_find(frame.head, "DEC     ")) {
     astro::toms2(dec, t, 0);
-    mosaic::card_printf(s.frame.head, k, red::kValueCol, "'      %s'", t);
-    mosaic::card_printf(s.frame.head, k, red::kEpochNoteCol, "(%6.1lf)", e);
+    mosaic::card_printf(frame.head, k, red::kValueCol, "'      %s'", t);
+    mosaic::card_printf(frame.head, k, red::kEpochNoteCol, "(%6.1lf)", e);
   }
-  double h = s.frame.s0 - ra;
+  double h = frame.s0 - ra;
   h -= 24.0 * std::floor(h / 24.0);
-  if (int k = mosaic::card_find(s.frame.head, "HA      ")) {
+  if (int k = mosaic::card_find(frame.head, "HA      ")) {
     astro::toms2(h, t, 1);
-    mosaic::card_printf(s.frame.head, k, red::kValueCol, "'     %s'", t);
+    mosaic::card_printf(frame.head, k, red::kValueCol, "'     %s'", t);
   }
   double te = exposure(s);
   auto hz = horizon(s);
@@ -156,28 +153,27 @@ void put_xmass(Astrofit& s) {
   double air = (4 * X(h) + X(h - te / 7200.0) + X(h + te / 7200.0)) / 6.0;
   fits(s, "AIRMASS", "%20.3lf", 20, air);
   if (int k = a81card(s))
-    mosaic::card_printf(s.frame.head, k + (red::kAirmass - red::kA81), 1, "AIRMASS = %20.3lf /",
-                        air);
+    mosaic::card_printf(frame.head, k + (red::kAirmass - red::kA81), 1, "AIRMASS = %20.3lf /", air);
 }
 
-void put_moon(Astrofit& s) {
+void put_moon(const Astrofit& s, Frame& frame) {
   double phase, az, alt, dist;
-  astro::getmxy(s.frame.a_c, s.frame.d_c, s.frame.epoch, s.frame.iy, s.frame.im, s.frame.id,
-                s.frame.ut, horizon(s), &phase, &az, &alt, &dist);
+  astro::getmxy(frame.a_c, frame.d_c, frame.epoch, frame.iy, frame.im, frame.id, frame.ut,
+                horizon(s), &phase, &az, &alt, &dist);
   fits(s, "MPHASE", "%20.1lf", 20, phase);
   for (double v : {az, alt, dist}) fits(s, "Moon angle", "%20.2lf", 20, v);
   const int a81 = a81card(s);
   if (!a81) return;
   // Found from A81, where the Moon cards stand after it.
   const int k = a81 + (red::kMphase - red::kA81);
-  mosaic::card_printf(s.frame.head, k, 1,
+  mosaic::card_printf(frame.head, k, 1,
                       "MPHASE  = %20.1lf / Define the length of Moon_Month 29.53d", phase);
-  mosaic::card_printf(s.frame.head, k + 1, 1,
+  mosaic::card_printf(frame.head, k + 1, 1,
                       "MAZIMUTH= %20.2lf / Moon Azimuth is measured from south thr. west", az);
-  mosaic::card_printf(s.frame.head, k + 2, 1, "MALITIUD= %20.2lf / both units in degrees", alt);
-  mosaic::card_printf(s.frame.head, k + 3, 1,
+  mosaic::card_printf(frame.head, k + 2, 1, "MALITIUD= %20.2lf / both units in degrees", alt);
+  mosaic::card_printf(frame.head, k + 3, 1,
                       "MANGLE  = %20.2lf / Position angle of Moon to CCD_Field center", dist);
-  mosaic::card_blank(s.frame.head, k + 4);
+  mosaic::card_blank(frame.head, k + 4);
 }
 
 namespace {
@@ -244,7 +240,7 @@ std::array<double, 4> plate_cd(const Astrofit& s, double px, double py, double r
 // The cards describe the plate itself, in the equinox of CRVAL (the date
 // epoch): the equinox turns by up to a degree from 2000 near the pole, far
 // beyond a small-angle rule. CRVAL is the reference pixel's own position.
-void put_ds9(Astrofit& s) {
+void put_ds9(const Astrofit& s, Frame& frame) {
   const CentrePixel c = centre_pixel(s);
   const double px = c.ref_x, py = c.ref_y;
   auto [ra, dec] = date_sky(s, px, py);
@@ -264,21 +260,21 @@ void put_ds9(Astrofit& s) {
   // The date epoch's year starts at 1 January 0h; readers take EQUINOX as a
   // Julian epoch.
   double jd;
-  astro::astjuy(s.frame.epoch, &jd);
+  astro::astjuy(frame.epoch, &jd);
 
   const int w = red::kCtype1;
-  mosaic::card_printf(s.frame.head, w, 1, "CTYPE1  = 'RA---ARC'           / DS9 parameters");
-  mosaic::card_printf(s.frame.head, w + 1, 1, "CTYPE2  = 'DEC--ARC'           /");
-  mosaic::card_printf(s.frame.head, w + 2, 1, "CROTA2  =  %16.8lE    /", rot);
-  mosaic::card_printf(s.frame.head, w + 3, 1, "CRVAL1  =  %16.8lE    /", 15 * ra);
-  mosaic::card_printf(s.frame.head, w + 4, 1, "CRVAL2  =  %16.8lE    /", dec);
-  mosaic::card_printf(s.frame.head, w + 5, 1, "CDELT1  =  %16.8lE    /", cdelt1);
-  mosaic::card_printf(s.frame.head, w + 6, 1, "CDELT2  =  %16.8lE    /", cdelt2);
-  mosaic::card_printf(s.frame.head, w + 7, 1, "CRPIX1  =  %16.8lE    /", px);
-  mosaic::card_printf(s.frame.head, w + 8, 1, "CRPIX2  =  %16.8lE    /", py);
-  mosaic::card_printf(s.frame.head, w + 9, 1, "EQUINOX = %20.6lf / of CRVAL, Julian epoch",
+  mosaic::card_printf(frame.head, w, 1, "CTYPE1  = 'RA---ARC'           / DS9 parameters");
+  mosaic::card_printf(frame.head, w + 1, 1, "CTYPE2  = 'DEC--ARC'           /");
+  mosaic::card_printf(frame.head, w + 2, 1, "CROTA2  =  %16.8lE    /", rot);
+  mosaic::card_printf(frame.head, w + 3, 1, "CRVAL1  =  %16.8lE    /", 15 * ra);
+  mosaic::card_printf(frame.head, w + 4, 1, "CRVAL2  =  %16.8lE    /", dec);
+  mosaic::card_printf(frame.head, w + 5, 1, "CDELT1  =  %16.8lE    /", cdelt1);
+  mosaic::card_printf(frame.head, w + 6, 1, "CDELT2  =  %16.8lE    /", cdelt2);
+  mosaic::card_printf(frame.head, w + 7, 1, "CRPIX1  =  %16.8lE    /", px);
+  mosaic::card_printf(frame.head, w + 8, 1, "CRPIX2  =  %16.8lE    /", py);
+  mosaic::card_printf(frame.head, w + 9, 1, "EQUINOX = %20.6lf / of CRVAL, Julian epoch",
                       2000 + (jd - 2451545) / 365.25);
-  mosaic::card_printf(s.frame.head, w + 10, 1, "RADESYS = 'FK5     '           /");
+  mosaic::card_printf(frame.head, w + 10, 1, "RADESYS = 'FK5     '           /");
 }
 
 }  // namespace astrofit

@@ -16,19 +16,19 @@ using astro::cx;
 using astro::cy;
 using astro::pi;
 
-bool invert(Astrofit& s) {
-  const auto& a = s.fit.a8;
+bool invert(Fit& fit) {
+  const auto& a = fit.a8;
   double det = a[0] * a[3] - a[2] * a[1];
   for (int i = 0; i < 6; ++i)
     if (!std::isfinite(a[i])) return false;
   if (det == 0 || !std::isfinite(det)) return false;
-  astro::xytoad(a.data(), s.fit.b8.data());
-  for (double b : s.fit.b8)
+  astro::xytoad(a.data(), fit.b8.data());
+  for (double b : fit.b8)
     if (!std::isfinite(b)) return false;
   return true;
 }
 
-void predict(Astrofit& s, int nk, double* px, double* py) {
+void predict(const Astrofit& s, int nk, double* px, double* py) {
   const auto& b = s.fit.b8;
   for (int p = 0; p < nk; ++p) {
     double xi, eta;
@@ -40,58 +40,57 @@ void predict(Astrofit& s, int nk, double* px, double* py) {
 
 // Room in the work lists for nc CCD stars and nk predictions, kept from call to
 // call: lists of the full capacity would be cleared for a few thousand stars.
-static void size_lists(Astrofit& s, int nc, int nk) {
+static void size_lists(Fit& fit, int nc, int nk) {
   auto room = [](auto& v, int n) {
     if (v.size() < (size_t)n) v.resize(n);
   };
-  for (auto* v : {&s.fit.xx, &s.fit.yy, &s.fit.vv, &s.fit.gr, &s.fit.gd}) room(*v, nc);
-  room(s.fit.wa, nk);
-  room(s.fit.wd, nk);
-  room(s.fit.xy, 2 * nc);
-  room(s.fit.xixn, 2 * nc);
-  room(s.fit.xyw, nc);
-  room(s.fit.zz, nc);
+  for (auto* v : {&fit.xx, &fit.yy, &fit.vv, &fit.gr, &fit.gd}) room(*v, nc);
+  room(fit.wa, nk);
+  room(fit.wd, nk);
+  room(fit.xy, 2 * nc);
+  room(fit.xixn, 2 * nc);
+  room(fit.xyw, nc);
+  room(fit.zz, nc);
 }
 
 // The first nc CCD stars copied into the work lists, none of them paired yet.
-static void take_ccd_stars(Astrofit& s, int nc) {
+static void take_ccd_stars(const Astrofit& s, Fit& fit, int nc) {
   for (int i = 0; i < nc; ++i) {
-    s.fit.xx[i] = s.ccd.starx[i];
-    s.fit.yy[i] = s.ccd.stary[i];
-    s.fit.vv[i] = s.ccd.starv[i];
-    s.fit.xyw[i] = 0;
+    fit.xx[i] = s.ccd.starx[i];
+    fit.yy[i] = s.ccd.stary[i];
+    fit.vv[i] = s.ccd.starv[i];
+    fit.xyw[i] = 0;
   }
 }
 
 // Pairs each of the first nk catalogue stars with the nearest of the nc CCD
-// stars within the match radius s.rms (pixels) of its predicted position: the
+// stars within the match radius rms (pixels) of its predicted position: the
 // CCD star is flagged 1 and takes the catalogue position. A later catalogue
 // star that picks the same CCD star replaces the earlier one.
-static void pair_stars(Astrofit& s, int nc, int nk) {
+static void pair_stars(const Astrofit& s, Fit& fit, int nc, int nk) {
   std::vector<int> pick;
-  pair_grid(s.fit.xx.data(), s.fit.yy.data(), nc, s.fit.wa.data(), s.fit.wd.data(), nk, s.fit.rms,
-            pick);
+  pair_grid(fit.xx.data(), fit.yy.data(), nc, fit.wa.data(), fit.wd.data(), nk, fit.rms, pick);
   for (int p = 0; p < nk; ++p) {
     int k = pick[p];
     if (k < 0) continue;
-    s.fit.xyw[k] = 1;
-    s.fit.gr[k] = s.catalog.aa[p];
-    s.fit.gd[k] = s.catalog.dd[p];
+    fit.xyw[k] = 1;
+    fit.gr[k] = s.catalog.aa[p];
+    fit.gd[k] = s.catalog.dd[p];
   }
 }
 
 // Moves the paired CCD stars, in their order, to the front of the work lists:
 // the fitted list. Returns its length.
-static int compact(Astrofit& s, int nc) {
+static int compact(Fit& fit, int nc) {
   int N = 0;
   for (int i = 0; i < nc; ++i) {
-    if (s.fit.xyw[i] != 1) continue;
-    s.fit.xx[N] = s.fit.xx[i];
-    s.fit.yy[N] = s.fit.yy[i];
-    s.fit.vv[N] = s.fit.vv[i];
-    s.fit.gr[N] = s.fit.gr[i];
-    s.fit.gd[N] = s.fit.gd[i];
-    s.fit.xyw[N] = 1;
+    if (fit.xyw[i] != 1) continue;
+    fit.xx[N] = fit.xx[i];
+    fit.yy[N] = fit.yy[i];
+    fit.vv[N] = fit.vv[i];
+    fit.gr[N] = fit.gr[i];
+    fit.gd[N] = fit.gd[i];
+    fit.xyw[N] = 1;
     ++N;
   }
   return N;
@@ -99,26 +98,26 @@ static int compact(Astrofit& s, int nc) {
 
 // Pixel positions and standard coordinates about (A87, A88) of the fitted
 // list, the inputs of plate_.
-static void project(Astrofit& s, int N) {
+static void project(Fit& fit, int N) {
   for (int i = 0; i < N; ++i) {
-    s.fit.xy[2 * i] = s.fit.xx[i];
-    s.fit.xy[2 * i + 1] = s.fit.yy[i];
-    astro::standc(s.fit.a8[6], s.fit.a8[7], s.fit.gr[i] * cx, s.fit.gd[i] * cy, &s.fit.xixn[2 * i],
-                  &s.fit.xixn[2 * i + 1]);
+    fit.xy[2 * i] = fit.xx[i];
+    fit.xy[2 * i + 1] = fit.yy[i];
+    astro::standc(fit.a8[6], fit.a8[7], fit.gr[i] * cx, fit.gd[i] * cy, &fit.xixn[2 * i],
+                  &fit.xixn[2 * i + 1]);
   }
 }
 
 // One fit of A81 to A86 over the used stars of the list. A singular fit is no
 // solution: false, and its constants do not reach the next step.
-static bool fit_once(Astrofit& s, int N) {
-  auto& a = s.fit.a8;
+static bool fit_once(Fit& fit, int N) {
+  auto& a = fit.a8;
   std::array<double, 8> before = a;
   double c[12] = {0};
   int three = 3;
-  plate_(s.fit.xixn.data(), s.fit.xy.data(),
-         reinterpret_cast<const unsigned char*>(s.fit.xyw.data()), &N, c, &three);
+  plate_(fit.xixn.data(), fit.xy.data(), reinterpret_cast<const unsigned char*>(fit.xyw.data()), &N,
+         c, &three);
   for (int i = 0; i < 6; ++i) a[i] = c[i];
-  if (invert(s)) return true;
+  if (invert(fit)) return true;
   a = before;
   return false;
 }
@@ -232,14 +231,14 @@ class Bounds {
 
   // Works out every used star's residual into zz and takes them as the new
   // reference.
-  Pass full(Astrofit& s, int N, Residual& residual) {
+  Pass full(Fit& fit, int N, Residual& residual) {
     Pass p;
     double sum = 0;
     haveref_ = true;
     decmax_ = 0;
     order_.clear();
     for (int i = 0; i < N; ++i) {
-      if (s.fit.xyw[i] != 1) continue;
+      if (fit.xyw[i] != 1) continue;
       double r = residual(i);
       rref_[i] = r;
       order_.push_back(i);
@@ -247,14 +246,14 @@ class Bounds {
       // a residual beyond 1000" bounds nothing: the next pass works out all again
       if (!(r < 1000)) haveref_ = false;
       double z = std::min(0.5 + 10 * r, 32767.0);
-      s.fit.zz[p.used++] = (int16_t)(int)z;
+      fit.zz[p.used++] = (int16_t)(int)z;
       if (p.worst < 0 || r > p.big) {
         p.big = r;
         p.worst = i;
       }
       sum += r;
     }
-    aref_ = s.fit.a8;
+    aref_ = fit.a8;
     p.mean = p.used ? sum / p.used : 0;
     if (haveref_)
       std::sort(order_.begin(), order_.end(), [&](int i, int k) { return rref_[i] > rref_[k]; });
@@ -273,8 +272,8 @@ class Bounds {
 
 // Moves the tangent point (A87, A88) to the sky position of the frame's centre
 // pixel under the current constants.
-static void recentre(Astrofit& s) {
-  auto& a = s.fit.a8;
+static void recentre(const Astrofit& s, Fit& fit) {
+  auto& a = fit.a8;
   const CentrePixel c = centre_pixel(s);
   const double px = c.fit_x, py = c.fit_y;
   double xi = a[0] * px + a[2] * py + a[4];
@@ -283,16 +282,16 @@ static void recentre(Astrofit& s) {
 }
 
 // The fit's RMS from the residuals of its `used` stars (the mean of them for a
-// few), printed and kept in s.rms; returns the star count.
-static int fit_rms(Astrofit& s, int used, double mean) {
+// few), printed and kept in rms; returns the star count.
+static int fit_rms(Fit& fit, int used, double mean) {
   double rms = mean;
   if (used > 20) {
     float peak = 0, sig = 0;
-    pgc::white_black(s.fit.zz.data(), 1, used, &peak, &sig);
+    pgc::white_black(fit.zz.data(), 1, used, &peak, &sig);
     rms = 0.1 * peak;
   }
   std::printf("\tBy using %d stars to calculate 8 ceof, RMS:%6.2lf arcsec\n", used, rms);
-  s.fit.rms = rms;
+  fit.rms = rms;
   return used;
 }
 
@@ -305,49 +304,49 @@ static int fit_rms(Astrofit& s, int used, double mean) {
 // so the fit gives up with fewer than m stars used (after it the guard is
 // looser). A convergence that refits has had a rejection since the last one,
 // so the loop ends. Returns the stars of the fit, 0 for none.
-static int fit_with_rejection(Astrofit& s, int N, int m) {
+static int fit_with_rejection(const Astrofit& s, Fit& fit, int N, int m) {
   Bounds bounds(s, N);
   int k = 0;
   for (;;) {
     if (N - k < m) return 0;
     ++k;
-    if (!fit_once(s, N)) return 0;
+    if (!fit_once(fit, N)) return 0;
     Residual residual(s);
     int reject = bounds.worst_beyond(s, N, residual);
     if (reject < 0) {
-      const Pass pass = bounds.full(s, N, residual);
+      const Pass pass = bounds.full(fit, N, residual);
       if (pass.big > s.build.reject) reject = pass.worst;
       if (reject < 0) {
         k = -k;
-        recentre(s);
-        project(s, N);
+        recentre(s, fit);
+        project(fit, N);
         if (k < 0) continue;
-        return fit_rms(s, pass.used, pass.mean);
+        return fit_rms(fit, pass.used, pass.mean);
       }
     }
-    s.fit.xyw[reject] = (signed char)-s.fit.xyw[reject];
+    fit.xyw[reject] = (signed char)-fit.xyw[reject];
   }
 }
 
-int kgsc(Astrofit& s, int nmax) {
+int kgsc(const Astrofit& s, Fit& fit, int nmax) {
   int nc = s.ccd.nstar, nk = s.catalog.nstarmap;
   if (nmax > 0) {
     nc = std::min(nmax, s.ccd.nstar);
     nk = std::min(nmax, s.catalog.nstarmap);
   }
-  size_lists(s, nc, nk);
+  size_lists(fit, nc, nk);
   std::printf("ccd_star:%d  starmap_star:%d\n", nc, nk);
-  take_ccd_stars(s, nc);
+  take_ccd_stars(s, fit, nc);
   const int m = nc > nmax ? 10 : s.build.min_search;
-  if (!invert(s)) return 0;
-  predict(s, nk, s.fit.wa.data(), s.fit.wd.data());
+  if (!invert(fit)) return 0;
+  predict(s, nk, fit.wa.data(), fit.wd.data());
   if (plots(s)) s.plot(s, nc, nk);
 
-  pair_stars(s, nc, nk);
-  const int N = compact(s, nc);
-  s.fit.nfit = N;
-  project(s, N);
-  return fit_with_rejection(s, N, m);
+  pair_stars(s, fit, nc, nk);
+  const int N = compact(fit, nc);
+  fit.nfit = N;
+  project(fit, N);
+  return fit_with_rejection(s, fit, N, m);
 }
 
 }  // namespace astrofit

@@ -5,25 +5,25 @@
 
 namespace astrofit {
 
-static Finish refuse(const Astrofit& s) {
-  return Finish{"astrofit: " + s.frame.file.refusal(s.job.f1) + "; file left untouched\n", 1};
+static Finish refuse(const Astrofit& s, const Frame& frame) {
+  return Finish{"astrofit: " + frame.file.refusal(s.job.f1) + "; file left untouched\n", 1};
 }
 
-void readhead(Astrofit& s, mosaic::InFile& f) {
+void readhead(const Astrofit& s, Frame& frame, mosaic::InFile& f) {
   // Frames of other cameras too: the size from the cards; a header without END
   // among its 72 cards is one of 108.
-  s.frame.file = mosaic::Frame::read(f, {mosaic::FrameSize::cards, false, true});
-  const mosaic::FrameError e = s.frame.file.error();
-  s.frame.n = s.frame.file.n();
-  s.frame.n2 = s.frame.file.n2();
+  frame.file = mosaic::Frame::read(f, {mosaic::FrameSize::cards, false, true});
+  const mosaic::FrameError e = frame.file.error();
+  frame.n = frame.file.n();
+  frame.n2 = frame.file.n2();
   // Pixels that are not all there are told after the cards' own checks.
-  if (e != mosaic::FrameError::none && e != mosaic::FrameError::short_image) throw refuse(s);
-  std::copy(s.frame.file.cards().begin(), s.frame.file.cards().end(), s.frame.head.begin());
+  if (e != mosaic::FrameError::none && e != mosaic::FrameError::short_image) throw refuse(s, frame);
+  std::copy(frame.file.cards().begin(), frame.file.cards().end(), frame.head.begin());
 }
 
-void readimage(Astrofit& s) {
-  if (!s.frame.file) throw refuse(s);
-  s.frame.map.clear();
+void readimage(const Astrofit& s, Frame& frame) {
+  if (!frame.file) throw refuse(s, frame);
+  frame.map.clear();
 }
 
 }  // namespace astrofit

@@ -56,7 +56,7 @@ double date_epoch(const Astrofit& s) {
   return mosaic::date_epoch({s.frame.iy, s.frame.im, s.frame.id});
 }
 
-void getpar(Astrofit& s) {
+void getpar(const Astrofit& s, Frame& frame) {
   // Every card the run needs is looked for before anything is done.
   int kdate = need(s, "DATE-OBS");
   int ktime = need(s, "TIME-OBS", "TIME    ");
@@ -70,14 +70,14 @@ void getpar(Astrofit& s) {
     need(s, "CCD_NO: ");
   }
 
-  int k = mosaic::card_find(s.frame.head, "SKYADU  ");
-  s.frame.sky = k ? mosaic::red::real_value(s.frame.head, k).value_or(0) : 0;
+  int k = mosaic::card_find(frame.head, "SKYADU  ");
+  frame.sky = k ? mosaic::red::real_value(frame.head, k).value_or(0) : 0;
   // Data of 16 bits less a bias cannot show a sky beyond 65535 either way: such
   // a card is no sky level, and the level is measured from the image instead.
-  if (!(std::fabs(s.frame.sky) <= 65535)) {
+  if (!(std::fabs(frame.sky) <= 65535)) {
     std::fprintf(stderr, "astrofit: %s: SKYADU %s is no sky level; measured from the image\n",
                  s.job.f1.c_str(), value_text(s, k).c_str());
-    s.frame.sky = 0;
+    frame.sky = 0;
   }
 
   // A date or time that is not a real one would give a wrong epoch, sidereal
@@ -88,68 +88,65 @@ void getpar(Astrofit& s) {
     throw Finish{"astrofit: " + s.job.f1 + ": DATE-OBS " + dtext +
                      " is not a date from 1901 to 2099; file left untouched\n",
                  1};
-  s.frame.iy = date->y;
-  s.frame.im = date->m;
-  s.frame.id = date->d;
+  frame.iy = date->y;
+  frame.im = date->m;
+  frame.id = date->d;
 
   double start = 0;
   if (!start_time(s, ktime, start))
     throw Finish{"astrofit: " + s.job.f1 + ": " +
-                     mosaic::card_text(s.frame.head, ktime, 1, mosaic::red::kKeyLen) + " " +
+                     mosaic::card_text(frame.head, ktime, 1, mosaic::red::kKeyLen) + " " +
                      value_text(s, ktime) + " is not a time of day; file left untouched\n",
                  1};
-  s.frame.ut = start + t / 7200.0;
+  frame.ut = start + t / 7200.0;
 
-  const bool on_mosaic = mosaic::is_mosaic(s.frame.n, s.frame.n2);
+  const bool on_mosaic = mosaic::is_mosaic(frame.n, frame.n2);
   double lon = on_mosaic ? -7.440029629629629 : 7.838428888888888;
   double lat = on_mosaic ? 31.962916666666665 : 40.39333333333333;
-  double g =
-      1.0027379093 * (astro::fjd(s.frame.iy, s.frame.im, s.frame.id) - astro::fjd(1992, 12, 31)) +
-      0.2768541134259259;
-  s.frame.s0 = 1.0027379093 * s.frame.ut + 24.0 * (g - (int)g) + lon;
+  double g = 1.0027379093 * (astro::fjd(frame.iy, frame.im, frame.id) - astro::fjd(1992, 12, 31)) +
+             0.2768541134259259;
+  frame.s0 = 1.0027379093 * frame.ut + 24.0 * (g - (int)g) + lon;
 
-  double r = astro::pointing_card(s.frame.head, kra, astro::kFitHours);
-  double dec = astro::pointing_card(s.frame.head, kdec, astro::kFitDegrees);
+  double r = astro::pointing_card(frame.head, kra, astro::kFitHours);
+  double dec = astro::pointing_card(frame.head, kdec, astro::kFitDegrees);
 
-  k = mosaic::card_find(s.frame.head, "EPOCH   ");
+  k = mosaic::card_find(frame.head, "EPOCH   ");
   if (!k) throw report_end("I cannot found EPOCH !!!\n");
   // The whole value, in any form a number takes in a card: read in part
   // ("2000.0" from its third column) it would be another epoch.
-  const int slash = mosaic::red::comment_col(s.frame.head, k);
+  const int slash = mosaic::red::comment_col(frame.head, k);
   const int len = (slash ? slash : mosaic::kCardLen + 1) - mosaic::red::kValueCol;
-  std::string text = mosaic::card_text(s.frame.head, k, mosaic::red::kValueCol, len);
+  std::string text = mosaic::card_text(frame.head, k, mosaic::red::kValueCol, len);
   text.erase(text.find_last_not_of(' ') + 1);
   text.erase(0, text.find_first_not_of(' '));
   std::string why;
   const auto epoch = mosaic::read_value(text, "EPOCH", mosaic::kEpoch, &why);
   if (!epoch) throw Finish{"astrofit: " + s.job.f1 + ": " + why + "; file left untouched\n", 1};
-  s.frame.epoch = *epoch;
-  astro::astprs2(r, dec, s.frame.epoch, &s.frame.a_c, &s.frame.d_c, 2000.0);
+  frame.epoch = *epoch;
+  astro::astprs2(r, dec, frame.epoch, &frame.a_c, &frame.d_c, 2000.0);
 
   if (s.job.pgmark == Mode::mosaic) {
-    s.frame.a_c = astro::pointing_card(s.frame.head, kraobs, astro::kFitHours) + s.job.dra / 900.0;
-    s.frame.d_c =
-        astro::pointing_card(s.frame.head, kdecobs, astro::kFitDegrees) + s.job.dde / 60.0;
+    frame.a_c = astro::pointing_card(frame.head, kraobs, astro::kFitHours) + s.job.dra / 900.0;
+    frame.d_c = astro::pointing_card(frame.head, kdecobs, astro::kFitDegrees) + s.job.dde / 60.0;
   }
 
-  s.frame.iturn = on_mosaic ? kTypeMosaic : kTypeOther;
-  k = mosaic::card_find(s.frame.head, "INSTRUME");
+  frame.iturn = on_mosaic ? kTypeMosaic : kTypeOther;
+  k = mosaic::card_find(frame.head, "INSTRUME");
   if (k) {
-    for (char ch :
-         mosaic::card_text(s.frame.head, k, mosaic::red::kTypeCol, mosaic::red::kTypeLen)) {
-      if (ch == '8') s.frame.iturn = kTypeMosaic;
-      if (ch == '6' || ch == '7') s.frame.iturn = kType6;
-      if (ch == '4') s.frame.iturn = kType4;
-      if (ch == '5') s.frame.iturn = kType5;
+    for (char ch : mosaic::card_text(frame.head, k, mosaic::red::kTypeCol, mosaic::red::kTypeLen)) {
+      if (ch == '8') frame.iturn = kTypeMosaic;
+      if (ch == '6' || ch == '7') frame.iturn = kType6;
+      if (ch == '4') frame.iturn = kType4;
+      if (ch == '5') frame.iturn = kType5;
     }
   }
   // A type-8 frame of another size has no width of its own: it gets the mosaic's.
-  s.frame.w_de = 30;
-  if (turned(s.frame.iturn)) s.frame.w_de = 58.0 * s.frame.n / 2048;
-  if (on_mosaic) s.frame.w_de = 30;
-  if (s.frame.iturn == kType6) s.frame.w_de = 90.0 * s.frame.n / 4096;
-  s.frame.sphi = std::sin(lat * astro::cy);
-  s.frame.cphi = std::cos(lat * astro::cy);
+  frame.w_de = 30;
+  if (turned(frame.iturn)) frame.w_de = 58.0 * frame.n / 2048;
+  if (on_mosaic) frame.w_de = 30;
+  if (frame.iturn == kType6) frame.w_de = 90.0 * frame.n / 4096;
+  frame.sphi = std::sin(lat * astro::cy);
+  frame.cphi = std::cos(lat * astro::cy);
 }
 
 }  // namespace astrofit

@@ -15,7 +15,7 @@
 
 namespace astrofit {
 
-void getstar(Astrofit& s, int& count) {
+void getstar(const Astrofit& s, CcdStars& ccd, int& count) {
   const std::string list = mosaic::kSourceList;
   // Runs in one folder share the configuration copies and the list: one at a
   // time from the copies to the end of the list's reading, so that no run
@@ -81,11 +81,11 @@ void getstar(Astrofit& s, int& count) {
     throw Finish{"astrofit: " + list + " holds no source line (magnitude, x, y) for " + s.job.f1 +
                      "; file left untouched\n",
                  1};
-  take_sources(s, src);
-  count = s.ccd.nstar;
+  take_sources(s, ccd, src);
+  count = ccd.nstar;
 }
 
-void take_sources(Astrofit& s, const std::vector<Source>& src) {
+void take_sources(const Astrofit& s, CcdStars& ccd, const std::vector<Source>& src) {
   double lim = 16.0;
   double e = s.frame.n > 3999 ? 120 : 60;
   std::vector<Source> kept;
@@ -118,9 +118,9 @@ void take_sources(Astrofit& s, const std::vector<Source>& src) {
   for (int i = 0; i < m; ++i) mag[i] = kept[i].v;
   const std::vector<int> order = astro::exchange_order(mag);
 
-  s.ccd.starx.assign(m, 0);
-  s.ccd.stary.assign(m, 0);
-  s.ccd.starv.assign(m, 0);
+  ccd.starx.assign(m, 0);
+  ccd.stary.assign(m, 0);
+  ccd.starv.assign(m, 0);
   for (int i = 0; i < m; ++i) {
     const Source& q = kept[order[i]];
     double x = q.x, y = q.y;
@@ -128,11 +128,11 @@ void take_sources(Astrofit& s, const std::vector<Source>& src) {
       x = s.frame.n - x + 1;
       y = s.frame.n - y + 1;
     }
-    s.ccd.starx[i] = x;
-    s.ccd.stary[i] = y;
-    s.ccd.starv[i] = q.v;
+    ccd.starx[i] = x;
+    ccd.stary[i] = y;
+    ccd.starv[i] = q.v;
   }
-  s.ccd.nstar = m;
+  ccd.nstar = m;
 }
 
 }  // namespace astrofit

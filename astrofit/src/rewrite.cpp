@@ -25,11 +25,11 @@ bool write_shift(double ra, double de) {
   return mosaic::write_file("shift.tav", text);
 }
 
-void rewrite_head(Astrofit& s) {
-  mosaic::blank_zeros(s.frame.head);
+void rewrite_head(const Astrofit& s, Frame& frame) {
+  mosaic::blank_zeros(frame.head);
   std::FILE* f = mosaic::fopen_regular(s.job.f1, "r+b");
   bool ok = f != nullptr;
-  if (ok) ok = std::fwrite(s.frame.head.data(), 1, s.frame.head.size(), f) == s.frame.head.size();
+  if (ok) ok = std::fwrite(frame.head.data(), 1, frame.head.size(), f) == frame.head.size();
   if (f) ok = (std::fclose(f) == 0) && ok;
   if (!ok) throw Finish{"astrofit: " + s.job.f1 + ": header could not be rewritten\n", 1};
   std::printf(" re_write fits head !\n");

@@ -57,9 +57,9 @@ CentrePixel centre_pixel(const Astrofit& s) {
   return c;
 }
 
-void centre(Astrofit& s) {
+void centre(const Astrofit& s, Frame& frame) {
   const CentrePixel c = centre_pixel(s);
-  plate_sky(s, c.frame_x, c.frame_y, &s.frame.a_c, &s.frame.d_c);
+  plate_sky(s, c.frame_x, c.frame_y, &frame.a_c, &frame.d_c);
 }
 
 // Angle difference reduced into (-pi, pi].
@@ -84,9 +84,9 @@ static int calibrate(Astrofit& s, int argc, char** argv) {
     std::printf("\t%s file not found!\n", s.job.f1.c_str());
     return 1;
   }
-  s.frame.idate = mosaic::later_night(mosaic::night_number(s.job.f1)) ? 1 : 0;
+  s.job.idate = mosaic::later_night(mosaic::night_number(s.job.f1)) ? 1 : 0;
 
-  readhead(s, *f);
+  readhead(s, s.frame, *f);
   s.job.itype = mosaic::card_find(s.frame.head, "A81     ") ? kCalibrated : kNewFrame;
   if (argc > 2) {
     if (s.job.itype == kCalibrated) s.job.itype = kRefit;
@@ -135,15 +135,18 @@ static int calibrate(Astrofit& s, int argc, char** argv) {
                      ": A81 to A88 cards do not fit in the header; file left untouched\n",
                  1};
 
-  getpar(s);
-  readimage(s);
+  getpar(s, s.frame);
+  readimage(s, s.frame);
   f.reset();
 
-  main_job(s);
-  centre(s);
-  sky_seeing(s);
-  blank_cards(s);
-  put_a8(s);
+  std::printf("wait, auto match stars. Now, pick out CCD stars\n");
+  int count = 0;
+  getstar(s, s.ccd, count);
+  main_job(s, s.catalog, s.fit);
+  centre(s, s.frame);
+  sky_seeing(s, s.frame);
+  blank_cards(s, s.frame);
+  put_a8(s, s.frame);
 
   if (s.job.pgmark == Mode::mosaic) {
     // From a base beyond a pole (a CCD's offset from a pointing near it) the fit's
@@ -158,7 +161,7 @@ static int calibrate(Astrofit& s, int argc, char** argv) {
     std::printf("shift:%6.1lf%6.1lf   (arcmin)\n", sra, sde);
     // Before the header: a run that ends 0 has written both, and one whose
     // shift cannot be written leaves the frame as it was.
-    if (!s.job.pgread) {
+    if (!s.fit.pgread) {
       bool ok = s.build.shift_adds_offsets ? write_shift(s.job.dra + sra, s.job.dde + sde)
                                            : write_shift(sra, sde);
       if (!ok)
@@ -166,10 +169,10 @@ static int calibrate(Astrofit& s, int argc, char** argv) {
                      1};
     }
   }
-  put_xmass(s);
-  put_moon(s);
-  put_ds9(s);
-  rewrite_head(s);
+  put_xmass(s, s.frame);
+  put_moon(s, s.frame);
+  put_ds9(s, s.frame);
+  rewrite_head(s, s.frame);
   return 0;
 }
 

@@ -28,8 +28,8 @@ constexpr double kCcdRaOuter = 0.0003694444444444445;  // hours (1.33 s of time)
 constexpr float kCcdDecOuter = 0.0075f;                // degrees (27 arcsec)
 
 // Nominal plate constants A81 to A86 by camera type.
-static void nominal(Astrofit& s, int type) {
-  auto& a = s.fit.a8;
+static void nominal(const Astrofit& s, Fit& fit, int type) {
+  auto& a = fit.a8;
   double f2 = s.frame.n / 2048.0, f4 = s.frame.n / 4096.0;
   switch (type) {
     case kType4: a = {-8.3e-6, -2.21e-7, 2.21e-7, -8.3e-6, 0.00872, 0.00826, a[6], a[7]}; break;
@@ -46,37 +46,37 @@ static void nominal(Astrofit& s, int type) {
   }
 }
 
-void load_catalog(Astrofit& s, double ra, double dec, double w) {
-  if (s.catalog.aa.size() != (size_t)MAXSTAR) {
-    s.catalog.aa.assign(MAXSTAR, 0);
-    s.catalog.dd.assign(MAXSTAR, 0);
-    s.catalog.ee.assign(MAXSTAR, 0);
-    s.catalog.pr2.assign(MAXSTAR, 0);
-    s.catalog.pd2.assign(MAXSTAR, 0);
-    s.catalog.uno.assign(MAXSTAR, 0);
-    s.catalog.starmapindex.assign(astro::zone_index_size, 0);
+void load_catalog(const Astrofit& s, CatalogStars& catalog, double ra, double dec, double w) {
+  if (catalog.aa.size() != (size_t)MAXSTAR) {
+    catalog.aa.assign(MAXSTAR, 0);
+    catalog.dd.assign(MAXSTAR, 0);
+    catalog.ee.assign(MAXSTAR, 0);
+    catalog.pr2.assign(MAXSTAR, 0);
+    catalog.pd2.assign(MAXSTAR, 0);
+    catalog.uno.assign(MAXSTAR, 0);
+    catalog.starmapindex.assign(astro::zone_index_size, 0);
   }
-  astro::CatalogList list{
-      s.catalog.aa, s.catalog.dd, s.catalog.ee, s.catalog.pr2, s.catalog.pd2, s.catalog.uno, 0};
+  astro::CatalogList list{catalog.aa,  catalog.dd,  catalog.ee, catalog.pr2,
+                          catalog.pd2, catalog.uno, 0};
   // Without the night rule CCD 4's window is never narrowed.
-  int idate = s.build.night_rule ? s.frame.idate : 1;
+  int idate = s.build.night_rule ? s.job.idate : 1;
   // The stars are carried to the date of the frame: the header's EPOCH is the
   // equinox of its pointing, not when it was taken.
   const astro::IndexRead r =
-      astro::fgsc(ra, dec, w, s.fit.ccdno, idate, date_epoch(s), s.catdir, s.catalog.win,
-                  std::span<int32_t, astro::zone_index_size>(s.catalog.starmapindex), list);
+      astro::fgsc(ra, dec, w, s.fit.ccdno, idate, date_epoch(s), s.catdir, catalog.win,
+                  std::span<int32_t, astro::zone_index_size>(catalog.starmapindex), list);
   if (r != astro::IndexRead::ok) {
     const std::string index = astro::zone_index_file(s.catdir);
     std::printf(r == astro::IndexRead::missing ? "%s not found !\n" : "%s is too short !\n",
                 index.c_str());
     throw Finish{"astrofit: " + s.job.f1 + ": no catalogue window; file left untouched\n", 1};
   }
-  s.catalog.nstarmap = list.nstarmap;
+  catalog.nstarmap = list.nstarmap;
 }
 
 double xmedian(const double* v, int count) { return mosaic::median(v, count); }
 
-void shift_c(Astrofit& s) {
+void shift_c(const Astrofit& s, Fit& fit) {
   int m = s.build.nshift;
   int nc = std::min(m, s.ccd.nstar), nk = std::min(m, s.catalog.nstarmap);
   std::vector<double> stx(s.ccd.starx.begin(), s.ccd.starx.begin() + nc);
@@ -85,7 +85,7 @@ void shift_c(Astrofit& s) {
   std::vector<int> cz1(nk, -1), cz2(nk, -1);
   std::vector<double> czr1(nk, 0), czr2(nk, 0);
   std::vector<int16_t> w;
-  bool ok = invert(s);
+  bool ok = invert(fit);
   if (ok) predict(s, nk, adx.data(), ady.data());
   for (int p = 0; ok && p < nk; ++p) {
     double d1 = 500;
@@ -136,7 +136,7 @@ void shift_c(Astrofit& s) {
     dx = xmedian(px.data(), (int)px.size());
     dy = xmedian(py.data(), (int)py.size());
   }
-  auto& a = s.fit.a8;
+  auto& a = fit.a8;
   std::printf(" Auto shift %5.1lf arc_minutes\n",
               (double)(float)(-std::sqrt(dx * dx + dy * dy) * a[0] * 10800 / pi));
   if (px.empty()) return;
@@ -147,20 +147,19 @@ void shift_c(Astrofit& s) {
     a[7] += a[0] * dy;
 }
 
-// Steps common to both searches: the CCD star list, the starting constants (stored or nominal,
-// the CCD's offset in mosaic mode) and the base tangent point.
-static void start(Astrofit& s) {
-  std::printf("wait, auto match stars. Now, pick out CCD stars\n");
-  int count = 0;
-  getstar(s, count);
-  auto& a = s.fit.a8;
+// Steps common to both searches: the starting constants (stored or nominal, the CCD's offset in
+// mosaic mode), the window's centre and the base tangent point.
+static void start(const Astrofit& s, Fit& fit) {
+  auto& a = fit.a8;
+  fit.window_ra = s.frame.a_c;
+  fit.window_dec = s.frame.d_c;
   if (s.job.itype != kNewFrame) {
     const int k = mosaic::card_find(s.frame.head, "A81     ");
     for (int i = 0; i < 8; ++i)
       if (auto v = mosaic::red::real_value(s.frame.head, k + i)) a[i] = *v;
   } else {
     std::printf("type: %d\n", 0);
-    nominal(s, s.frame.iturn);
+    nominal(s, fit, s.frame.iturn);
     a[6] = s.frame.a_c * cx;
     a[7] = s.frame.d_c * cy;
   }
@@ -168,90 +167,96 @@ static void start(Astrofit& s) {
     // getpar has made sure of the card in this mode.
     char c = mosaic::card(
         s.frame.head, mosaic::card_find(s.frame.head, "CCD_NO: "))[mosaic::red::kCcdDigitCol - 1];
-    s.fit.ccdno = (c >= '0' && c <= '9') ? c - '0' : 0;
-    nominal(s, kTypeMosaic);
+    fit.ccdno = (c >= '0' && c <= '9') ? c - '0' : 0;
+    nominal(s, fit, kTypeMosaic);
     double cd = std::cos(s.frame.d_c * cy);
     float t1 = (float)(kCcdRa / cd), t2 = kCcdDec, t3 = (float)(kCcdRaOuter / cd),
           t4 = kCcdDecOuter;
     switch (c) {
       case '1':
-        s.frame.a_c += (float)(t1 + t3);
-        s.frame.d_c += (float)(t2 - t4);
+        fit.window_ra += (float)(t1 + t3);
+        fit.window_dec += (float)(t2 - t4);
         break;
       case '2':
-        s.frame.a_c += t1;
-        s.frame.d_c -= t2;
+        fit.window_ra += t1;
+        fit.window_dec -= t2;
         break;
       case '3':
-        s.frame.a_c -= t1;
-        s.frame.d_c += t2;
+        fit.window_ra -= t1;
+        fit.window_dec += t2;
         break;
       case '4':
-        s.frame.a_c -= (float)(t1 + t3);
-        s.frame.d_c -= (float)(t2 - t4);
+        fit.window_ra -= (float)(t1 + t3);
+        fit.window_dec -= (float)(t2 - t4);
         break;
       default: break;
     }
-    a[6] = s.frame.a_c * cx;
-    a[7] = s.frame.d_c * cy;
-    s.job.itype = kNewFrame;
+    a[6] = fit.window_ra * cx;
+    a[7] = fit.window_dec * cy;
   }
-  s.fit.oldac = a[6];
-  s.fit.olddc = a[7];
+  fit.oldac = a[6];
+  fit.olddc = a[7];
+}
+
+// A stored solution is refitted without a search, but not in mosaic mode: that searches again
+// from the header pointing.
+static bool refits(const Astrofit& s) {
+  return s.job.itype != kNewFrame && s.job.pgmark != Mode::mosaic;
 }
 
 // The pointing offset file, when it opens: the tangent point moved from the base by its offsets.
-static bool offset_file(Astrofit& s) {
+static bool offset_file(const Astrofit& s, Fit& fit) {
   double ra, de;
   if (!read_shift(ra, de)) return false;
-  s.fit.a8[6] = s.fit.oldac + ra / 60 * cy;
-  s.fit.a8[7] = s.fit.olddc + de / 60 * cy;
-  s.job.pgread = 1;
+  fit.a8[6] = fit.oldac + ra / 60 * cy;
+  fit.a8[7] = fit.olddc + de / 60 * cy;
+  fit.pgread = 1;
   std::printf(" shift.tav%5.1lf%5.1lf readin !   ", ra, de);
   return true;
 }
 
 // astrofit's search: attempts at 15 pixels with the auto shift, the pointing offset file and the
 // offset grid. False when the final fit is to be skipped (forced first fit).
-static bool search(Astrofit& s) {
-  auto& a = s.fit.a8;
-  bool recal = s.job.itype != kNewFrame;
+static bool search(const Astrofit& s, CatalogStars& catalog, Fit& fit) {
+  auto& a = fit.a8;
+  bool recal = refits(s);
   int t = 0;
   bool found = false;
   for (;;) {
-    load_catalog(s, s.frame.a_c, s.frame.d_c, recal ? s.frame.w_de : 1.1 * s.frame.w_de);
+    load_catalog(s, catalog, fit.window_ra, fit.window_dec,
+                 recal ? s.frame.w_de : 1.1 * s.frame.w_de);
     if (recal) break;
     bool reload = false;
     while (!reload) {
       ++t;
-      s.fit.rms = 15;
-      s.fit.match = kgsc(s, s.build.nshift);
+      fit.rms = 15;
+      fit.match = kgsc(s, fit, s.build.nshift);
       if (s.job.iac > 6) return false;  // the first fit stands, whatever it gave
-      if (s.fit.match > 0) {
+      if (fit.match > 0) {
         found = true;
         break;
       }
-      shift_c(s);
-      s.fit.match = kgsc(s, s.build.nshift);
-      if (s.fit.match > 4) {
+      shift_c(s, fit);
+      fit.match = kgsc(s, fit, s.build.nshift);
+      if (fit.match > 4) {
         found = true;
         break;
       }
-      if (t == 2 && offset_file(s)) {
-        s.fit.oldac = a[6];
-        s.fit.olddc = a[7];
-        s.frame.a_c = a[6] / cx;
-        s.frame.d_c = a[7] / cy;
+      if (t == 2 && offset_file(s, fit)) {
+        fit.oldac = a[6];
+        fit.olddc = a[7];
+        fit.window_ra = a[6] / cx;
+        fit.window_dec = a[7] / cy;
         reload = true;
       } else if (t >= 3 && t <= 36) {
         int g = t - 2;
         static const float ra35[] = {-1.0f, -0.5f, 0.0f, 0.5f, 1.0f, 1.5f, 2.0f};
         static const float de35[] = {-1.0f, -0.5f, 0.0f, 0.5f, 1.0f};
-        s.fit.a35 = ra35[(g - 1) / 5];
-        s.fit.b35 = de35[(g - 1) % 5];
-        a[6] = s.fit.oldac + s.fit.a35 / 60.0 * cy;
-        a[7] = s.fit.olddc + s.fit.b35 / 60.0 * cy;
-        load_catalog(s, a[6] / cx, a[7] / cy, 1.1 * s.frame.w_de);
+        fit.a35 = ra35[(g - 1) / 5];
+        fit.b35 = de35[(g - 1) % 5];
+        a[6] = fit.oldac + fit.a35 / 60.0 * cy;
+        a[7] = fit.olddc + fit.b35 / 60.0 * cy;
+        load_catalog(s, catalog, a[6] / cx, a[7] / cy, 1.1 * s.frame.w_de);
       } else if (t == 37) {
         throw report_end("fail coording *****\n");
       }
@@ -259,9 +264,9 @@ static bool search(Astrofit& s) {
     if (found) break;
   }
   if (found) {
-    s.frame.a_c = a[6] / cx;
-    s.frame.d_c = a[7] / cy;
-    load_catalog(s, s.frame.a_c, s.frame.d_c, s.frame.w_de);
+    fit.window_ra = a[6] / cx;
+    fit.window_dec = a[7] / cy;
+    load_catalog(s, catalog, fit.window_ra, fit.window_dec, s.frame.w_de);
   }
   return true;
 }
@@ -269,40 +274,41 @@ static bool search(Astrofit& s) {
 // astrofit0's search: three attempts at 55 pixels, each after a failure moved by the auto shift;
 // after the second, the pointing offset file (read about the base, which stays, as does the
 // catalogue window).
-static void short_search(Astrofit& s) {
-  auto& a = s.fit.a8;
-  bool recal = s.job.itype != kNewFrame;
-  load_catalog(s, s.frame.a_c, s.frame.d_c, recal ? s.frame.w_de : 1.1 * s.frame.w_de);
+static void short_search(const Astrofit& s, CatalogStars& catalog, Fit& fit) {
+  auto& a = fit.a8;
+  bool recal = refits(s);
+  load_catalog(s, catalog, fit.window_ra, fit.window_dec,
+               recal ? s.frame.w_de : 1.1 * s.frame.w_de);
   if (recal) return;
   for (int t = 1;; ++t) {
-    s.fit.rms = 55;
+    fit.rms = 55;
     // At 55 pixels 99 stars make a few chance pairs, often enough for kgsc to fit them before it
     // gives up; the constants of a fit that found nothing would steer the auto shift astray.
     const std::array<double, 8> entry = a;
-    s.fit.match = kgsc(s, s.build.nshift);
-    if (s.fit.match > 0) break;
+    fit.match = kgsc(s, fit, s.build.nshift);
+    if (fit.match > 0) break;
     a = entry;
-    shift_c(s);
-    if (t == 2) offset_file(s);
+    shift_c(s, fit);
+    if (t == 2) offset_file(s, fit);
     if (t == 3) throw report_end("fail coording *****\n");
   }
-  s.frame.a_c = a[6] / cx;
-  s.frame.d_c = a[7] / cy;
-  load_catalog(s, s.frame.a_c, s.frame.d_c, s.frame.w_de);
+  fit.window_ra = a[6] / cx;
+  fit.window_dec = a[7] / cy;
+  load_catalog(s, catalog, fit.window_ra, fit.window_dec, s.frame.w_de);
 }
 
-void main_job(Astrofit& s) {
-  start(s);
+void main_job(const Astrofit& s, CatalogStars& catalog, Fit& fit) {
+  start(s, fit);
   bool final_fit = true;
   if (s.build.short_search)
-    short_search(s);
+    short_search(s, catalog, fit);
   else
-    final_fit = search(s);
-  auto& a = s.fit.a8;
+    final_fit = search(s, catalog, fit);
+  auto& a = fit.a8;
   if (final_fit) {
-    s.fit.rms = 5;
-    s.fit.match = kgsc(s, 0);
-    if (s.fit.match == 0) throw report_end("match fail (star too faint) !\n");
+    fit.rms = 5;
+    fit.match = kgsc(s, fit, 0);
+    if (fit.match == 0) throw report_end("match fail (star too faint) !\n");
     if (s.build.star_list && !write_starlist(s))
       throw Finish{"astrofit: wcs.coo could not be written; " + s.job.f1 + " left untouched\n", 1};
   }

@@ -80,8 +80,8 @@ static float profile_width(const Astrofit& s, int x0, int y0, bool alongx, bool 
   return sig;
 }
 
-void sky_seeing(Astrofit& s) {
-  if (s.frame.sky == 0) s.frame.sky = measure_sky(s);
+void sky_seeing(const Astrofit& s, Frame& frame) {
+  if (s.frame.sky == 0) frame.sky = measure_sky(s);
 
   bool big = s.frame.iturn == kTypeMosaic;
   struct At {
@@ -115,11 +115,11 @@ void sky_seeing(Astrofit& s) {
   if ((int)kept.size() < s.ccd.nstar / 4) kept = width;
 
   double scale = s.frame.iturn == kTypeMosaic ? 0.45 : s.frame.iturn == kType6 ? 1.36 : 1.7;
-  s.frame.seeing = 0;
+  frame.seeing = 0;
   if (!kept.empty()) {
     float peak = 0, sig = 0;
     pgc::white_black(kept.data(), 1, (int)kept.size(), &peak, &sig);
-    s.frame.seeing = (float)(0.01 * peak) * scale;
+    frame.seeing = (float)(0.01 * peak) * scale;
   }
   std::printf(s.build.sky_line, s.frame.sky, s.frame.seeing);
 }

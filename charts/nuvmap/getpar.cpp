@@ -29,18 +29,18 @@ bool overview(const std::string& catdir) {
 namespace {
 
 bool prompts(nuvmap& p) {
-  if (!charts::prompt_centre(p.f, &p.epoch)) return false;
+  if (!charts::prompt_centre(p.frame, &p.epoch)) return false;
   if (!charts::ask_number("magnitude limited [20.0]\n", "magnitude limit", charts::kMagLimit,
                           &p.xlimag))
     return false;
   if (p.xlimag < 15) p.xlimag = 15;
   std::printf("limited mag: %6.1lf\n", p.xlimag);
   if (!charts::ask_number("Finding chart size, in arcmin.  [30]\n", "field", charts::kField,
-                          &p.f.w_de))
+                          &p.frame.w_de))
     return false;
-  if (p.f.w_de > 120) p.f.w_de = 120;
-  if (p.f.w_de < 4) p.f.w_de = 4;
-  std::printf("Field: %d\n\n", static_cast<int>(p.f.w_de));
+  if (p.frame.w_de > 120) p.frame.w_de = 120;
+  if (p.frame.w_de < 4) p.frame.w_de = 4;
+  std::printf("Field: %d\n\n", static_cast<int>(p.frame.w_de));
   return true;
 }
 
@@ -49,10 +49,10 @@ bool prompts(nuvmap& p) {
 bool getpar(nuvmap& p, int argc, char** argv) {
   const int na = argc - 1;
   if (na == 0) return prompts(p);
-  if (!charts::centre_args(argv[1], argv[2], p.f)) return false;
+  if (!charts::centre_args(argv[1], argv[2], p.frame)) return false;
   if (na >= 3) {
-    if (!charts::number_arg(argv[3], "field", charts::kField, &p.f.w_de)) return false;
-    if (p.f.w_de < 4) p.f.w_de *= 4;
+    if (!charts::number_arg(argv[3], "field", charts::kField, &p.frame.w_de)) return false;
+    if (p.frame.w_de < 4) p.frame.w_de *= 4;
   }
   if (na >= 4) {
     if (!charts::name_arg(argv[4], p.f1)) return false;

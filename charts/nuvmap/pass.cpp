@@ -42,27 +42,27 @@ class Chart : public charts::ChartProgram {
   explicit Chart(nuvmap& p) : ChartProgram(p, pass_text), p_(p) {}
 
   bool read_stars() override {
-    return read_uband(p_.f, p_.xlimag, p_.epoch, p_.starmapindex, p_.catdir, p_.s);
+    return read_uband(p_.frame, p_.xlimag, p_.epoch, p_.starmapindex, p_.catdir, p_.stars);
   }
 
   void map_star(int i, int b) override {
-    const charts::StarList& s = p_.s;
+    const charts::StarList& s = p_.stars;
     g89(p_.map, p_.range, s.mx[i], s.my[i], b, class_of(s.ee[i]), magnitude(s.ee[i]) - 1.8,
-        p_.f.w_de);
+        p_.frame.w_de);
   }
 
   void page_star(int i, int b) override {
-    const charts::StarList& s = p_.s;
-    g88(*p_.page, s.mx[i], s.my[i], b, class_of(s.ee[i]), magnitude(s.ee[i]) - 1.8, p_.f.w_de);
+    const charts::StarList& s = p_.stars;
+    g88(*p_.page, s.mx[i], s.my[i], b, class_of(s.ee[i]), magnitude(s.ee[i]) - 1.8, p_.frame.w_de);
   }
 
   bool write_catalogue() override {
     char ra[astro::toms2_size], de[astro::toms2_size];
-    astro::toms2(p_.f.rc, ra, 1);
-    astro::toms2(p_.f.dc, de, 0);
+    astro::toms2(p_.frame.rc, ra, 1);
+    astro::toms2(p_.frame.dc, de, 0);
     char header[160];
     std::snprintf(header, sizeof header, "%s %s (%6.1lf) %4.1lf~~%4.1lfm  %8d'", ra, de, p_.epoch,
-                  p_.range.xm_min + 1.8, p_.range.xm_max + 1.8, static_cast<int>(p_.f.w_de));
+                  p_.range.xm_min + 1.8, p_.range.xm_max + 1.8, static_cast<int>(p_.frame.w_de));
     std::string h = header;
     if (h.size() >= 54) {
       h.replace(48, 5, "Field");
@@ -90,17 +90,17 @@ class Chart : public charts::ChartProgram {
 
 std::string pick_text(const nuvmap& p, int pick, int i) {
   char a[astro::toms2_size], d[astro::toms2_size];
-  astro::toms2(p.s.aa[i], a, 1);
-  astro::toms2(p.s.dd[i], d, 0);
+  astro::toms2(p.stars.aa[i], a, 1);
+  astro::toms2(p.stars.dd[i], d, 0);
   // the epoch named is the one the listed coordinates are at
   char line[128];
   std::snprintf(line, sizeof line, "%3d) %s %s (%6.1lf) mod_mag: %6.3lf %s", pick, a, d, p.epoch,
-                magnitude(p.s.ee[i]), class_of(p.s.ee[i]) == 's' ? "star" : "galaxy");
+                magnitude(p.stars.ee[i]), class_of(p.stars.ee[i]) == 's' ? "star" : "galaxy");
   return line;
 }
 
 bool write_extract(nuvmap& p, const std::string& name, const std::string& header, int column) {
-  charts::StarList& s = p.s;
+  charts::StarList& s = p.stars;
   sortd4(s.aa.data(), s.dd.data(), s.ee.data(), s.mx.data(), s.my.data(), s.n);
   std::string text =
       "#center:" + header + "\n#" + std::string(52, '-') + "   u_psf        u_mod   typ\n";

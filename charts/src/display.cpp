@@ -41,7 +41,7 @@ std::string draw_captions(const std::string& font_dir) {
 void show_map(GreyMap& map) {
   const int n = 511, one = 1, irat = 1;
   const float white = 1.0f, black = 20.0f;
-  pgxgray_(map.v.data(), &n, &n, &one, &n, &one, &n, &white, &black, &irat);
+  pgxgray_(map.values.data(), &n, &n, &one, &n, &one, &n, &white, &black, &irat);
 }
 
 void erase_title(const std::string& pick, const std::string& lab) {

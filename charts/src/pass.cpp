@@ -11,15 +11,15 @@ void ChartProgram::chart_gif() {
 
 bool ChartProgram::write_page() {
   begin_page(*p_.page);
-  const int b = kernel_margin(p_.f.w_de);
-  for (int i = 0; i < p_.s.n; ++i) page_star(i, b);
+  const int b = kernel_margin(p_.frame.w_de);
+  for (int i = 0; i < p_.stars.n; ++i) page_star(i, b);
   return page_end(p_, text_.page_ylabel, (std::string(text_.prefix) + ".coo").c_str(),
                   text_.coo_line);
 }
 
 void ChartProgram::extract_done(const std::string& name, bool written) {
   if (written)
-    std::printf("\n##### file: %s produed ! %d\n\n", name.c_str(), p_.s.n);
+    std::printf("\n##### file: %s produed ! %d\n\n", name.c_str(), p_.stars.n);
   else
     p_.status = 1;
 }
@@ -32,8 +32,8 @@ bool chart_pass(ChartProgram& prog) {
   no_objects(p, t.catalogue, t.full_limit);
   p.range = MagRange();
   p.map.fill(3);
-  const int b = kernel_margin(p.f.w_de);
-  for (int i = 0; i < p.s.n; ++i) prog.map_star(i, b);
+  const int b = kernel_margin(p.frame.w_de);
+  for (int i = 0; i < p.stars.n; ++i) prog.map_star(i, b);
 
   if (p.icat == 0) {
     if (!prog.write_catalogue()) return pass_failed(p);

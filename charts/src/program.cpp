@@ -30,7 +30,7 @@ void print_help(const char* catalog_line, const char* gif_line) {
 
 void pass_start(ChartState& p, const char* catalog_line, const char* gif_line, double dc_lo,
                 double dc_hi, double w_lo, double w_hi) {
-  ChartFrame& f = p.f;
+  ChartFrame& f = p.frame;
   if (p.igif == 1 && !p.help_done) {
     print_help(catalog_line, gif_line);
     p.help_done = true;
@@ -52,7 +52,7 @@ void pass_start(ChartState& p, const char* catalog_line, const char* gif_line, d
 }
 
 void no_objects(const ChartState& p, const char* catalogue, double full_limit) {
-  if (p.s.n != 0) return;
+  if (p.stars.n != 0) return;
   std::printf("#### SORRY, %s not supply object in this area!!!\a\n", catalogue);
   if (p.xlimag < full_limit) std::printf("May be you choiced field too small !!\n");
 }
@@ -74,13 +74,13 @@ bool pass_show(ChartState& p, const char* pick_list) {
 
 std::string chart_title(const ChartState& p, double lo, double hi) {
   double a, d;
-  astro::astprs2(p.f.rc, p.f.dc, 2000, &a, &d, p.epoch);
+  astro::astprs2(p.frame.rc, p.frame.dc, 2000, &a, &d, p.epoch);
   char ra[astro::toms2_size], de[astro::toms2_size];
   astro::toms2(a, ra, 1);
   astro::toms2(d, de, 0);
   char lab[160];
   std::snprintf(lab, sizeof lab, "%s %s (%6.1lf) %4.1lf~~%4.1lf\\um\\d%6d'", ra, de, p.epoch, lo,
-                hi, static_cast<int>(p.f.w_de));
+                hi, static_cast<int>(p.frame.w_de));
   return lab;
 }
 

@@ -69,18 +69,18 @@ bool startup(starmap& p) {
 namespace {
 
 bool prompts(starmap& p) {
-  if (!charts::prompt_centre(p.f, &p.epoch)) return false;
+  if (!charts::prompt_centre(p.frame, &p.epoch)) return false;
   if (!charts::ask_number("magnitude limited [18.0]\n", "magnitude limit", charts::kMagLimit,
                           &p.xlimag))
     return false;
   if (p.xlimag < 10) p.xlimag = 10;
   std::printf("limited mag: %6.1lf\n", p.xlimag);
   if (!charts::ask_number("Finding chart size, in arcmin.  [30]\n", "field", charts::kField,
-                          &p.f.w_de))
+                          &p.frame.w_de))
     return false;
-  if (p.f.w_de > 240) p.f.w_de = 240;
-  if (p.f.w_de < 10) p.f.w_de = 10;
-  std::printf("Field: %d\n\n", static_cast<int>(p.f.w_de));
+  if (p.frame.w_de > 240) p.frame.w_de = 240;
+  if (p.frame.w_de < 10) p.frame.w_de = 10;
+  std::printf("Field: %d\n\n", static_cast<int>(p.frame.w_de));
   return true;
 }
 
@@ -89,12 +89,12 @@ bool prompts(starmap& p) {
 bool getpar(starmap& p, int argc, char** argv) {
   const int na = argc - 1;
   if (na <= 1) return prompts(p);
-  if (!charts::centre_args(argv[1], argv[2], p.f)) return false;
+  if (!charts::centre_args(argv[1], argv[2], p.frame)) return false;
   if (na >= 3) {
-    if (!charts::number_arg(argv[3], "field", charts::kField, &p.f.w_de)) return false;
+    if (!charts::number_arg(argv[3], "field", charts::kField, &p.frame.w_de)) return false;
     // a small field is given in degrees; 5 degrees would already be beyond
     // the widest chart, so the rule ends there
-    if (p.f.w_de < 5) p.f.w_de *= 60;
+    if (p.frame.w_de < 5) p.frame.w_de *= 60;
   }
   if (na == 4) {
     p.igif = 0;

@@ -47,27 +47,27 @@ class Chart : public charts::ChartProgram {
     q.obs_epoch = p_.obs_epoch;
     q.index = p_.starmapindex;
     q.catdir = p_.catdir;
-    return charts::read_ucac(p_.f, q, p_.s);
+    return charts::read_ucac(p_.frame, q, p_.stars);
   }
 
   void map_star(int i, int b) override {
-    const charts::StarList& s = p_.s;
+    const charts::StarList& s = p_.stars;
     charts::g89(p_.map, p_.range, kind(s.ee[i]), s.mx[i], s.my[i], b, magnitude(s.ee[i]),
-                p_.f.w_de);
+                p_.frame.w_de);
   }
 
   void page_star(int i, int b) override {
-    const charts::StarList& s = p_.s;
-    charts::g88(*p_.page, kind(s.ee[i]), s.mx[i], s.my[i], b, magnitude(s.ee[i]), p_.f.w_de);
+    const charts::StarList& s = p_.stars;
+    charts::g88(*p_.page, kind(s.ee[i]), s.mx[i], s.my[i], b, magnitude(s.ee[i]), p_.frame.w_de);
   }
 
   bool write_catalogue() override {
     char ra[astro::toms2_size], de[astro::toms2_size];
-    astro::toms2(p_.f.rc, ra, 1);
-    astro::toms2(p_.f.dc, de, 0);
+    astro::toms2(p_.frame.rc, ra, 1);
+    astro::toms2(p_.frame.dc, de, 0);
     char header[160];
     std::snprintf(header, sizeof header, "%s %s (%6.1lf) Field:%4d' obs_epoch:%7.1lf", ra, de,
-                  p_.epoch, static_cast<int>(p_.f.w_de), p_.obs_epoch);
+                  p_.epoch, static_cast<int>(p_.frame.w_de), p_.obs_epoch);
     return write_extract(p_, p_.f1, header);
   }
 
@@ -75,14 +75,14 @@ class Chart : public charts::ChartProgram {
 
   void before_show() override {
     if (p_.tav &&
-        !mosaic::write_file("shift.tav", shift_line(p_.f.rc, p_.f.dc, p_.ra_p, p_.dec_p))) {
+        !mosaic::write_file("shift.tav", shift_line(p_.frame.rc, p_.frame.dc, p_.ra_p, p_.dec_p))) {
       std::printf("cannot write shift.tav\n");
       p_.status = 1;
     }
   }
 
   std::string pick_text(int pick, int i) override {
-    const charts::StarList& s = p_.s;
+    const charts::StarList& s = p_.stars;
     char a[astro::toms2_size], d[astro::toms2_size];
     astro::toms2(s.aa[i], a, 1);
     astro::toms2(s.dd[i], d, 0);
@@ -118,7 +118,8 @@ std::string shift_line(double rc, double dc, double ra_p, double dec_p) {
 
 bool write_extract(starmap& p, const std::string& name, const std::string& header) {
   std::string text = "#center:" + header + "\n#" + std::string(60, '-') + "\n";
-  for (int i = 0; i < p.s.n; ++i) text += charts::catalogue_row(i + 1, p.s, i, p.epoch) + "\n";
+  for (int i = 0; i < p.stars.n; ++i)
+    text += charts::catalogue_row(i + 1, p.stars, i, p.epoch) + "\n";
   // In catalogue mode the one extract takes the name of the command line.
   if (p.icat == 0 ? mosaic::write_named_file(name, text) : mosaic::write_file(name, text))
     return true;

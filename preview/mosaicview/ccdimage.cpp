@@ -28,7 +28,7 @@ mosaic::Frame readframe(const std::string& name, std::vector<float>& v) {
 
 bool readccd(mosaicview& m, int k) {
   const std::string name = mosaic::ccd_name(m.stem, k);
-  const auto f = readframe(name, m.a);
+  const auto f = readframe(name, m.image);
   if (f.error() == mosaic::FrameError::missing) {
     std::printf("\n%s not found!\n", name.c_str());
     return false;
@@ -56,16 +56,16 @@ bool calibrate(mosaicview& m, int k) {
   std::string flat = m.calib_dir + file;
   // A frame that is there but not whole is reported and not used.
   auto get = [&m](const std::string& name) {
-    const auto f = readframe(name, m.b);
+    const auto f = readframe(name, m.calib_frame);
     if (f.error() == mosaic::FrameError::missing) return false;
     if (f) return true;
     std::printf("\n%s is shorter than a calibration frame, not used\n", name.c_str());
     return false;
   };
   if (!get(bias)) return false;
-  for (std::size_t i = 0; i < kPixels; ++i) m.a[i] -= m.b[i];
+  for (std::size_t i = 0; i < kPixels; ++i) m.image[i] -= m.calib_frame[i];
   if (!get(flat)) return false;
-  for (std::size_t i = 0; i < kPixels; ++i) m.a[i] /= m.b[i];
+  for (std::size_t i = 0; i < kPixels; ++i) m.image[i] /= m.calib_frame[i];
   return true;
 }
 

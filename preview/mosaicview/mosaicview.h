@@ -23,8 +23,8 @@ struct mosaicview {
   std::string stem;                   // reduced stem of line 1 of the pointing file (a CCD file)
   std::vector<std::string> pointing;  // words of line 2: right ascension, declination
   std::string refusal;                // why line 2 was refused
-  std::vector<float> a;               // CCD image, kRows x kCols, stored row 0 first
-  std::vector<float> b;               // a calibration frame
+  std::vector<float> image;           // CCD image, kRows x kCols, stored row 0 first
+  std::vector<float> calib_frame;     // a calibration frame
   float sky = 0;                      // the CCD's sky level (card 33)
   std::vector<unsigned char> pic =
       std::vector<unsigned char>(kPicW * kPicH);  // row 0 at the bottom

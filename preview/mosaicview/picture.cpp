@@ -16,7 +16,7 @@ void tile(mosaicview& m, int k) {
   for (int r0 = 16; r0 <= 4000; r0 += 16) {
     for (double& s : sum) s = 0;
     for (int r = r0; r < r0 + 16; ++r) {
-      const float* row = m.a.data() + static_cast<std::size_t>(r) * kCols;
+      const float* row = m.image.data() + static_cast<std::size_t>(r) * kCols;
       for (int bc = 0; bc < kCols / 16; ++bc) {
         double s = 0;
         for (int c = bc * 16; c < bc * 16 + 16; ++c) s += row[c] - m.sky;

@@ -24,7 +24,7 @@ int run(mosaicview& m) {
   }
   for (int k = 1; k <= 4; ++k) {
     if (!readccd(m, k)) return 1;
-    if (!m.calib || !calibrate(m, k)) preview::level4(m.a.data(), kCols, kCols, kRows, m.sky);
+    if (!m.calib || !calibrate(m, k)) preview::level4(m.image.data(), kCols, kCols, kRows, m.sky);
     tile(m, k);
   }
   if (!writepic(m)) return 1;

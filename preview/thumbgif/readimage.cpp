@@ -104,14 +104,14 @@ Read readhead(thumbgif& t) {
   const long long size = in.regular_size();
   if (size >= 0) return size - t.data_at >= bytes ? Read::ok : Read::short_data;
   // Not a regular file: read now, as it comes.
-  t.a.resize(static_cast<std::size_t>(n1) * n2);
-  if (!rowbytes(t, in, 0, t.naxis2, t.a.data(), false)) return Read::short_data;
+  t.image.resize(static_cast<std::size_t>(n1) * n2);
+  if (!rowbytes(t, in, 0, t.naxis2, t.image.data(), false)) return Read::short_data;
   t.whole = true;
   return Read::ok;
 }
 
 const float* getrows(thumbgif& t, int r0, int n) {
-  if (t.whole) return t.a.data() + static_cast<std::size_t>(r0) * t.naxis1;
+  if (t.whole) return t.image.data() + static_cast<std::size_t>(r0) * t.naxis1;
   t.rows.resize(static_cast<std::size_t>(n) * t.naxis1);
   return rowbytes(t, *t.in, r0, n, t.rows.data(), true) ? t.rows.data() : nullptr;
 }

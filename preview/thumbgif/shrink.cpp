@@ -54,7 +54,7 @@ bool shrink(thumbgif& t) {
       const int r = br * i8 + i;
       const std::size_t at = static_cast<std::size_t>((br % per) * i8 + i) * t.naxis1;
       const int q = r < qr ? 0 : r < 2 * qr ? 2 : -1;
-      const float dl = q < 0 ? 0 : t.d[q], dr = q < 0 ? 0 : t.d[q + 1];
+      const float dl = q < 0 ? 0 : t.levels[q], dr = q < 0 ? 0 : t.levels[q + 1];
       const int c1 = std::min(qc, used), c2 = std::min(2 * qc, used);
       if (stored) {
         addrow_be(raw + 4 * at, 0, c1, dl, t.sky, t.colsum.data());

@@ -31,14 +31,14 @@ bool samples(thumbgif& t) {
   return true;
 }
 
-// The whole image into a, then turned by 90 degrees: pixel (r, c) goes to row
+// The whole image into image, then turned by 90 degrees: pixel (r, c) goes to row
 // naxis1 - 1 - c, column r; the sides are exchanged.
 bool turn(thumbgif& t) {
   const std::size_t n1 = t.naxis1, n2 = t.naxis2;
   if (!t.whole) {
     const float* all = getrows(t, 0, t.naxis2);
     if (!all) return false;
-    std::swap(t.a, t.rows);
+    std::swap(t.image, t.rows);
     t.whole = true;
   }
   t.work.resize(n1 * n2);
@@ -47,8 +47,8 @@ bool turn(thumbgif& t) {
     for (std::size_t c0 = 0; c0 < n1; c0 += tile)
       for (std::size_t r = r0; r < std::min(r0 + tile, n2); ++r)
         for (std::size_t c = c0; c < std::min(c0 + tile, n1); ++c)
-          t.work[(n1 - 1 - c) * n2 + r] = t.a[r * n1 + c];
-  std::swap(t.a, t.work);
+          t.work[(n1 - 1 - c) * n2 + r] = t.image[r * n1 + c];
+  std::swap(t.image, t.work);
   std::swap(t.naxis1, t.naxis2);
   return true;
 }
@@ -57,7 +57,7 @@ bool turn(thumbgif& t) {
 // offsets that the shrink subtracts while it reads the rows.
 bool level(thumbgif& t, float sky) {
   if (t.whole) {
-    preview::level4(t.a.data(), t.naxis1, t.naxis1, t.naxis2, sky);
+    preview::level4(t.image.data(), t.naxis1, t.naxis1, t.naxis2, sky);
     return true;
   }
   const int rows = t.naxis2 / 2, cols = t.naxis1 / 2;
@@ -65,12 +65,12 @@ bool level(thumbgif& t, float sky) {
   for (int q = 0; q < 4; ++q) {
     const preview::Quadrant p = preview::quadrant(q, t.naxis1, t.naxis2);
     if (rows == 0 || cols == 0) {
-      t.d[q] = 0;
+      t.levels[q] = 0;
       continue;
     }
     const float* win = getrows(t, p.r0 + w.r, w.rows);
     if (!win) return false;
-    t.d[q] = preview::quadrant_mode(win + p.c0 + w.c, t.naxis1, w.rows, w.cols) - sky;
+    t.levels[q] = preview::quadrant_mode(win + p.c0 + w.c, t.naxis1, w.rows, w.cols) - sky;
   }
   return true;
 }
@@ -79,7 +79,7 @@ bool level(thumbgif& t, float sky) {
 
 bool skylevel(thumbgif& t) {
   const std::span<const char> h(t.head.data(), kBlock);
-  t.d = {};
+  t.levels = {};
   // SKYADU anywhere among the first cards: the value of the card where a reduced
   // CCD file holds it; a card there without a number leaves the sky to the samples.
   const auto sky = mosaic::red::sky_level(h);
@@ -89,7 +89,7 @@ bool skylevel(thumbgif& t) {
     // A CCD file of the splitter: turned as the reduction turns it, quadrants levelled to 0.
     if (!turn(t)) return false;
     std::fputs("(turn -90 deg.) ", stdout);
-    preview::level4(t.a.data(), t.naxis1, t.naxis1, t.naxis2, 0);
+    preview::level4(t.image.data(), t.naxis1, t.naxis1, t.naxis2, 0);
     t.sky = 0;
   } else if (!samples(t)) {
     return false;

@@ -35,9 +35,9 @@ struct thumbgif {
   int i8 = 1;                          // shrink factor: 1, 2, 4, 8 or 16
   int kind = ordinary;                 // frame kind from the first 36 cards
   float sky = 0;                       // sky level shown as grey 50
-  std::array<float, 4> d{};            // levelling: subtracted from each quadrant as it is read
-  bool whole = false;                  // the image is held in a (turned, or from a pipe)
-  Floats a;                            // the whole image, naxis1 columns a row, row 0 first
+  std::array<float, 4> levels{};       // levelling: subtracted from each quadrant as it is read
+  bool whole = false;                  // the image is held in image (turned, or from a pipe)
+  Floats image;                        // the whole image, naxis1 columns a row, row 0 first
   Floats work;                         // the turned image while it is made
   Floats rows;                         // rows read from the file, as floats
   std::vector<unsigned char> raw;      // rows as the file stores them
@@ -58,7 +58,7 @@ const char* message(Read r);
 
 // Opens f1 (into in): the first block, BITPIX, NAXIS1, NAXIS2, BZERO, the shrink factor,
 // the rest of the header up to END, and a check that the whole image follows
-// (the image itself is read as it is needed; from a pipe, whole into a).
+// (the image itself is read as it is needed; from a pipe, whole into image).
 Read readhead(thumbgif& t);
 
 // Rows r0 to r0 + n - 1 of the image as floats (naxis1 a row); null when they

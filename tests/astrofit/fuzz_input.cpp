@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, size_t size) {
     s.frame.n = s.frame.n2 = 1 + (data[0] >> 1) * 16;
     s.frame.iturn = data[0] & 2 ? 8 : 0;
     if (std::FILE* list = fmemopen(in.data(), in.size() ? in.size() : 1, "r")) {
-      astrofit::take_sources(s, mosaic::read_sources(list));
+      astrofit::take_sources(s, s.ccd, mosaic::read_sources(list));
       std::fclose(list);
     }
     return 0;
@@ -34,10 +34,10 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, size_t size) {
   ::unlink(name.c_str());
   try {
     s.job.pgmark = data[0] & 2 ? astrofit::Mode::mosaic : astrofit::Mode::no_plot;
-    astrofit::readhead(s, f);
-    astrofit::getpar(s);
-    astrofit::blank_cards(s);
-    astrofit::put_xmass(s);
+    astrofit::readhead(s, s.frame, f);
+    astrofit::getpar(s, s.frame);
+    astrofit::blank_cards(s, s.frame);
+    astrofit::put_xmass(s, s.frame);
   } catch (const astrofit::Finish&) {
   }
   return 0;

@@ -46,7 +46,7 @@ TEST(Getpar, DateForms) {
     fix::Frame f;
     f.date = c.date;
     set_head(s, f);
-    astrofit::getpar(s);
+    astrofit::getpar(s, s.frame);
     EXPECT_EQ(s.frame.iy, c.y) << c.date;
     EXPECT_EQ(s.frame.im, c.m) << c.date;
     EXPECT_EQ(s.frame.id, c.d) << c.date;
@@ -58,7 +58,7 @@ TEST(Getpar, TimePointingTypeAndSite) {
   fix::Frame f;
   f.dec = "-00:30:00.0";
   set_head(s, f);
-  astrofit::getpar(s);
+  astrofit::getpar(s, s.frame);
   EXPECT_DOUBLE_EQ(s.frame.ut, 3.425 + 600 / 7200.0);
   EXPECT_NEAR(s.frame.d_c, -0.5, 1e-12);
   EXPECT_NEAR(s.frame.a_c, 5.5, 1e-12);
@@ -71,7 +71,7 @@ TEST(Getpar, TimePointingTypeAndSite) {
   g.n = g.n2 = 2048;
   g.instrume = "CAM4";
   set_head(t, g);
-  astrofit::getpar(t);
+  astrofit::getpar(t, t.frame);
   EXPECT_EQ(t.frame.iturn, 4);
   EXPECT_EQ(t.frame.w_de, 58);
   EXPECT_NEAR(t.frame.sphi, std::sin(40.39333333333333 * astro::cy), 1e-15);
@@ -82,7 +82,7 @@ TEST(Getpar, TimePointingTypeAndSite) {
   u.job.pgmark = Mode::mosaic;
   u.job.dra = 9;
   u.job.dde = -6;
-  astrofit::getpar(u);
+  astrofit::getpar(u, u.frame);
   EXPECT_NEAR(u.frame.a_c, 5.51, 1e-12);
   EXPECT_NEAR(u.frame.d_c, 29.9, 1e-12);
 }
@@ -112,7 +112,7 @@ TEST(Getpar, StartTimeFields) {
     f.time = c.time;
     set_head(s, f);
     try {
-      astrofit::getpar(s);
+      astrofit::getpar(s, s.frame);
       EXPECT_NEAR(s.frame.ut, c.hours + 600 / 7200.0, 1e-9) << c.time;
     } catch (const Finish& e) {
       EXPECT_EQ(c.hours, -1) << c.time << ": " << e.text;
@@ -127,8 +127,8 @@ TEST(Getpar, StartTimeFields) {
   f.date = "2011-09-21";
   f.time = "00:00:00";
   set_head(next, f);
-  astrofit::getpar(late);
-  astrofit::getpar(next);
+  astrofit::getpar(late, late.frame);
+  astrofit::getpar(next, next.frame);
   EXPECT_NEAR(std::remainder(late.frame.s0 - next.frame.s0, 24), 0, 1e-9);
 }
 
@@ -162,9 +162,9 @@ TEST(Getpar, EpochCardForms) {
     card.resize(80, ' ');
     std::memcpy(s.frame.head.data() + 14 * 80, card.data(), 80);
     try {
-      astrofit::getpar(s);
+      astrofit::getpar(s, s.frame);
       EXPECT_EQ(s.frame.epoch, c.epoch) << c.value;
-      astrofit::put_xmass(s);
+      astrofit::put_xmass(s, s.frame);
       std::string want = std::string("EPOCH   = ") + c.after;
       want.resize(80, ' ');
       EXPECT_EQ(cardat(s, 15), want) << c.value;
@@ -194,7 +194,7 @@ TEST(Getpar, SkyLevelOfTheSkyaduCard) {
     std::string t = c.card;
     t.resize(80, ' ');
     std::memcpy(s.frame.head.data() + (mosaic::red::kSkyadu - 1) * 80, t.data(), 80);
-    astrofit::getpar(s);
+    astrofit::getpar(s, s.frame);
     EXPECT_EQ(s.frame.sky, c.sky) << c.card;
   }
 }
@@ -223,7 +223,7 @@ TEST(Getpar, MissingCardsAreRefused) {
     set_head(s, f);
     s.job.pgmark = c.mode;
     try {
-      astrofit::getpar(s);
+      astrofit::getpar(s, s.frame);
       ADD_FAILURE() << c.key << " missing was accepted";
     } catch (const Finish& e) {
       EXPECT_EQ(e.status, c.status) << c.key;
@@ -248,7 +248,7 @@ TEST_F(InTmp, HeaderSizeLimitsAndLayout) {
     s.job.f1 = "x.fit";
     mosaic::InFile fp("x.fit");
     try {
-      astrofit::readhead(s, fp);
+      astrofit::readhead(s, s.frame, fp);
       EXPECT_TRUE(c.ok) << c.n << "x" << c.n2;
     } catch (const Finish& e) {
       EXPECT_FALSE(c.ok) << e.text;
@@ -263,7 +263,7 @@ TEST_F(InTmp, HeaderSizeLimitsAndLayout) {
   fix::write_file("y.fit", h);
   Astrofit s;
   mosaic::InFile fy("y.fit");
-  EXPECT_THROW(astrofit::readhead(s, fy), Finish);
+  EXPECT_THROW(astrofit::readhead(s, s.frame, fy), Finish);
 
   // Without END among the 72 cards the image starts after 108 cards.
   fix::Frame f;
@@ -273,8 +273,8 @@ TEST_F(InTmp, HeaderSizeLimitsAndLayout) {
   f.write("z.fit");
   Astrofit z;
   mosaic::InFile fz("z.fit");
-  astrofit::readhead(z, fz);
-  astrofit::readimage(z);
+  astrofit::readhead(z, z.frame, fz);
+  astrofit::readimage(z, z.frame);
   EXPECT_EQ(astrofit::pixel(z, 31), 1000.0f);
 }
 
@@ -282,7 +282,7 @@ TEST_F(InTmp, HeaderSizeLimitsAndLayout) {
 Astrofit calibrated() {
   Astrofit s;
   set_head(s, fix::Frame{});
-  astrofit::getpar(s);
+  astrofit::getpar(s, s.frame);
   s.catdir = "cat";
   s.fit.a8 = fix::mosaic_plate(5.5, 30);
   s.frame.a_c = 5.5;
@@ -299,11 +299,11 @@ Astrofit calibrated() {
 Astrofit written() {
   fix::write_catalog("cat", {});
   Astrofit s = calibrated();
-  astrofit::blank_cards(s);
-  astrofit::put_a8(s);
-  astrofit::put_xmass(s);
-  astrofit::put_moon(s);
-  astrofit::put_ds9(s);
+  astrofit::blank_cards(s, s.frame);
+  astrofit::put_a8(s, s.frame);
+  astrofit::put_xmass(s, s.frame);
+  astrofit::put_moon(s, s.frame);
+  astrofit::put_ds9(s, s.frame);
   return s;
 }
 
@@ -350,7 +350,7 @@ TEST_F(InTmp, CardsAtTheirCardsAndColumns) {
 TEST(Cards, BlankedCardsAreThirtyThreeToSeventyOne) {
   Astrofit s;
   s.frame.head.fill('x');
-  astrofit::blank_cards(s);
+  astrofit::blank_cards(s, s.frame);
   for (int k = 1; k <= 72; ++k)
     EXPECT_EQ(cardat(s, k), std::string(80, k >= 33 && k <= 71 ? ' ' : 'x')) << k;
 }
@@ -387,8 +387,8 @@ TEST_F(InTmp, VoltCardsFollowTheVolt1Card) {
   fix::write_catalog("cat", {});
   Astrofit s = calibrated();
   mosaic::card_put(s.frame.head, 25, 1, "VOLT1   =                 1.00 / first volt");
-  astrofit::blank_cards(s);
-  astrofit::put_a8(s);
+  astrofit::blank_cards(s, s.frame);
+  astrofit::put_a8(s, s.frame);
   EXPECT_EQ(cardat(s, 25).substr(0, 30), "VOLT1   =                 1.00");
   EXPECT_EQ(cardat(s, 26).substr(0, 46), "VOLT2   =              1000.00 / SKY ADU/PIXEL");
   EXPECT_EQ(cardat(s, 27).substr(0, 43), "VOLT3   =                 1.23 / SEEING  (a");
@@ -417,7 +417,7 @@ TEST(Cards, ReferencePixel) {
   for (const auto& c : cases) {
     Astrofit s = sized(c.n, c.n2, c.iturn, 2000);
     s.fit.a8 = fix::mosaic_plate(5.5, 30);
-    astrofit::put_ds9(s);
+    astrofit::put_ds9(s, s.frame);
     EXPECT_EQ(cardat(s, 56).substr(0, 32), std::string("CRPIX1  =    ") + c.x + "    /") << c.n;
     EXPECT_EQ(cardat(s, 57).substr(0, 32), std::string("CRPIX2  =    ") + c.y + "    /") << c.n2;
   }
@@ -485,7 +485,7 @@ TEST(Cards, WorldCoordinatesAreThePlate) {
          c.ra_h * astro::cx, c.dec_d * astro::cy};
     a[4] = -(a[0] * (c.n / 2 + 7) + a[2] * (c.n2 / 2 - 5));
     a[5] = -(a[1] * (c.n / 2 + 7) + a[3] * (c.n2 / 2 - 5));
-    astrofit::put_ds9(s);
+    astrofit::put_ds9(s, s.frame);
     auto value = [&](int card) { return std::stod(cardat(s, card).substr(10, 20)); };
     double rot = value(51) * astro::cy, ra0 = value(52) * astro::cy, de0 = value(53) * astro::cy;
     double d1 = value(54), d2 = value(55), p1 = value(56), p2 = value(57);
@@ -537,7 +537,7 @@ struct StarRun {
     s.frame.iturn = iturn;
     int count = 0;
     try {
-      astrofit::getstar(s, count);
+      astrofit::getstar(s, s.ccd, count);
     } catch (const Finish& e) {
       err = e;
       failed = true;
@@ -649,7 +649,7 @@ TEST(SourceList, EqualMagnitudesInExchangeOrderAtTheCut) {
   Astrofit s;
   s.frame.n = s.frame.n2 = 4096;
   s.frame.iturn = 8;
-  astrofit::take_sources(s, src);
+  astrofit::take_sources(s, s.ccd, src);
   ASSERT_EQ(s.ccd.nstar, 29000);
   std::vector<astrofit::Source> ref(src.begin(), src.begin() + 29000);
   for (size_t i = 0; i + 1 < ref.size(); ++i)
@@ -721,15 +721,15 @@ TEST(Fit, SingularConstantsAreNoSolution) {
   s.ccd.nstar = s.catalog.nstarmap = 12;
   s.fit.rms = 15;
   testing::internal::CaptureStdout();
-  astrofit::kgsc(s, 30);
+  astrofit::kgsc(s, s.fit, 30);
   for (double v : s.fit.a8) EXPECT_TRUE(std::isfinite(v));
 
   s.fit.a8[0] = s.fit.a8[1] = s.fit.a8[2] = s.fit.a8[3] = 0;
   auto zero = s.fit.a8;
   s.fit.rms = 15;
-  EXPECT_EQ(astrofit::kgsc(s, 30), 0);
+  EXPECT_EQ(astrofit::kgsc(s, s.fit, 30), 0);
   EXPECT_EQ(s.fit.a8, zero);
-  astrofit::shift_c(s);
+  astrofit::shift_c(s, s.fit);
   EXPECT_EQ(s.fit.a8, zero);
   testing::internal::GetCapturedStdout();
 }
@@ -766,7 +766,7 @@ TEST(Fit, OutlierBeyondTheThresholdIsRejected) {
     s.ccd.nstar = s.catalog.nstarmap = nexact + 1;
     s.fit.rms = 20;  // pixels: the outlier pairs as well
     testing::internal::CaptureStdout();
-    int m = astrofit::kgsc(s, 0);
+    int m = astrofit::kgsc(s, s.fit, 0);
     testing::internal::GetCapturedStdout();
     EXPECT_EQ(m, c.kept ? nexact + 1 : nexact) << c.r;
   }
@@ -814,7 +814,7 @@ TEST(Fit, BoundedResidualsRejectAsEveryResidualDoes) {
       s.ccd.nstar = s.catalog.nstarmap = c.n;
       s.fit.rms = 6;
       testing::internal::CaptureStdout();
-      s.fit.match = astrofit::kgsc(s, 0);
+      s.fit.match = astrofit::kgsc(s, s.fit, 0);
       testing::internal::GetCapturedStdout();
     }
     const Astrofit &a = run[0], &b = run[1];
@@ -883,7 +883,7 @@ TEST(Sky, FourBoxesAndADeadOne) {
         s.frame.map[(size_t)r * s.frame.n + c] = level[q] + ((r * 7 + c * 3) % 5) - 2.0f;
       }
     testing::internal::CaptureStdout();
-    astrofit::sky_seeing(s);
+    astrofit::sky_seeing(s, s.frame);
     std::string out = testing::internal::GetCapturedStdout();
     EXPECT_NEAR(s.frame.sky, dead ? 2000 : 2000, 3) << out;
     EXPECT_EQ(out.substr(0, 4), "sky:");
@@ -894,7 +894,7 @@ TEST(Sky, FourBoxesAndADeadOne) {
   t.frame.sky = 1234.5;
   t.frame.map.assign(64 * 64, 5);
   testing::internal::CaptureStdout();
-  astrofit::sky_seeing(t);
+  astrofit::sky_seeing(t, t.frame);
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "sky: 1234.50  seeing:  0.00   ");
 }
 
@@ -919,7 +919,7 @@ TEST(Sky, SeeingOfGaussianStars) {
   auto image = f.image();
   s.frame.map.assign(image.begin(), image.end());
   testing::internal::CaptureStdout();
-  astrofit::sky_seeing(s);
+  astrofit::sky_seeing(s, s.frame);
   testing::internal::GetCapturedStdout();
   EXPECT_NEAR(s.frame.seeing, 6.0 * 0.45, 0.15 * 6.0 * 0.45);
 }
@@ -944,7 +944,7 @@ double ring_seeing(double sky, float background, const float* ring, int rings) {
   s.ccd.stary = {32};
   s.ccd.nstar = 1;
   testing::internal::CaptureStdout();
-  astrofit::sky_seeing(s);
+  astrofit::sky_seeing(s, s.frame);
   testing::internal::GetCapturedStdout();
   return s.frame.seeing;
 }

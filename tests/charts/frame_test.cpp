@@ -135,16 +135,16 @@ TEST(Pass, CentreBroughtIntoTheDay) {
   for (const Case& c : cases) {
     smap::starmap p;
     p.igif = 0;
-    p.f.rc = c.rc;
+    p.frame.rc = c.rc;
     charts::pass_start(p, "", "", -89.99, 89.99, 10, 240);
     if (c.want >= 0)
-      EXPECT_NEAR(p.f.rc, c.want, 1e-9) << c.rc;
+      EXPECT_NEAR(p.frame.rc, c.want, 1e-9) << c.rc;
     else
-      EXPECT_TRUE(p.f.rc >= 0 && p.f.rc <= 24) << c.rc;
+      EXPECT_TRUE(p.frame.rc >= 0 && p.frame.rc <= 24) << c.rc;
   }
   smap::starmap p;
   p.igif = 0;
-  p.f.rc = HUGE_VAL;
+  p.frame.rc = HUGE_VAL;
   charts::pass_start(p, "", "", -89.99, 89.99, 10, 240);  // ends
 }
 

@@ -211,7 +211,7 @@ TEST(UbandKernels, StarAndGalaxyDifferOnlyInTheSpikes) {
   // the same star kernel as the star chart's at 30'
   charts::Kernel ucac;
   charts::star_kernel(ucac, -1, 1, 10, 30);
-  EXPECT_EQ(st.k, ucac.k);
+  EXPECT_EQ(st.values, ucac.values);
 }
 
 TEST(UbandKernels, NarrowFieldsCapsAndZeroWidth) {
@@ -225,8 +225,8 @@ TEST(UbandKernels, NarrowFieldsCapsAndZeroWidth) {
   nuv::uband_kernel(scr, 1, 's', 23.5, 30, 22.5);
   nuv::uband_kernel(ref, 1, 's', 22.5, 30, 22.5);
   nuv::uband_kernel(page, 1, 's', 23.5, 30, 24.0);
-  EXPECT_EQ(scr.k, ref.k);
-  EXPECT_NE(page.k, ref.k);
+  EXPECT_EQ(scr.values, ref.values);
+  EXPECT_NE(page.values, ref.values);
   // r = -2 (m = 19 on 30'): width exactly 0 is one pixel of 16
   charts::Kernel z;
   nuv::uband_kernel(z, 1, 'g', 19, 30, 22.5);
@@ -236,13 +236,13 @@ TEST(UbandKernels, NarrowFieldsCapsAndZeroWidth) {
 
 TEST(UbandPick, TextNamesItsEpochAndHasItsLength) {
   nuv::nuvmap p;
-  p.s.n = 2;
-  p.s.aa[0] = 5.5;
-  p.s.dd[0] = 30;
-  p.s.ee[0] = -15123;
-  p.s.aa[1] = 5.6;
-  p.s.dd[1] = -1;
-  p.s.ee[1] = 19000;
+  p.stars.n = 2;
+  p.stars.aa[0] = 5.5;
+  p.stars.dd[0] = 30;
+  p.stars.ee[0] = -15123;
+  p.stars.aa[1] = 5.6;
+  p.stars.dd[1] = -1;
+  p.stars.ee[1] = 19000;
   std::string star = nuv::pick_text(p, 1, 0), galaxy = nuv::pick_text(p, 12, 1);
   EXPECT_EQ(star, "  1)  05:30:00.000  30:00:00.00 (2000.0) mod_mag: 15.123 star");
   EXPECT_EQ(star.size(), 61u);

@@ -130,7 +130,7 @@ thumb::thumbgif image(int n1, int n2, int i8, float fill) {
   t.naxis1 = n1;
   t.naxis2 = n2;
   t.i8 = i8;
-  t.a.assign(size_t(n1) * n2, fill);
+  t.image.assign(size_t(n1) * n2, fill);
   t.head.fill(' ');
   t.whole = true;
   return t;
@@ -141,7 +141,7 @@ TEST(Shrink, WholeBlocksOnly) {
   thumb::thumbgif t = image(1001, 999, 2, 0);
   auto v = [](int br, int bc) { return float((br * 7 + bc * 3) % 150 - 20); };
   for (int r = 0; r < t.naxis2; ++r)
-    for (int c = 0; c < t.naxis1; ++c) t.a[size_t(r) * t.naxis1 + c] = v(r / 2, c / 2) + 1000;
+    for (int c = 0; c < t.naxis1; ++c) t.image[size_t(r) * t.naxis1 + c] = v(r / 2, c / 2) + 1000;
   t.sky = 1000;
   thumb::shrink(t);
   ASSERT_EQ(t.pic.size(), 500u * 499u);
@@ -187,7 +187,7 @@ TEST(SkyLevel, SamplesInsideSmallImages) {
       thumb::thumbgif t = image(c.n1, c.n2, 1, 3000);
       t.f1 = "x.fit";
       for (int i = 0; i < 4; ++i)
-        t.a[size_t(c.rows[i / 2]) * c.n1 + c.cols[i % 2]] = float(i == which ? 700 : 900);
+        t.image[size_t(c.rows[i / 2]) * c.n1 + c.cols[i % 2]] = float(i == which ? 700 : 900);
       thumb::skylevel(t);
       EXPECT_EQ(t.sky, 700) << c.n1 << " x " << c.n2 << " sample " << which;
     }
@@ -219,7 +219,7 @@ TEST(SkyLevel, CardAndKinds) {
 TEST(SkyLevel, TurnOfSplitterFile) {
   thumb::thumbgif t = image(4072, 20, 8, 2000);
   t.f1 = "d5534.0045_2.fit";
-  t.a[size_t(5) * 4072 + 7] = 9000;
+  t.image[size_t(5) * 4072 + 7] = 9000;
   testing::internal::CaptureStdout();
   thumb::skylevel(t);
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "(turn -90 deg.) ");
@@ -228,7 +228,8 @@ TEST(SkyLevel, TurnOfSplitterFile) {
   EXPECT_EQ(t.sky, 0);
   for (int r = 0; r < 4072; ++r)
     for (int c = 0; c < 20; ++c)
-      ASSERT_EQ(t.a[size_t(r) * 20 + c], r == 4071 - 7 && c == 5 ? 7000.0f : 0.0f) << r << " " << c;
+      ASSERT_EQ(t.image[size_t(r) * 20 + c], r == 4071 - 7 && c == 5 ? 7000.0f : 0.0f)
+          << r << " " << c;
 }
 
 TEST(Args, RedoAndThumbnailNames) {
@@ -333,11 +334,11 @@ TEST_F(PointFile, FirstLineChecked) {
 TEST(Tiles, LayoutAndGaps) {
   mview::mosaicview m;
   m.sky = 1000;
-  m.a.assign(size_t(mview::kRows) * mview::kCols, 1000);
+  m.image.assign(size_t(mview::kRows) * mview::kCols, 1000);
   for (int r = 16; r < 32; ++r)
-    for (int c = 0; c < 16; ++c) m.a[size_t(r) * mview::kCols + c] = 1100;
+    for (int c = 0; c < 16; ++c) m.image[size_t(r) * mview::kCols + c] = 1100;
   for (int r = 4000; r < 4016; ++r)
-    for (int c = 4080; c < 4096; ++c) m.a[size_t(r) * mview::kCols + c] = 1010;
+    for (int c = 4080; c < 4096; ++c) m.image[size_t(r) * mview::kCols + c] = 1010;
   for (int k = 1; k <= 4; ++k) mview::tile(m, k);
   auto in_tile = [](int r, int c) {
     return (c <= 255 || (c >= 274 && c <= 529)) && ((r >= 1 && r <= 250) || (r >= 261 && r <= 510));
@@ -383,30 +384,30 @@ TEST_F(Calibration, FramesPresentOrMissing) {
   std::vector<float> img(size_t(mview::kRows) * mview::kCols);
   for (size_t i = 0; i < img.size(); ++i) img[i] = float(1000 + i % 977);
 
-  m.a = img;
+  m.image = img;
   ASSERT_TRUE(mview::calibrate(m, 1));
   for (size_t i = 0; i < img.size(); i += 4099)
-    ASSERT_EQ(m.a[i], (img[i] - bias[i]) / flat[i]) << i;
+    ASSERT_EQ(m.image[i], (img[i] - bias[i]) / flat[i]) << i;
 
-  m.a = img;
+  m.image = img;
   EXPECT_FALSE(mview::calibrate(m, 2));  // no bias frame: nothing applied
-  EXPECT_EQ(m.a, img);
+  EXPECT_EQ(m.image, img);
 
   fs::remove(dir_ / "f5822_1.fit");
-  m.a = img;
+  m.image = img;
   EXPECT_FALSE(
       mview::calibrate(m, 1));  // no flat: the bias is subtracted, the CCD is levelled after
-  for (size_t i = 0; i < img.size(); i += 4099) ASSERT_EQ(m.a[i], img[i] - bias[i]) << i;
+  for (size_t i = 0; i < img.size(); i += 4099) ASSERT_EQ(m.image[i], img[i] - bias[i]) << i;
 
   // a frame that is not whole is reported and not used
   fs::resize_file(dir_ / "bias_1.fit", 5760 + 1000);
-  m.a = img;
+  m.image = img;
   testing::internal::CaptureStdout();
   EXPECT_FALSE(mview::calibrate(m, 1));
   EXPECT_NE(
       testing::internal::GetCapturedStdout().find("bias_1.fit is shorter than a calibration frame"),
       std::string::npos);
-  EXPECT_EQ(m.a, img);
+  EXPECT_EQ(m.image, img);
 }
 
 }  // namespace

@@ -58,9 +58,9 @@ void folder(const char* data, std::size_t size) {
   hdrlist::hdrlist h;
   if (hdrlist::list_names(h))
     for (const std::string& name : h.names) {
-      ++h.n;
+      ++h.number;
       hdrlist::read_head(h, name);
-      check(hdrlist::record(h.n, name, h.head));
+      check(hdrlist::record(h.number, name, h.head));
     }
   std::filesystem::current_path(back);
 }

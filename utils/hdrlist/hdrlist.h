@@ -21,7 +21,7 @@ struct hdrlist {
   std::vector<std::string> names;  // the "*.fits" names of the working directory, shell order
   bool quiet = false;              // exactly one argument: no heading and no records printed
   header head{};                   // the current file's first bytes, blanks beyond what it holds
-  int n = 0;                       // running number of the current file, from 1
+  int number = 0;                  // running number of the current file, from 1
 };
 
 // Fills h.names with the names of the working directory that the shell's "*.fits" gives, in the

@@ -14,9 +14,9 @@ int main(int argc, char** argv) {
   if (!h.quiet) hdrlist::heading(stdout);
   int status = 0;
   for (const std::string& name : h.names) {
-    ++h.n;
+    ++h.number;
     if (!hdrlist::read_head(h, name)) status = 1;
-    const std::string r = hdrlist::record(h.n, name, h.head);
+    const std::string r = hdrlist::record(h.number, name, h.head);
     if (!h.quiet) std::fwrite(r.data(), 1, r.size(), stdout);
   }
   // The listing is the program's result: one that is lost is a failure, and says so.

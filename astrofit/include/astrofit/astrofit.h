@@ -115,7 +115,7 @@ using MatchPlot = void (*)(const Astrofit& s, int nc, int nk);
 // Why the match plot's window cannot open, or "" when it can.
 using PlotDisplay = std::string (*)();
 
-// The command line and the course of the run.
+// The command line: written by run() alone, before the steps.
 struct Job {
   std::string f1;  // file name from the command line, ".fit" appended when it has no extension
   Mode pgmark = Mode::plot;  // what the second argument asks
@@ -123,16 +123,17 @@ struct Job {
   int ipic = 0;            // 1: match plot forced in '%' mode
   int iac = 0;             // argument count, program name included
   int itype = kNewFrame;   // kNewFrame, kCalibrated or kRefit
-  char pgread = 0;         // 1 once the pointing offset file has been read in this run
+  int idate = 0;           // 1 for a later night (mosaic::later_night of the file's night number)
 };
 
-// The frame: its header and image and the values taken from them.
+// The frame: its header and image, the values taken from them and the results written into it.
+// Written by the steps that read it (readhead, readimage, getpar) and those that put the results
+// (centre, sky_seeing, the cards, rewrite_head); the star lists and the search only read it.
 struct Frame {
   std::array<char, mosaic::kHeadBytes> head{};  // the 72 header cards, as the run rewrites them
   mosaic::Frame file;      // the file's frame: its image, n values per row, as the file holds it
   std::vector<float> map;  // or an image of the tests', n values per row, host order
   int n = 0, n2 = 0;       // NAXIS1 and NAXIS2
-  int idate = 0;           // 1 for a later night (mosaic::later_night of the file's night number)
   double sky = 0, seeing = 0;  // sky level (ADU) and seeing (arcsec)
   int iy = 0, im = 0, id = 0;  // observation date
   double ut = 0;               // universal time of mid-exposure, hours
@@ -144,14 +145,15 @@ struct Frame {
   double sphi = 0, cphi = 0;   // sine and cosine of the site latitude
 };
 
-// The CCD star list, from the source extractor.
+// The CCD star list, from the source extractor: written by getstar (take_sources).
 struct CcdStars {
   std::vector<double> starx, stary;  // pixel positions, counted from 1
   std::vector<double> starv;         // extractor magnitudes
   int nstar = 0;                     // stars in the list
 };
 
-// The catalogue star list of the window last read.
+// The catalogue star list of the window last read: written by load_catalog, which the
+// search calls.
 struct CatalogStars {
   std::vector<double> aa, dd;         // RA hours and Dec degrees at the date of the frame
   std::vector<int16_t> ee;            // magnitude as stored, millimagnitudes
@@ -162,7 +164,7 @@ struct CatalogStars {
   std::vector<int32_t> starmapindex;  // zone index, read once
 };
 
-// The search and the plate fit.
+// The search and the plate fit: written by main_job and the steps it calls (shift_c, kgsc).
 struct Fit {
   std::array<double, 8> a8{};   // plate constants A81 to A86, tangent point A87, A88 (radians)
   std::array<double, 6> b8{};   // inverse of A81 to A86
@@ -171,6 +173,9 @@ struct Fit {
   int nfit = 0;                 // stars of the fitted list, used and rejected
   bool every_residual = false;  // tests: every residual worked out again in every pass of the fit
   double oldac = 0, olddc = 0;  // base tangent point of the search, radians
+  double window_ra = 0;         // centre of the search's catalogue window: RA hours (J2000)
+  double window_dec = 0;        // and Dec degrees
+  char pgread = 0;              // 1 once the pointing offset file has been read in this run
   int ccdno = 0;                // mosaic CCD number 1 to 4 in '%' mode, 0 otherwise
   float a35 = 0, b35 = 0;       // offsets of the trial grid, arcmin
   std::vector<double> xx, yy, vv;  // CCD stars taken into a match, then the fitted list
@@ -182,7 +187,8 @@ struct Fit {
 };
 
 // The calibration's state: where the build differs, what the program sets up, and the
-// groups above.
+// groups above. A step reads the state through a const Astrofit& and writes only the group
+// it is handed (getpar(s, s.frame)): the compiler holds each step to its own group.
 struct Astrofit {
   Build build;                    // where this build differs from the second one
   std::string catdir;             // catalogue folder
@@ -190,7 +196,7 @@ struct Astrofit {
   MatchPlot plot = nullptr;       // the match plot; the programs set it, tests run without one
   PlotDisplay display = nullptr;  // asked once before a run that plots; the programs set it
 
-  Job job;               // the command line and the course of the run
+  Job job;               // the command line
   Frame frame;           // the frame: header, image and the values taken from them
   CcdStars ccd;          // the CCD star list
   CatalogStars catalog;  // the catalogue star list
@@ -203,29 +209,32 @@ inline float pixel(const Astrofit& s, std::size_t i) {
   return s.frame.file.pixel(i);
 }
 
-// Steps
-void readhead(Astrofit& s, mosaic::InFile& f);
-void getpar(Astrofit& s);
-void readimage(Astrofit& s);
-void getstar(Astrofit& s, int& count);
+// Steps: each reads s and writes only the group after it.
+void readhead(const Astrofit& s, Frame& frame, mosaic::InFile& f);
+void getpar(const Astrofit& s, Frame& frame);
+void readimage(const Astrofit& s, Frame& frame);
+void getstar(const Astrofit& s, CcdStars& ccd, int& count);
 using Source = mosaic::Source;
-void take_sources(Astrofit& s, const std::vector<Source>& src);   // limits, order, turn
-void load_catalog(Astrofit& s, double ra, double dec, double w);  // fgsc into the lists
+// The extractor's sources into the list: limits, order, turn.
+void take_sources(const Astrofit& s, CcdStars& ccd, const std::vector<Source>& src);
+// fgsc into the lists.
+void load_catalog(const Astrofit& s, CatalogStars& catalog, double ra, double dec, double w);
 astro::Horizon horizon(const Astrofit& s);
 double exposure(const Astrofit& s);
 // Epoch of the observation date in years, to a tenth (the cards' date epoch).
 double date_epoch(const Astrofit& s);
-void main_job(Astrofit& s);
-int kgsc(Astrofit& s, int nmax);
-void shift_c(Astrofit& s);
+// The search and the final fit: the catalogue window moves with the search.
+void main_job(const Astrofit& s, CatalogStars& catalog, Fit& fit);
+int kgsc(const Astrofit& s, Fit& fit, int nmax);
+void shift_c(const Astrofit& s, Fit& fit);
 // Writes the stars of the final fit into "wcs.coo"; false when it could not be written.
 bool write_starlist(const Astrofit& s, const std::string& name = "wcs.coo");
 // Median of the auto shift's pair offsets (mosaic::median, as the overscan levels).
 double xmedian(const double* v, int count);
 // Inverse plate constants b8 of a8; false when they cannot be inverted.
-bool invert(Astrofit& s);
+bool invert(Fit& fit);
 // Predicted pixel positions of the first nk catalogue stars.
-void predict(Astrofit& s, int nk, double* px, double* py);
+void predict(const Astrofit& s, int nk, double* px, double* py);
 // The match plot on the X-window device (astrofit's MatchPlot).
 void match_plot(const Astrofit& s, int nc, int nk);
 // Sky position (J2000: RA hours, Dec degrees) of pixel (x, y) of the plate, in
@@ -251,18 +260,18 @@ std::string match_plot_display();
 inline bool plots(const Astrofit& s) {
   return s.plot && (s.job.pgmark == Mode::plot || s.job.ipic == 1);
 }
-void centre(Astrofit& s);
-void sky_seeing(Astrofit& s);
-void blank_cards(Astrofit& s);
-void put_a8(Astrofit& s);
-void put_xmass(Astrofit& s);
-void put_moon(Astrofit& s);
-void put_ds9(Astrofit& s);
+void centre(const Astrofit& s, Frame& frame);
+void sky_seeing(const Astrofit& s, Frame& frame);
+void blank_cards(const Astrofit& s, Frame& frame);
+void put_a8(const Astrofit& s, Frame& frame);
+void put_xmass(const Astrofit& s, Frame& frame);
+void put_moon(const Astrofit& s, Frame& frame);
+void put_ds9(const Astrofit& s, Frame& frame);
 // Pointing offsets in arcminutes, within what "shift.tav" holds ("%6.1lf").
 inline constexpr mosaic::Quantity kShift{-999.9, 999.9};
 bool read_shift(double& dra, double& dde);
 bool write_shift(double ra, double de);
-void rewrite_head(Astrofit& s);
+void rewrite_head(const Astrofit& s, Frame& frame);
 
 // The whole run; returns the exit status.
 int run(Astrofit& s, int argc, char** argv);

@@ -15,10 +15,12 @@ inline constexpr int kernel_size = 33;
 
 // Kernel values K(u, v) for x offset u and y offset v, -16..16.
 struct Kernel {
-  std::array<std::int16_t, kernel_size * kernel_size> k{};
-  std::int16_t& at(int u, int v) { return k[(v + kernel_half) * kernel_size + u + kernel_half]; }
+  std::array<std::int16_t, kernel_size * kernel_size> values{};  // row v + 16, column u + 16
+  std::int16_t& at(int u, int v) {
+    return values[(v + kernel_half) * kernel_size + u + kernel_half];
+  }
   std::int16_t at(int u, int v) const {
-    return k[(v + kernel_half) * kernel_size + u + kernel_half];
+    return values[(v + kernel_half) * kernel_size + u + kernel_half];
   }
 };
 
@@ -50,9 +52,9 @@ void star_kernel(Kernel& K, int kind, int b, double m, double w);
 
 // Grey map of the window: 511 x 511, row = chart y, column = chart x.
 struct GreyMap {
-  std::vector<std::int16_t> v = std::vector<std::int16_t>(511 * 511, 3);
-  std::int16_t& at(int x, int y) { return v[static_cast<std::size_t>(y) * 511 + x]; }
-  void fill(std::int16_t value) { std::fill(v.begin(), v.end(), value); }
+  std::vector<std::int16_t> values = std::vector<std::int16_t>(511 * 511, 3);  // rows from y 0
+  std::int16_t& at(int x, int y) { return values[static_cast<std::size_t>(y) * 511 + x]; }
+  void fill(std::int16_t value) { std::fill(values.begin(), values.end(), value); }
 };
 
 // Smallest and largest magnitude drawn in a pass.

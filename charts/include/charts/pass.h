@@ -31,8 +31,8 @@ class ChartProgram : public KeyHost {
   ChartState& state() { return p_; }
   const PassText& text() const { return text_; }
 
-  ChartFrame& frame() override { return p_.f; }
-  const StarList& stars() override { return p_.s; }
+  ChartFrame& frame() override { return p_.frame; }
+  const StarList& stars() override { return p_.stars; }
   double epoch() override { return p_.epoch; }
   PickList& picks() override { return p_.picks; }
   std::string& last_pick() override { return p_.last_pick; }

@@ -19,7 +19,7 @@ namespace charts {
 
 // State every chart program keeps (the programs add their own members).
 struct ChartState {
-  ChartFrame f;           // centre (rc, dc, J2000), field w_de and the pass's window
+  ChartFrame frame;       // centre (rc, dc, J2000), field w_de and the pass's window
   double epoch = 2000.0;  // chart epoch
   double xlimag;          // magnitude limit
   int igif = 1;           // 1 display in the X window, 0 one GIF or catalogue and end
@@ -32,7 +32,7 @@ struct ChartState {
   MagRange range;         // magnitudes drawn in the pass (xm_min, xm_max)
   int gif_count = 0;      // chart GIFs written from the window
   std::string catdir;     // catalogue folder
-  StarList s;             // chart star list of the pass
+  StarList stars;         // chart star list of the pass
   GreyMap map;            // grey map shown in the window
   std::unique_ptr<Page> page = std::make_unique<Page>();  // chart page
   PickList picks;                                         // pick list of the pass
@@ -40,7 +40,7 @@ struct ChartState {
   bool help_done = false;                                 // help block printed
   int status = 0;  // exit status: 1 once a file the run needs or was to write failed
   ChartState(std::size_t capacity, bool numbers, double limit)
-      : xlimag(limit), s(capacity, numbers) {}
+      : xlimag(limit), stars(capacity, numbers) {}
 };
 
 // Ends a chart pass that could not be completed: the run's status becomes 1.
