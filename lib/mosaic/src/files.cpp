@@ -93,6 +93,14 @@ std::shared_ptr<const unsigned char> InFile::map_bytes(std::size_t n) const {
       [n](const unsigned char* q) { munmap(const_cast<unsigned char*>(q), n); });
 }
 
+std::shared_ptr<InFile> InFile::dup() const {
+  if (fd_ < 0) return nullptr;
+  std::shared_ptr<InFile> f(new InFile);
+  f->fd_ = ::fcntl(fd_, F_DUPFD_CLOEXEC, 0);
+  if (f->fd_ < 0) return nullptr;
+  return f;
+}
+
 bool InFile::same_file(const std::string& other) const {
   struct stat a, b;
   if (fd_ < 0 || fstat(fd_, &a) != 0 || stat(other.c_str(), &b) != 0) return false;
