@@ -127,7 +127,10 @@ bool same_bytes(InFile& in, const std::string& to) {
   if (in.regular_size() != static_cast<long long>(st.st_size)) return false;
   InFile old(to);
   if (!old.ok() || old.regular_size() != in.regular_size()) return false;
-  std::vector<char> a(1 << 16), b(1 << 16);
+  // Pieces no larger than the file: a short one (a configuration file) is not
+  // given, and cleared, room it never fills.
+  const auto piece = static_cast<std::size_t>(std::min<long long>(1 << 16, in.regular_size()));
+  std::vector<char> a(piece), b(piece);
   bool same = true;
   for (long long at = 0; same && at < in.regular_size();) {
     const std::size_t n = static_cast<std::size_t>(
