@@ -11,8 +11,9 @@ static Finish refuse(const Astrofit& s, const Frame& frame) {
 
 void readhead(const Astrofit& s, Frame& frame, mosaic::InFile& f) {
   // Frames of other cameras too: the size from the cards; a header without END
-  // among its 72 cards is one of 108.
-  frame.file = mosaic::Frame::read(f, {mosaic::FrameSize::cards, false, true});
+  // among its 72 cards is one of 108. The pixels are read on demand: sky_seeing
+  // wants a few pieces about each star, and maps the frame when they are many.
+  frame.file = mosaic::Frame::read(f, {mosaic::FrameSize::cards, false, true, false, true});
   const mosaic::FrameError e = frame.file.error();
   frame.n = frame.file.n();
   frame.n2 = frame.file.n2();

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <vector>
 
+#include <mosaic/layout.h>
 #include <mosaic/median.h>
 #include <pgc/pgc.h>
 
@@ -17,15 +18,6 @@ namespace astrofit {
 using astro::cx;
 using astro::cy;
 using astro::pi;
-
-// Centres of the mosaic's CCDs about its pointing: CCDs 2 and 3 lie kCcdRa hours of right
-// ascension (at the equator; divided by the cosine of the declination) and kCcdDec degrees of
-// declination from it on either side; CCDs 1 and 4 lie kCcdRaOuter further out in right ascension
-// and kCcdDecOuter nearer in declination. The float types are those the offsets are added in.
-constexpr double kCcdRa = 0.018557;                    // hours
-constexpr float kCcdDec = 0.26568899f;                 // degrees
-constexpr double kCcdRaOuter = 0.0003694444444444445;  // hours (1.33 s of time)
-constexpr float kCcdDecOuter = 0.0075f;                // degrees (27 arcsec)
 
 // Nominal plate constants A81 to A86 by camera type.
 static void nominal(const Astrofit& s, Fit& fit, int type) {
@@ -47,14 +39,16 @@ static void nominal(const Astrofit& s, Fit& fit, int type) {
 }
 
 void load_catalog(const Astrofit& s, CatalogStars& catalog, double ra, double dec, double w) {
+  // Left unset: fgsc writes the stars it keeps, and the index whole, and a sparse
+  // field's window fills few of the pages.
   if (catalog.aa.size() != (size_t)MAXSTAR) {
-    catalog.aa.assign(MAXSTAR, 0);
-    catalog.dd.assign(MAXSTAR, 0);
-    catalog.ee.assign(MAXSTAR, 0);
-    catalog.pr2.assign(MAXSTAR, 0);
-    catalog.pd2.assign(MAXSTAR, 0);
-    catalog.uno.assign(MAXSTAR, 0);
-    catalog.starmapindex.assign(astro::zone_index_size, 0);
+    catalog.aa.resize(MAXSTAR);
+    catalog.dd.resize(MAXSTAR);
+    catalog.ee.resize(MAXSTAR);
+    catalog.pr2.resize(MAXSTAR);
+    catalog.pd2.resize(MAXSTAR);
+    catalog.uno.resize(MAXSTAR);
+    catalog.starmapindex.resize(astro::zone_index_size);
   }
   astro::CatalogList list{catalog.aa,  catalog.dd,  catalog.ee, catalog.pr2,
                           catalog.pd2, catalog.uno, 0};
@@ -169,27 +163,11 @@ static void start(const Astrofit& s, Fit& fit) {
         s.frame.head, mosaic::card_find(s.frame.head, "CCD_NO: "))[mosaic::red::kCcdDigitCol - 1];
     fit.ccdno = (c >= '0' && c <= '9') ? c - '0' : 0;
     nominal(s, fit, kTypeMosaic);
-    double cd = std::cos(s.frame.d_c * cy);
-    float t1 = (float)(kCcdRa / cd), t2 = kCcdDec, t3 = (float)(kCcdRaOuter / cd),
-          t4 = kCcdDecOuter;
-    switch (c) {
-      case '1':
-        fit.window_ra += (float)(t1 + t3);
-        fit.window_dec += (float)(t2 - t4);
-        break;
-      case '2':
-        fit.window_ra += t1;
-        fit.window_dec -= t2;
-        break;
-      case '3':
-        fit.window_ra -= t1;
-        fit.window_dec += t2;
-        break;
-      case '4':
-        fit.window_ra -= (float)(t1 + t3);
-        fit.window_dec -= (float)(t2 - t4);
-        break;
-      default: break;
+    // Another CCD number leaves the pointing as it is (a -0 stays -0).
+    if (fit.ccdno >= 1 && fit.ccdno <= 4) {
+      const mosaic::CcdOffset off = mosaic::ccd_offset(fit.ccdno, s.frame.d_c);
+      fit.window_ra += off.ra;
+      fit.window_dec += off.de;
     }
     a[6] = fit.window_ra * cx;
     a[7] = fit.window_dec * cy;

@@ -152,16 +152,21 @@ struct CcdStars {
   int nstar = 0;                     // stars in the list
 };
 
+// A list whose resize leaves the values unset: the catalogue's room is far larger than
+// what a sparse field's window fills.
+template <class T>
+using Unset = std::vector<T, mosaic::ImageAlloc<T>>;
+
 // The catalogue star list of the window last read: written by load_catalog, which the
 // search calls.
 struct CatalogStars {
-  std::vector<double> aa, dd;         // RA hours and Dec degrees at the date of the frame
-  std::vector<int16_t> ee;            // magnitude as stored, millimagnitudes
-  std::vector<int16_t> pr2, pd2;      // proper motions as stored
-  std::vector<int32_t> uno;           // catalogue number: zone x 1000000 + record
-  int nstarmap = 0;                   // stars in the list
-  astro::CatWindow win;               // window of the last catalogue read
-  std::vector<int32_t> starmapindex;  // zone index, read once
+  Unset<double> aa, dd;         // RA hours and Dec degrees at the date of the frame
+  Unset<int16_t> ee;            // magnitude as stored, millimagnitudes
+  Unset<int16_t> pr2, pd2;      // proper motions as stored
+  Unset<int32_t> uno;           // catalogue number: zone x 1000000 + record
+  int nstarmap = 0;             // stars in the list
+  astro::CatWindow win;         // window of the last catalogue read
+  Unset<int32_t> starmapindex;  // zone index, read once
 };
 
 // The search and the plate fit: written by main_job and the steps it calls (shift_c, kgsc).

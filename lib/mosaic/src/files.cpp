@@ -93,6 +93,14 @@ std::shared_ptr<const unsigned char> InFile::map_bytes(std::size_t n) const {
       [n](const unsigned char* q) { munmap(const_cast<unsigned char*>(q), n); });
 }
 
+std::shared_ptr<InFile> InFile::dup() const {
+  if (fd_ < 0) return nullptr;
+  std::shared_ptr<InFile> f(new InFile);
+  f->fd_ = ::fcntl(fd_, F_DUPFD_CLOEXEC, 0);
+  if (f->fd_ < 0) return nullptr;
+  return f;
+}
+
 bool InFile::same_file(const std::string& other) const {
   struct stat a, b;
   if (fd_ < 0 || fstat(fd_, &a) != 0 || stat(other.c_str(), &b) != 0) return false;
@@ -119,7 +127,10 @@ bool same_bytes(InFile& in, const std::string& to) {
   if (in.regular_size() != static_cast<long long>(st.st_size)) return false;
   InFile old(to);
   if (!old.ok() || old.regular_size() != in.regular_size()) return false;
-  std::vector<char> a(1 << 16), b(1 << 16);
+  // Pieces no larger than the file: a short one (a configuration file) is not
+  // given, and cleared, room it never fills.
+  const auto piece = static_cast<std::size_t>(std::min<long long>(1 << 16, in.regular_size()));
+  std::vector<char> a(piece), b(piece);
   bool same = true;
   for (long long at = 0; same && at < in.regular_size();) {
     const std::size_t n = static_cast<std::size_t>(

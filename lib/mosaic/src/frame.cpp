@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 namespace mosaic {
 
@@ -32,6 +33,7 @@ Frame Frame::read(InFile& in, const FrameRule& rule) {
     f.map_.reset();
     f.read_.clear();
     f.pixels_ = nullptr;
+    f.file_.reset();
     return std::move(f);
   };
   if (!in.ok()) return refuse(FrameError::missing);
@@ -64,6 +66,11 @@ Frame Frame::read(InFile& in, const FrameRule& rule) {
   const std::size_t bytes = 4 * f.count();
   const std::size_t end = static_cast<std::size_t>(offset) + bytes;
   if (in.regular_size() < static_cast<long long>(end)) return refuse(FrameError::short_image);
+  f.offset_ = offset;
+  if (rule.on_demand && (f.file_ = in.dup())) {
+    f.error_ = FrameError::none;
+    return f;
+  }
   f.map_ = in.map_bytes(end);
   if (f.map_) {
     f.pixels_ = f.map_.get() + offset;
@@ -118,18 +125,39 @@ std::optional<Date> Frame::date() const {
   return real_obs_date(value_text(k, 20));
 }
 
-float Frame::pixel(std::size_t i) const { return pgc::load_be32f(pixels_ + 4 * i); }
+float Frame::pixel(std::size_t i) const {
+  if (pixels_) return pgc::load_be32f(pixels_ + 4 * i);
+  float v;
+  return values(&v, i, 1) ? v : std::numeric_limits<float>::quiet_NaN();
+}
 
-void Frame::values(float* out, std::size_t first, std::size_t n) const {
+bool Frame::values(float* out, std::size_t first, std::size_t n) const {
+  auto* p = reinterpret_cast<unsigned char*>(out);
+  if (!pixels_) {
+    if (!file_ || !file_->read_at(p, 4 * n, offset_ + static_cast<long long>(4 * first)))
+      return false;
+    pgc::reverse4(p, 4 * n);
+    return true;
+  }
   // Copied and turned a piece at a time, while the piece is still in the cache.
   constexpr std::size_t kPiece = std::size_t(1) << 16;
-  auto* p = reinterpret_cast<unsigned char*>(out);
   const unsigned char* from = pixels_ + 4 * first;
   for (std::size_t done = 0; done < 4 * n; done += kPiece) {
     const std::size_t k = std::min(kPiece, 4 * n - done);
     std::memcpy(p + done, from + done, k);
     pgc::reverse4(p + done, k);
   }
+  return true;
+}
+
+bool Frame::map() {
+  if (pixels_) return true;
+  if (!file_) return false;
+  map_ = file_->map_bytes(static_cast<std::size_t>(offset_) + 4 * count());
+  if (!map_) return false;
+  pixels_ = map_.get() + offset_;
+  file_.reset();
+  return true;
 }
 
 }  // namespace mosaic

@@ -135,7 +135,9 @@ void white_black_1(const short* map, int n1, int n2, float* peak, float* sigm, i
 }
 
 void white_black(const short* map, int n1, int n2, float* peak, float* sigm) {
-  std::vector<int> hist(32767);
+  // Kept from call to call (white_black_1 clears it): a new one each time would
+  // be cleared twice and fault its pages in again.
+  thread_local std::vector<int> hist(32767);
   white_black_1(map, n1, n2, peak, sigm, hist.data());
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -138,6 +139,38 @@ TEST_F(FrameRead, ValuesInHostOrder) {
   EXPECT_EQ(a[2], 102.0f);
   EXPECT_EQ(0, std::memcmp(f.bytes(), bytes.data() + mosaic::kHeadBytes, 240000));
   EXPECT_EQ(f.card("NAXIS2"), 5);
+}
+
+// Read on demand the pixels come from the file as asked, the same as mapped, past
+// a block skipped for a header without END; map() turns it into a mapped frame.
+// A file cut short since is told, not read past.
+TEST_F(FrameRead, OnDemandReadsWhatTheMapHolds) {
+  const auto bytes = file(
+      cards({"SIMPLE", num("BITPIX", -32), num("NAXIS", 2), num("NAXIS1", 300), num("NAXIS2", 200)},
+            false),
+      60000, mosaic::kBlock);
+  write_file("f.fit", bytes);
+  const FrameRule on_demand{FrameSize::cards, false, true, false, true};
+  auto f = mosaic::Frame::read("f.fit", on_demand);
+  ASSERT_TRUE(f) << f.why();
+  EXPECT_EQ(f.bytes(), nullptr);
+  std::vector<float> a(300);
+  ASSERT_TRUE(f.values(a.data(), 59700, 300));
+  EXPECT_EQ(a[0], 59700.0f);
+  EXPECT_EQ(a[299], 59999.0f);
+  EXPECT_EQ(f.pixel(12345), 12345.0f);
+  ASSERT_TRUE(f.map());
+  ASSERT_NE(f.bytes(), nullptr);
+  EXPECT_EQ(0, std::memcmp(f.bytes(), bytes.data() + mosaic::kHeadBytes + mosaic::kBlock, 240000));
+
+  auto cut = mosaic::Frame::read("f.fit", on_demand);
+  ASSERT_TRUE(cut);
+  ASSERT_EQ(0, ::truncate("f.fit", static_cast<off_t>(bytes.size() - 4)));
+  EXPECT_TRUE(cut.values(a.data(), 0, 10));
+  EXPECT_FALSE(cut.values(a.data(), 59990, 10));
+  EXPECT_TRUE(std::isnan(cut.pixel(59999)));
+  EXPECT_FALSE(cut.map());
+  EXPECT_EQ(f.pixel(59998), 59998.0f);  // the mapped frame keeps what it mapped
 }
 
 TEST(FrameCards, CcdNumberAndDate) {

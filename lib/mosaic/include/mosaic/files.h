@@ -90,8 +90,12 @@ class InFile {
   std::shared_ptr<const unsigned char> map_bytes(std::size_t n) const;
   // True when the other name refers to this very file.
   bool same_file(const std::string& other) const;
+  // Another descriptor of this open file (for reads by position, read_at, after
+  // this one is closed); null when there is none.
+  std::shared_ptr<InFile> dup() const;
 
  private:
+  InFile() = default;
   int fd_ = -1;
 };
 

@@ -14,6 +14,9 @@
 //  - the header: the calibration takes a header without END among its 72 cards
 //    as one of 108, whose third block it skips.
 //  - the pointing report reads a calibrated frame's cards and nothing else.
+//  - the calibration reads a few pieces about each star: on a sparse frame a
+//    piece read from the file costs less than the page it lies in would when
+//    mapped, so its frame is read on demand (map() when it wants many after all).
 #pragma once
 
 #include <mosaic/cards.h>
@@ -43,6 +46,7 @@ struct FrameRule {
   bool refuse_16bit = false;  // BITPIX 16 (card 2) refused
   bool end_block = false;     // no END among the 72 cards: a 2880-byte block skipped
   bool cards_only = false;    // the cards alone, no size or pixels (the pointing report)
+  bool on_demand = false;     // the pixels read from the file as asked, none mapped
 };
 
 constexpr int kMaxSide = 4096;  // the largest side a frame may have
@@ -94,12 +98,18 @@ class Frame {
   int n() const { return n_; }    // NAXIS1: values per row
   int n2() const { return n2_; }  // NAXIS2: rows
   std::size_t count() const { return std::size_t(n_) * std::size_t(n2_); }
-  // The pixels as the file holds them (big-endian floats, n() per row).
+  // The pixels as the file holds them (big-endian floats, n() per row); null for
+  // a frame read on demand until map().
   const unsigned char* bytes() const { return pixels_; }
-  // Pixel i (row-major), in host order.
+  // Pixel i (row-major), in host order (on demand: one read of the file each,
+  // NaN when it cannot be read).
   float pixel(std::size_t i) const;
-  // Pixels first .. first + n - 1 into out, in host order.
-  void values(float* out, std::size_t first, std::size_t n) const;
+  // Pixels first .. first + n - 1 into out, in host order; false when they
+  // could not be read (on demand: a file cut short since).
+  bool values(float* out, std::size_t first, std::size_t n) const;
+  // Maps the pixels of a frame read on demand, for a reader that turns out to
+  // want many of them; false (still on demand) when they cannot be mapped.
+  bool map();
 
  private:
   FrameError error_ = FrameError::missing;
@@ -111,6 +121,9 @@ class Frame {
   std::shared_ptr<const unsigned char> map_;
   std::vector<unsigned char, ImageAlloc<unsigned char>> read_;
   const unsigned char* pixels_ = nullptr;
+  // Read on demand: the file and where its pixels start.
+  std::shared_ptr<InFile> file_;
+  long long offset_ = 0;
 };
 
 }  // namespace mosaic
