@@ -8,6 +8,11 @@ add_library(build_options INTERFACE)
 # compile_commands.json in the build tree: each object's flags, which tests/cmake checks.
 set(CMAKE_EXPORT_COMPILE_COMMANDS ON)
 target_compile_options(build_options INTERFACE -Wall -Wextra -Wno-unused-parameter)
+# The unit tests' own code (targets with the property TEST_CODE) is compiled unoptimised: it spends
+# its time in the libraries it calls, which keep their optimisation, and optimising GoogleTest's
+# expansions took most of the build's time.
+set(test_code $<BOOL:$<TARGET_PROPERTY:TEST_CODE>>)
+target_compile_options(build_options INTERFACE $<${test_code}:-O0>)
 if(FUZZ)
   # Every library carries the fuzzer's coverage marks, so that a fuzz target
   # links the library it exercises and sees its branches.
@@ -25,7 +30,7 @@ if(SANITIZE)
   target_link_options(build_options INTERFACE -fsanitize=address,undefined,float-cast-overflow)
   # A debug build with the sanitizers still optimises a little: the program tests push whole
   # frames through it, and at -O0 they took twice as long.
-  target_compile_options(build_options INTERFACE $<$<CONFIG:Debug>:-O1>)
+  target_compile_options(build_options INTERFACE $<$<AND:$<CONFIG:Debug>,$<NOT:${test_code}>>:-O1>)
 endif()
 
 # link_build_options(DIR): build_options for every target made in DIR and the folders below it.

@@ -14,7 +14,7 @@ step() { printf '== demo: %s\n' "$*"; }
 step "setting up the machine (Debian packages; quick once done)"
 bash scripts/setup.sh || exit 1
 step "configuring the build in build/ (log: build-configure.log)"
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >build-configure.log 2>&1 \
+cmake -S . -B build -G "$(generator build)" -DCMAKE_BUILD_TYPE=RelWithDebInfo >build-configure.log 2>&1 \
   || { cat build-configure.log; echo "demo: configure failed"; exit 1; }
 step "building ${#programs[@]} programs: ${programs[*]} ($jobs jobs; log: build.log)"
 timed "the build" build_shown build.log build -j "$jobs" --target "${programs[@]}" \

@@ -17,8 +17,8 @@ export DEBIAN_FRONTEND=noninteractive
 
 packages=(pgplot5 gfortran libgfortran5 libx11-dev libpng-dev zlib1g-dev source-extractor
           xvfb xdotool x11-apps ghostscript giflib-tools libgif-dev netpbm fitsverify python3-astropy
-          cmake g++ libgtest-dev libbenchmark-dev clang eog fonts-wqy-zenhei libfreetype-dev python3-pil
-          locales)
+          cmake ninja-build g++ libgtest-dev libbenchmark-dev clang libclang-rt-dev eog fonts-wqy-zenhei
+          libfreetype-dev python3-pil locales)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -5,7 +5,11 @@
 #   CPU time of the processes it started (on a loaded machine the two part: the CPU time is
 #   what the step costs). Returns COMMAND's status.
 # build_shown LOG ARGS...: cmake --build ARGS, everything it prints kept in LOG; the build's
-#   own percentage shows, a line for every target done. Returns the build's status.
+#   own progress shows (its percentage, or with Ninja its count of steps), a line for every
+#   target done. Returns the build's status.
+# generator DIR: the CMake generator for the build tree DIR: the one it was made with, else Ninja
+#   where it is installed (it starts the next compile sooner and spends less between them than
+#   make), else make.
 
 # The CPU seconds (user and system) of the finished children of this shell: fields 16 and 17
 # of its /proc stat line, in clock ticks.
@@ -30,6 +34,18 @@ timed() {
 build_shown() {
   local log=$1
   shift
-  cmake --build "$@" 2>&1 | tee "$log" | grep --line-buffered -E '^\[ *[0-9]+%\] Built target '
+  cmake --build "$@" 2>&1 | tee "$log" |
+    grep --line-buffered -E '^\[ *[0-9]+%\] Built target |^\[[0-9]+/[0-9]+\] Linking '
   return "${PIPESTATUS[0]}"
+}
+
+generator() {
+  local cache=$1/CMakeCache.txt
+  if [ -f "$cache" ]; then
+    sed -n 's/^CMAKE_GENERATOR:INTERNAL=//p' "$cache"
+  elif command -v ninja >/dev/null 2>&1; then
+    echo Ninja
+  else
+    echo "Unix Makefiles"
+  fi
 }

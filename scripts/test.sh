@@ -40,7 +40,7 @@ tests() {
 configure() {
   local dir=$1 log=$2
   shift 2
-  cmake -S . -B "$dir" "$@" >"$log" 2>&1 || { cat "$log"; return 1; }
+  cmake -S . -B "$dir" -G "$(generator "$dir")" "$@" >"$log" 2>&1 || { cat "$log"; return 1; }
 }
 nodebug=()
 for lang in C CXX Fortran; do
@@ -72,8 +72,14 @@ tail -8 demo.log
 grep -qxF '           10.00( 150.0) -20.0' demo.log || fail "the demo did not print the pointing error 10.00( 150.0) -20.0"
 
 step "building the sanitizer build in build-asan/ with $jobs jobs (log: build-asan.log)"
+# Compiled by clang where it is installed: with the sanitizers' instrumentation gcc took three
+# times as long over the tests' code.
+sanitizer_compiler=()
+if command -v clang++ >/dev/null 2>&1 && command -v clang >/dev/null 2>&1; then
+  sanitizer_compiler=(-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++)
+fi
 configure build-asan build-asan-configure.log -DSANITIZE=ON -DBUILD_BENCH=OFF -DBUILD_TESTING=ON \
-  -DCMAKE_BUILD_TYPE=Debug "${nodebug[@]}" || fail "configure (sanitizers)"
+  -DCMAKE_BUILD_TYPE=Debug "${nodebug[@]}" "${sanitizer_compiler[@]}" || fail "configure (sanitizers)"
 timed "the sanitizer build" build_shown build-asan.log build-asan -j "$jobs" \
   || { tail -60 build-asan.log; fail "build (sanitizers)"; }
 # Reports go to files, so that a program whose failure a test expects cannot hide one.
