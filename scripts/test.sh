@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
 # Sets up the machine (once), builds, and runs every test: the full build's unit and program
 # tests, then the installed suite with the build tree moved away, then the unit and program tests
-# again in an AddressSanitizer/UndefinedBehaviorSanitizer build (on the full build's catalogue and
-# frames, which the generator's fixture tests made there), where any sanitizer report of any
+# again in an AddressSanitizer/UndefinedBehaviorSanitizer build, where any sanitizer report of any
 # program, even one a test expected to fail, fails the run.
 # Between the two, the README's main job (scripts/demo.sh) must print the pointing error it was given.
 # While a step runs it shows its progress (a line for every target built, a line for every test
@@ -31,12 +30,10 @@ fail() {
 }
 # A ctest log whose closing line counts at least one test. ("No tests were found" exits 0.)
 ran() { grep -qE '^[0-9]+% tests passed, [0-9]+ tests failed out of [1-9]' "$1"; }
-# tests DIR [CTEST ARGS...]: the tests of the build tree DIR, each line as ctest prints it
-# ("12/810 Test #..." counts the tests done), everything in DIR/ctest.log.
+# tests DIR: the tests of the build tree DIR, each line as ctest prints it ("12/810 Test #..."
+# counts the tests done), everything in DIR/ctest.log.
 tests() {
-  local dir=$1
-  shift
-  (cd "$dir" && ctest --output-on-failure -j "$test_jobs" --timeout 900 "$@" 2>&1 | tee ctest.log
+  (cd "$1" && ctest --output-on-failure -j "$test_jobs" --timeout 900 2>&1 | tee ctest.log
     exit "${PIPESTATUS[0]}")
 }
 # configure DIR LOG ARGS...: cmake -S . -B DIR ARGS, its output in LOG (shown when it fails).
@@ -81,11 +78,8 @@ sanitizer_compiler=()
 if command -v clang++ >/dev/null 2>&1 && command -v clang >/dev/null 2>&1; then
   sanitizer_compiler=(-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++)
 fi
-# It takes the full build's catalogue and full-size frames (the tests that make them ran there).
 configure build-asan build-asan-configure.log -DSANITIZE=ON -DBUILD_BENCH=OFF -DBUILD_TESTING=ON \
-  -DCMAKE_BUILD_TYPE=Debug "${nodebug[@]}" "${sanitizer_compiler[@]}" \
-  -DCATALOG_DIR="$here/build/catalog" -DTEST_FIXTURE_DIR="$here/build/fixtures" \
-  || fail "configure (sanitizers)"
+  -DCMAKE_BUILD_TYPE=Debug "${nodebug[@]}" "${sanitizer_compiler[@]}" || fail "configure (sanitizers)"
 timed "the sanitizer build" build_shown build-asan.log build-asan -j "$jobs" \
   || { tail -60 build-asan.log; fail "build (sanitizers)"; }
 # Reports go to files, so that a program whose failure a test expects cannot hide one.
@@ -93,8 +87,7 @@ rm -rf build-asan/sanitizer && mkdir build-asan/sanitizer || exit 1
 step "the tests of the sanitizer build, $test_jobs at a time (log: build-asan/ctest.log)"
 ASAN_OPTIONS=detect_leaks=1:log_path=$here/build-asan/sanitizer/asan \
   UBSAN_OPTIONS=print_stacktrace=1:log_path=$here/build-asan/sanitizer/ubsan \
-  timed "the sanitizer build's tests" tests build-asan -E '^tools_synth_(full|reduced)$' \
-  -FS '^synth_(full|reduced)$'
+  timed "the sanitizer build's tests" tests build-asan
 status=$?
 logs+=("$here/build-asan/ctest.log")
 if [ -n "$(ls -A build-asan/sanitizer)" ]; then
