@@ -652,9 +652,12 @@ TEST(SourceList, EqualMagnitudesInExchangeOrderAtTheCut) {
   astrofit::take_sources(s, s.ccd, src);
   ASSERT_EQ(s.ccd.nstar, 29000);
   std::vector<astrofit::Source> ref(src.begin(), src.begin() + 29000);
+  // Through a plain pointer: this test code is unoptimised, and the 420 million steps of the
+  // exchange through vector calls took most of the unit tests' time in the sanitizer build.
+  astrofit::Source* r = ref.data();
   for (size_t i = 0; i + 1 < ref.size(); ++i)
     for (size_t k = i + 1; k < ref.size(); ++k)
-      if (ref[i].v > ref[k].v) std::swap(ref[i], ref[k]);
+      if (r[i].v > r[k].v) std::swap(r[i], r[k]);
   for (int i = 0; i < 29000; ++i) {
     ASSERT_EQ(s.ccd.starx[i], ref[i].x) << i;
     ASSERT_EQ(s.ccd.stary[i], ref[i].y) << i;

@@ -320,14 +320,17 @@ TEST(AstroCatalog, CapacitiesBoundTheList) {
 }
 
 // The exchange as the lists were first ordered: the reference of the fast order.
+// Through plain pointers: this test code is unoptimised, and a full list takes 420 million steps.
 std::vector<int> literal_exchange(std::vector<double> key) {
   std::vector<int> idx(key.size());
   std::iota(idx.begin(), idx.end(), 0);
+  double* k = key.data();
+  int* x = idx.data();
   for (std::size_t i = 0; i + 1 < key.size(); ++i)
-    for (std::size_t k = i + 1; k < key.size(); ++k)
-      if (key[i] > key[k]) {
-        std::swap(key[i], key[k]);
-        std::swap(idx[i], idx[k]);
+    for (std::size_t j = i + 1; j < key.size(); ++j)
+      if (k[i] > k[j]) {
+        std::swap(k[i], k[j]);
+        std::swap(x[i], x[j]);
       }
   return idx;
 }
