@@ -14,7 +14,7 @@ export PATH="$PWD/bin:$PATH"
 
 # card KEY VALUE FILE: the card of KEY gets VALUE from column 11.
 card() {
-  python3 - "$@" <<'PY'
+  /usr/bin/python3 - "$@" <<'PY'
 import sys
 key, value, path = sys.argv[1:4]
 with open(path, 'r+b') as f:
@@ -30,7 +30,7 @@ with open(path, 'r+b') as f:
 PY
 }
 value() {  # value KEY FILE: columns 11-30 of the card
-  python3 -c "
+  /usr/bin/python3 -c "
 import sys
 h = open(sys.argv[2], 'rb').read(5760)
 for k in range(72):
@@ -61,7 +61,7 @@ for sky in nan -1e30 1e12 1e308 inf; do
   grep -q 'SKYADU .* is no sky level; measured from the image' err.txt
   head -c 2720 e5534.0045_2.fit | tail -c 160 | cmp - measured.txt
 done
-python3 - measured.txt "$good" <<'PY'
+/usr/bin/python3 - measured.txt "$good" <<'PY'
 import sys, re
 h = open(sys.argv[1]).read()
 c33, c34 = h[:80], h[80:]
@@ -72,7 +72,7 @@ PY
 
 # A band of pixels without a value (NaN) takes no part in the sky or the seeing.
 cp fresh.fit e5534.0045_2.fit
-python3 - e5534.0045_2.fit <<'PY'
+/usr/bin/python3 - e5534.0045_2.fit <<'PY'
 import sys
 with open(sys.argv[1], 'r+b') as f:
     f.seek(5760 + 4 * 4096 * 1000)

@@ -35,7 +35,7 @@ wait $b
 grep -q 're_write fits head' out1.txt
 grep -q 're_write fits head' out2.txt
 for f in e5534.0045_2 e5534.0046_2; do
-  python3 - $f.fit $f.fit.truth <<'PY'
+  /usr/bin/python3 - $f.fit $f.fit.truth <<'PY'
 import sys, math
 h = open(sys.argv[1], 'rb').read(5760).decode()
 cards = {h[k:k + 8].strip(): h[k + 10:k + 30] for k in range(0, 5760, 80)}

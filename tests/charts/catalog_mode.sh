@@ -5,7 +5,7 @@ set -eu
 ends 0 "$BIN/starmap" 5.5 30 30 a.cat 2000 >out.txt
 grep -q 'a.cat catalog produced!' out.txt
 head -1 a.cat | cmp - <(printf '#center: 05:30:00.000  30:00:00.00 (2000.0) Field:  30'"'"' obs_epoch: 2000.0\n')
-python3 "$SRC/tests/charts/check_extract.py" a.cat "$CATDIR" 5.5 30 30
+/usr/bin/python3 "$SRC/tests/charts/check_extract.py" a.cat "$CATDIR" 5.5 30 30
 
 # sexagesimal and decimal centres give the same chart
 "$BIN/starmap" 5:30:00 30:00:00 30 b.cat 2000 >/dev/null

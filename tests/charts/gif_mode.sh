@@ -6,7 +6,7 @@ ends 0 "$BIN/starmap" 5.5 30 30 chart.gif >out.txt
 grep -q '^GIF file: chart.gif produced!$' out.txt
 test "$(head -c 13 chart.gif | od -An -tx1 | tr -d ' \n')" = 4749463837614c025402f70000
 giftopnm chart.gif >chart.ppm
-python3 - <<'PY'
+/usr/bin/python3 - <<'PY'
 data = open('chart.ppm', 'rb').read()
 parts = data.split(b'\n', 3)
 assert parts[0] == b'P6' and parts[1] == b'588 596' and parts[2] == b'255', parts[:3]

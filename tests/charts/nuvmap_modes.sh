@@ -6,12 +6,12 @@ set -eu
 ends 0 "$BIN/nuvmap" 5.5 30 30 u.cat 20 >out.txt
 grep -q 'u.cat catalog produced!' out.txt
 head -1 u.cat | grep -q "^#center: 05:30:00.000  30:00:00.00 (2000.0) [0-9 ][0-9.]*~~[0-9 ][0-9.]*m Field: 30'\$"
-python3 "$SRC/tests/charts/check_uband.py" u.cat "$CATDIR" 5.5 30 30 20 2
+/usr/bin/python3 "$SRC/tests/charts/check_uband.py" u.cat "$CATDIR" 5.5 30 30 20 2
 
 # the catalogue mode's limit is used as given (no lower bound of 15): a faint
 # limit lists more, a bright one may list nothing and says so
 "$BIN/nuvmap" 5.5 30 30 v.cat 22.5 >/dev/null
-python3 "$SRC/tests/charts/check_uband.py" v.cat "$CATDIR" 5.5 30 30 22.5 2
+/usr/bin/python3 "$SRC/tests/charts/check_uband.py" v.cat "$CATDIR" 5.5 30 30 22.5 2
 test "$(wc -l <v.cat)" -gt "$(wc -l <u.cat)"
 "$BIN/nuvmap" 5.5 30 30 w.cat 5 >out.txt
 grep -q 'SORRY, UBAND_RX not supply object' out.txt
@@ -39,7 +39,7 @@ test -d dir.cat
 ends 0 "$BIN/nuvmap" 5.5 30 30 n.gif >out.txt
 grep -q '^GIF file: n.gif produced!$' out.txt
 giftopnm n.gif >n.ppm
-python3 - <<'PY'
+/usr/bin/python3 - <<'PY'
 data = open('n.ppm', 'rb').read()
 parts = data.split(b'\n', 3)
 assert parts[1] == b'588 596', parts[1]

@@ -6,7 +6,7 @@ set -eu
 while read -r ra dec; do
   "$BIN/starmap" "$ra" "$dec" 60 p.cat 2000 2025 >out.txt
   grep -q 'p.cat catalog produced!' out.txt
-  python3 "$SRC/tests/charts/check_extract.py" p.cat "$CATDIR" "$ra" "$dec" 60 2025
+  /usr/bin/python3 "$SRC/tests/charts/check_extract.py" p.cat "$CATDIR" "$ra" "$dec" 60 2025
 done <<'CASES'
 6 88.5
 14 89.9

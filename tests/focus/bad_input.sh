@@ -52,7 +52,7 @@ test "$(cat out.txt)" = "eocus.0067_2.dat not found!"
 echo "1000 500 12.0mag" >eocus.0067_2.dat
 
 # A CCD file that was never reduced is not measured; a frame of another size is refused.
-python3 - eocus.0067_2.fit <<'PY'
+/usr/bin/python3 - eocus.0067_2.fit <<'PY'
 import sys
 head = bytearray(open(sys.argv[1], "rb").read(5760))
 def card(k, text):  # card k counted from 1, value right-justified to column 30

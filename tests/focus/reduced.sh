@@ -10,8 +10,8 @@ head -3 test.cat | grep -c '^#' | grep -qx 3
 tail -n +4 test.cat | awk 'NF != 3 || $2 < 1 || $2 > 4096 || $3 < 1 || $3 > 4032 { bad = 1 } END { exit bad || NR != 210 }'
 grep -qx '\*\*\*\*\*\*\* produced mark file named a.fit \*\*\*\*\*' mark.out
 focstat eocus.0067_3 >stat.out
-python3 "$SRC/tests/focus/check_focus.py" eocus.0067_3.fit.focus 3 eocus.0067_3.dat stat.out
-python3 - eocus.0067_3.fit a.fit eocus.0067_3.dat <<'PY'
+/usr/bin/python3 "$SRC/tests/focus/check_focus.py" eocus.0067_3.fit.focus 3 eocus.0067_3.dat stat.out
+/usr/bin/python3 - eocus.0067_3.fit a.fit eocus.0067_3.dat <<'PY'
 import struct, sys
 frame, marked, marks = (open(n, "rb").read() for n in sys.argv[1:4])
 assert len(frame) == len(marked) and frame[:5760] == marked[:5760]

@@ -9,4 +9,4 @@ echo "99.0 1000 1000" >test.cat  # stale: must never pass for this frame's list
 focmark eocus.0067_2 >mark.out
 grep -qx 'total: 12' mark.out
 focstat eocus.0067_2 >stat.out
-python3 "$SRC/tests/focus/check_focus.py" focus.0067.fits.focus 2 eocus.0067_2.dat stat.out
+/usr/bin/python3 "$SRC/tests/focus/check_focus.py" focus.0067.fits.focus 2 eocus.0067_2.dat stat.out

@@ -14,7 +14,7 @@ shot() {
   xwdtopnm shot.xwd 2>/dev/null | ppmtopgm | pnmtopnm -plain >shot.pgm
 }
 ramp() {
-  python3 - <<'PY'
+  /usr/bin/python3 - <<'PY'
 vals = open("shot.pgm").read().split()
 w, h, maxv = int(vals[1]), int(vals[2]), int(vals[3])
 px = list(map(int, vals[4:]))
