@@ -2,8 +2,9 @@
 # Sets up the machine (once), builds, and runs every test: the full build's unit and program
 # tests, then the installed suite with the build tree moved away, then the unit and program tests
 # again in an AddressSanitizer/UndefinedBehaviorSanitizer build (on the full build's catalogue and
-# frames, which the generator's fixture tests made there), where any sanitizer report of any
-# program, even one a test expected to fail, fails the run.
+# frames, which the generator's fixture tests made there; without the program tests labelled
+# "once", see tests/CMakeLists.txt), where any sanitizer report of any program, even one a test
+# expected to fail, fails the run.
 # Last, the README's main job (scripts/demo.sh) must print the pointing error it was given (it
 # replaces the catalogue the tests used with its own, so it runs after both).
 # While a step runs it shows its progress (a line for every target built, a line for every test
@@ -88,7 +89,7 @@ step "the tests of the sanitizer build, $test_jobs at a time (log: build-asan/ct
 ASAN_OPTIONS=detect_leaks=1:log_path=$here/build-asan/sanitizer/asan \
   UBSAN_OPTIONS=print_stacktrace=1:log_path=$here/build-asan/sanitizer/ubsan \
   timed "the sanitizer build's tests" tests build-asan -E '^tools_synth_(full|reduced)$' \
-  -FS '^synth_(full|reduced)$'
+  -FS '^synth_(full|reduced)$' -LE '^once$'
 status=$?
 logs+=("$here/build-asan/ctest.log")
 if [ -n "$(ls -A build-asan/sanitizer)" ]; then
