@@ -24,8 +24,8 @@ jobs=$(nproc 2>/dev/null || echo 2)
 # cores keep the cores busy.
 test_jobs=$((2 * jobs))
 # The tests' processes take their memory from malloc in huge pages (where the kernel gives them on
-# request, and glibc is 2.35 or later): whole frames in 4 KiB pages cost a fifth of their CPU time
-# in page faults. The sanitizer build's programs allocate on their own and are not affected.
+# request, and glibc is 2.35 or later): with whole frames in 4 KiB pages, page faults took a third
+# of the full build's tests' CPU time. The sanitizer build's programs allocate on their own.
 export GLIBC_TUNABLES=${GLIBC_TUNABLES:+$GLIBC_TUNABLES:}glibc.malloc.hugetlb=1
 
 # The ctest logs of this run, counted by the closing line, which every ending prints.
