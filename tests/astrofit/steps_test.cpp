@@ -653,7 +653,7 @@ TEST(SourceList, EqualMagnitudesInExchangeOrderAtTheCut) {
   ASSERT_EQ(s.ccd.nstar, 29000);
   std::vector<astrofit::Source> ref(src.begin(), src.begin() + 29000);
   // Through a plain pointer: this test code is unoptimised, and the 420 million steps of the
-  // exchange through vector calls took most of the unit tests' time in the sanitizer build.
+  // exchange through vector calls took most of this test's time under the sanitizers.
   astrofit::Source* r = ref.data();
   for (size_t i = 0; i + 1 < ref.size(); ++i)
     for (size_t k = i + 1; k < ref.size(); ++k)
