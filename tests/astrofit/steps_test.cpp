@@ -275,7 +275,7 @@ TEST_F(InTmp, HeaderSizeLimitsAndLayout) {
   mosaic::InFile fz("z.fit");
   astrofit::readhead(z, z.frame, fz);
   astrofit::readimage(z, z.frame);
-  EXPECT_EQ(astrofit::pixel(z, 31), 1000.0f);
+  EXPECT_EQ(z.frame.file.pixel(31), 1000.0f);
 }
 
 // A calibrated state on the mosaic frame of 2011-09-20.

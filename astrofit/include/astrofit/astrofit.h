@@ -208,12 +208,6 @@ struct Astrofit {
   Fit fit;               // the search and the plate fit
 };
 
-// Pixel i (row-major, n per row) of the image, in host order.
-inline float pixel(const Astrofit& s, std::size_t i) {
-  if (!s.frame.file) return s.frame.map[i];
-  return s.frame.file.pixel(i);
-}
-
 // Steps: each reads s and writes only the group after it.
 void readhead(const Astrofit& s, Frame& frame, mosaic::InFile& f);
 void getpar(const Astrofit& s, Frame& frame);
