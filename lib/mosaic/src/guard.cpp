@@ -204,8 +204,17 @@ int temp_create(std::string& tmpl) {
   return fd;
 }
 
-bool temp_commit(const std::string& tmp, const std::string& name) {
-  if (!replaceable(name) || ::rename(tmp.c_str(), name.c_str()) != 0) {
+bool temp_commit(const std::string& tmp, const std::string& name, bool drop_old) {
+  // Held back until the temporary is no longer tracked: the handler would
+  // otherwise remove it after the old file had gone, leaving nothing.
+  Hold hold;
+  if (!replaceable(name)) {
+    temp_drop(tmp);
+    return false;
+  }
+  struct stat st;
+  if (drop_old && lstat(name.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::unlink(name.c_str());
+  if (::rename(tmp.c_str(), name.c_str()) != 0) {
     temp_drop(tmp);
     return false;
   }

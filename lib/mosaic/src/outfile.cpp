@@ -3,7 +3,6 @@
 
 #include <mosaic/guard.h>
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -94,11 +93,7 @@ bool OutFile::commit() {
     return false;
   }
   if (direct_) return true;
-  if (drop_old_) {
-    struct stat st;
-    if (lstat(final_.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::unlink(final_.c_str());
-  }
-  return temp_commit(tmp, final_);
+  return temp_commit(tmp, final_, drop_old_);
 }
 
 void OutFile::drop() {

@@ -67,6 +67,37 @@ one() {
 
 fresh() { rm -rf case && mkdir case && cd case && ln -s "$raw" d5534.0045.fits; }
 
+# With "moments": ovred over an earlier reduced file, interrupted by SIGTERM, SIGINT and SIGHUP in
+# turn at moments spread over its whole run (measured first) and a little past it. The name must
+# hold the earlier file or the complete new one, byte for byte, whatever the moment.
+if [ "${1:-}" = moments ]; then
+  fresh
+  ccdsplit d5534.0045.fits >/dev/null
+  ovred d5534.0045_2.fit >/dev/null && mv e5534.0045_2.fit new.fit
+  # The earlier file: as large as the new one (so that removing it takes as long), one byte other.
+  cp new.fit old.fit
+  printf X | dd of=old.fit bs=1 seek=100 conv=notrunc status=none
+  cp old.fit e5534.0045_2.fit
+  t0=$(date +%s%N)
+  ovred d5534.0045_2.fit >/dev/null
+  span=$((($(date +%s%N) - t0) / 1000)) # microseconds
+  sigs=(TERM INT HUP)
+  for ((i = 1; i <= 100; i++)); do
+    sig=${sigs[i % 3]}
+    us=$((span * i / 90))
+    cp old.fit e5534.0045_2.fit
+    timeout -s "$sig" "$(printf '%d.%06d' $((us / 1000000)) $((us % 1000000)))" \
+      ovred d5534.0045_2.fit >/dev/null 2>&1
+    st=$?
+    [ "$st" -eq 0 ] || [ "$st" -eq 124 ] || fail "ovred $sig after ${us}us: status $st"
+    cmp -s e5534.0045_2.fit new.fit || cmp -s e5534.0045_2.fit old.fit \
+      || fail "ovred $sig after ${us}us: $(ls -A | grep -c '^e5534.0045_2.fit$') reduced file, not whole"
+    ls -A | grep -E '\.tmp\.' && fail "ovred $sig after ${us}us: temporary left"
+  done
+  [ "$fails" -eq 0 ] && echo "interrupts at moments over ${span}us: all pass"
+  exit $((fails > 0))
+fi
+
 # ovred: the CCD file stays; the reduced file is whole or absent.
 fresh
 ccdsplit d5534.0045.fits >/dev/null

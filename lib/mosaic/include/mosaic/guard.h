@@ -42,8 +42,11 @@ int open_device_output(const std::string& name);
 int temp_create(std::string& tmpl);
 
 // Renames the temporary onto name, when name is replaceable; on any failure
-// the temporary is removed. Either way it is no longer tracked.
-bool temp_commit(const std::string& tmp, const std::string& name);
+// the temporary is removed. Either way it is no longer tracked. drop_old: an
+// old regular file of the name is removed just before the rename (see
+// OutFile::open). No interrupt is taken from that removal until the rename
+// is done, so the name holds the old file or the whole new one.
+bool temp_commit(const std::string& tmp, const std::string& name, bool drop_old = false);
 
 // Removes the temporary and stops tracking it.
 void temp_drop(const std::string& tmp);

@@ -20,9 +20,10 @@ class OutFile {
   ~OutFile() { drop(); }
   OutFile(const OutFile&) = delete;
   OutFile& operator=(const OutFile&) = delete;
-  // drop_old: commit() removes an old file of the name before the rename, so
-  // that the file system does not push a whole new image to disk first (for
-  // large outputs; small ones keep the old file until the rename replaces it).
+  // drop_old: commit() removes an old file of the name just before the rename,
+  // with interrupts held back between the two, so that the file system does
+  // not push a whole new image to disk first (for large outputs; small ones
+  // keep the old file until the rename replaces it).
   // False (with the message of replaceable) when the name is taken by
   // something other than a regular file, or the temporary cannot be made.
   bool open(const std::string& final_name, bool drop_old = false);
