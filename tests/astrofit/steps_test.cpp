@@ -88,8 +88,8 @@ TEST(Getpar, TimePointingTypeAndSite) {
 }
 
 // The start time as the camera's fields give it, whatever their range; a "-"
-// (a sign that the reading would drop), no hour at all, or a field that "%d"
-// would wrap is no time.
+// in the value (a sign that the reading would drop), no hour at all, or a
+// field that "%d" would wrap is no time.
 TEST(Getpar, StartTimeFields) {
   struct Case {
     const char* time;
@@ -105,7 +105,11 @@ TEST(Getpar, StartTimeFields) {
                {"-01:00:00", -1},
                {"04:-10:00", -1},
                {"tonight", -1},
-               {"9999999999:00:00", -1}};
+               {"9999999999:00:00", -1},
+               {"04:9999999999:00", -1},
+               // the value alone: a comment (after the closing quote) within its columns
+               {"10:06:00.00' / UT - start", 10.1},
+               {"10:06' / 5 s", 10.1}};
   for (const auto& c : cases) {
     Astrofit s;
     fix::Frame f;
