@@ -123,15 +123,17 @@ void getpar(const Astrofit& s, Frame& frame) {
 
   k = mosaic::card_find(frame.head, "EPOCH   ");
   if (!k) throw report_end("I cannot found EPOCH !!!\n");
-  // The whole value, in any form a number takes in a card: read in part
-  // ("2000.0" from its third column) it would be another epoch.
+  // The whole value, in any form a number takes in a card ("D" exponent
+  // included): read in part ("2000.0" from its third column) it would be
+  // another epoch.
   const int slash = mosaic::red::comment_col(frame.head, k);
   const int len = (slash ? slash : mosaic::kCardLen + 1) - mosaic::red::kValueCol;
   std::string text = mosaic::card_text(frame.head, k, mosaic::red::kValueCol, len);
   text.erase(text.find_last_not_of(' ') + 1);
   text.erase(0, text.find_first_not_of(' '));
   std::string why;
-  const auto epoch = mosaic::read_value(text, "EPOCH", mosaic::kEpoch, &why);
+  constexpr mosaic::Quantity epoch_card{mosaic::kEpoch.lo, mosaic::kEpoch.hi, mosaic::card_number};
+  const auto epoch = mosaic::read_value(text, "EPOCH", epoch_card, &why);
   if (!epoch) throw Finish{"astrofit: " + s.job.f1 + ": " + why + "; file left untouched\n", 1};
   frame.epoch = *epoch;
   astro::astprs2(r, dec, frame.epoch, &frame.a_c, &frame.d_c, 2000.0);
