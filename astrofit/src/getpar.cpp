@@ -29,13 +29,24 @@ static std::string value_text(const Astrofit& s, int k) {
   return mosaic::card_text(s.frame.head, k, mosaic::red::kValueCol, mosaic::red::kValueLen);
 }
 
+// The value alone of a card's value field: its quoted text, or what stands
+// before the comment's "/"; a comment may start within the field.
+static std::string value_only(std::string text) {
+  const std::size_t b = text.find_first_not_of(' ');
+  if (b != std::string::npos && text[b] == '\'') {
+    const std::size_t e = text.find('\'', b + 1);
+    return text.substr(b + 1, e == std::string::npos ? e : e - b - 1);
+  }
+  return text.substr(0, text.find('/'));
+}
+
 // Hours of the time card: its fields as the camera writes them, whatever their
-// range ("24:00:00" is the next day's 0 h, added to the date). A "-" is no
-// separator there but a sign the reading would drop; a text without an hour,
-// or with a field of ten digits or more (which "%d" wraps into another
-// number), gives no time either.
+// range ("24:00:00" is the next day's 0 h, added to the date). A "-" in the
+// value is no separator there but a sign the reading would drop; a text
+// without an hour, or with a field of ten digits or more (which "%d" wraps
+// into another number), gives no time either.
 static bool start_time(const Astrofit& s, int k, double& h) {
-  const std::string text = value_text(s, k);
+  const std::string text = value_only(value_text(s, k));
   if (text.find('-') != std::string::npos) return false;
   const astro::CardFields f = astro::card_fields(text);
   const astro::CardFields short_fields = astro::card_fields(text, 9);
@@ -112,15 +123,17 @@ void getpar(const Astrofit& s, Frame& frame) {
 
   k = mosaic::card_find(frame.head, "EPOCH   ");
   if (!k) throw report_end("I cannot found EPOCH !!!\n");
-  // The whole value, in any form a number takes in a card: read in part
-  // ("2000.0" from its third column) it would be another epoch.
+  // The whole value, in any form a number takes in a card ("D" exponent
+  // included): read in part ("2000.0" from its third column) it would be
+  // another epoch.
   const int slash = mosaic::red::comment_col(frame.head, k);
   const int len = (slash ? slash : mosaic::kCardLen + 1) - mosaic::red::kValueCol;
   std::string text = mosaic::card_text(frame.head, k, mosaic::red::kValueCol, len);
   text.erase(text.find_last_not_of(' ') + 1);
   text.erase(0, text.find_first_not_of(' '));
   std::string why;
-  const auto epoch = mosaic::read_value(text, "EPOCH", mosaic::kEpoch, &why);
+  constexpr mosaic::Quantity epoch_card{mosaic::kEpoch.lo, mosaic::kEpoch.hi, mosaic::card_number};
+  const auto epoch = mosaic::read_value(text, "EPOCH", epoch_card, &why);
   if (!epoch) throw Finish{"astrofit: " + s.job.f1 + ": " + why + "; file left untouched\n", 1};
   frame.epoch = *epoch;
   astro::astprs2(r, dec, frame.epoch, &frame.a_c, &frame.d_c, 2000.0);

@@ -55,6 +55,7 @@ done <<'FORMS'
 2.0E3
            2.000E+03 / equinox
 2.0E3/equinox
+            2000.0D0 / equinox
 FORMS
 
 # The frame's own EQUINOX and RADESYS make way for the calibration's: one of

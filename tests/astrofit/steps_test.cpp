@@ -88,8 +88,8 @@ TEST(Getpar, TimePointingTypeAndSite) {
 }
 
 // The start time as the camera's fields give it, whatever their range; a "-"
-// (a sign that the reading would drop), no hour at all, or a field that "%d"
-// would wrap is no time.
+// in the value (a sign that the reading would drop), no hour at all, or a
+// field that "%d" would wrap is no time.
 TEST(Getpar, StartTimeFields) {
   struct Case {
     const char* time;
@@ -105,7 +105,11 @@ TEST(Getpar, StartTimeFields) {
                {"-01:00:00", -1},
                {"04:-10:00", -1},
                {"tonight", -1},
-               {"9999999999:00:00", -1}};
+               {"9999999999:00:00", -1},
+               {"04:9999999999:00", -1},
+               // the value alone: a comment (after the closing quote) within its columns
+               {"10:06:00.00' / UT - start", 10.1},
+               {"10:06' / 5 s", 10.1}};
   for (const auto& c : cases) {
     Astrofit s;
     fix::Frame f;
@@ -148,6 +152,9 @@ TEST(Getpar, EpochCardForms) {
       {"2.0E3", 2000, "              2011.7"},
       {"1.95E+03/B", 1950, "              2011.7 /B"},
       {"              1950.0/ B", 1950, "              2011.7/ B"},
+      {"            2000.0D0 / equinox", 2000, "              2011.7 / equinox"},
+      {"1.95D+03", 1950, "              2011.7"},
+      {"2000.0D", -1, ""},
       {"nan", -1, ""},
       {"               1e308 / equinox", -1, ""},
       {"-5", -1, ""},

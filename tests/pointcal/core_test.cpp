@@ -104,6 +104,22 @@ TEST(MeanPointing, AboutThePoles) {
           << c.dec << " " << w[0];
       EXPECT_NEAR((p.cal_de - c.dec) * 3600, 0, 0.1) << c.dec << " " << w[0];
     }
+  // A mean just past the pole (centres further apart than the layout puts them) is written from
+  // the other side, 12 hours on: CCDs 2 and 3 on one meridian, the pole-side one written from
+  // across the pole; in each hemisphere.
+  struct {
+    std::array<double, 4> ra, de;
+    double ra_want, de_want;
+  } past[] = {
+      {{0, 6, 18, 0}, {0, 89.72, 89.7, 0}, 18, 89.99},
+      {{0, 18, 6, 0}, {0, -89.7, -89.72, 0}, 18, -89.99},
+  };
+  for (const auto& c : past) {
+    pointcal p = flagged({0, 1, 1, 0}, c.ra, c.de);
+    ASSERT_TRUE(pcal::mean_pointing(p)) << c.de[1];
+    EXPECT_NEAR(p.cal_ra, c.ra_want, 1e-9) << c.de[1];
+    EXPECT_NEAR(p.cal_de, c.de_want, 1e-9) << c.de[1];
+  }
   // Centres that put the pointing on the pole (or beyond) give none.
   pointcal p = flagged({0, 1, 1, 0}, {0, 1, 13, 0}, {0, 89.8, 89.8, 0});
   EXPECT_FALSE(pcal::mean_pointing(p));

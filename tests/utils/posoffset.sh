@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# posoffset: known offsets, the sign of a zero-degree declination, across 0 h, over the pole,
+# posoffset: known offsets, the sign of a zero-degree declination, across 0 h (a time that
+# rounds to 24 h reads 0 h), fields that round to 60 carried on, over the pole,
 # the forms in which a position is typed as the display shows it or the camera writes it, the
 # refusals of what would pass on as a wrong number, the usage and over-long arguments (values
 # that are refused under any locale: tests/lib/mosaic/numbers.sh).
@@ -31,6 +32,11 @@ done <<'CASES'
 '-00:30:00'|'-00:30:00'|0|0| 23:30:00.00 -00:30:00.0
 1:00|1:00|20arcsec|30"| 00:59:58.67  00:59:30.0
 1:00|1:00|+2e1| -30 0| 00:59:58.67  01:00:30.0
+23:59:59.999|0|0|0| 00:00:00.00  00:00:00.0
+24:00:00|0|0|0| 00:00:00.00  00:00:00.0
+0:00:00|0|0.0001|0| 00:00:00.00  00:00:00.0
+5:59:59.996|0:59:59.96|0|0| 06:00:00.00  01:00:00.0
+1:00|-9:59:59.96|0|0| 01:00:00.00 -10:00:00.0
 CASES
 
 # displayRA | displayDEC | dRA | dDEC | message: status 1, nothing on standard output
@@ -56,6 +62,7 @@ done <<'CASES'
 1:00|−00:30:00|0|0|displayDEC "???00:30:00" refused: a minus sign other than "-"
 5,5|0|0|0|displayRA "5,5" refused: a comma (the decimal point is ".")
 4294967301:00|0|0|0|displayRA "4294967301:00" refused: a field of too many digits
+1:4294967301|0|0|0|displayRA "1:4294967301" refused: a field of too many digits
 1:00|95:00|0|0|displayDEC "95:00" refused: not a value from -90 to 90 (as 5:30:00, 05 30 00, 5h30m or 5.5)
 CASES
 

@@ -1,3 +1,5 @@
+#include <cstring>
+
 #include "posoffset.h"
 
 namespace posoffset {
@@ -16,6 +18,8 @@ void apply(posoffset& p) {
 
 void format(posoffset& p) {
   astro::toms1(p.ra, p.c1, 1);
+  // A time that rounds to 24 h, which the formatter leaves as it is, is the day's 0 h here.
+  if (std::strncmp(p.c1 + 1, "24", 2) == 0) std::memcpy(p.c1 + 1, "00", 2);
   astro::toms1(p.dec, p.c2, 0);
 }
 

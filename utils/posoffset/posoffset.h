@@ -39,7 +39,8 @@ bool read_args(posoffset& p, char** argv);
 // to 24 hours.
 void apply(posoffset& p);
 
-// Formats p.c1 and p.c2 (the right ascension brought into 0 to 24 hours by the formatter).
+// Formats p.c1 and p.c2 (the right ascension brought into 0 to 24 hours by the formatter; one
+// that rounds to 24 h reads 00:00:00.00).
 void format(posoffset& p);
 
 }  // namespace posoffset

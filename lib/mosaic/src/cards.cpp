@@ -1,6 +1,8 @@
 // Header cards counted from 1.
 #include <mosaic/cards.h>
 
+#include <mosaic/numbers.h>
+
 #include <pgc/pgc.h>
 
 #include <algorithm>
@@ -50,6 +52,12 @@ std::optional<double> card_real(std::span<const char> head, int k, int col, int 
   double v = 0;
   if (std::sscanf(t.c_str(), "%lf", &v) != 1) return std::nullopt;
   return v;
+}
+
+std::optional<double> card_number(std::string_view text) {
+  std::string t(text);
+  if (const std::size_t d = t.find('D'); d != std::string::npos) t[d] = 'E';
+  return parse_number(t);
 }
 
 void card_put(std::span<char> head, int k, int col, std::string_view text) {

@@ -57,6 +57,11 @@ std::optional<long> card_int(std::span<const char> head, int k, int col);
 // skipped); empty when none stands there.
 std::optional<double> card_real(std::span<const char> head, int k, int col, int len);
 
+// A number as a card's value text holds it whole: the forms parse_number reads
+// (mosaic/numbers.h), and a "D" exponent, FITS's for double precision, read as
+// an "E" one ("2000.0D0"); empty for anything else.
+std::optional<double> card_number(std::string_view text);
+
 // Writes text into card k from column col; the place after the text becomes a
 // blank (as a written string's end mark would), nothing goes past column 80.
 // Nothing is written when the card or the column is outside the header.
