@@ -98,19 +98,23 @@ if [ "${1:-}" = moments ]; then
   exit $((fails > 0))
 fi
 
-# ovred: the CCD file stays; the reduced file is whole or absent.
+# ovred: the CCD file stays; the reduced file is whole (byte for byte that of a run left alone)
+# or absent. (A size read through a command substitution also failed when the command could not
+# run, as under load, and read as a part of the file.)
 fresh
 ccdsplit d5534.0045.fits >/dev/null
 before=$(md5sum d5534.0045_2.fit)
+ovred d5534.0045_2.fit >/dev/null && mv e5534.0045_2.fit whole.fit
 for c in "INT group start" "TERM self tmp:e5534.0045_2.fit" "HUP self tmp:e5534.0045_2.fit" \
   "INT group tmp:e5534.0045_2.fit"; do
   read -r sig target point <<<"$c"
   rm -f e5534.0045_2.fit
   one "ovred $c" "$sig" "$target" "$point" ovred d5534.0045_2.fit
   [ "$(md5sum d5534.0045_2.fit)" = "$before" ] || fail "ovred $c: input changed"
-  [ ! -e e5534.0045_2.fit ] || [ "$(stat -c %s e5534.0045_2.fit)" -eq 66066432 ] \
-    || fail "ovred $c: a part of the reduced file"
+  [ ! -e e5534.0045_2.fit ] || cmp -s e5534.0045_2.fit whole.fit \
+    || fail "ovred $c: not the whole reduced file: $(ls -l e5534.0045_2.fit 2>&1)"
 done
+rm -f whole.fit
 
 # astrofit: interrupted while its extractor runs, the reduced file is untouched.
 ovred d5534.0045_2.fit >/dev/null
