@@ -317,7 +317,9 @@ int write_frame(const std::string& kind, const FrameOptions& o) {
       for (size_t i = 0; i < vals.size(); ++i) put_be16(&buf[i * 2], vals[i]);
       out(buf.data(), buf.size());
     } else {
-      std::string h = join(reduced_header(ch, night, o.sky));
+      // The sky level as the reduction measures it: with --calib it keeps the CCD's levels.
+      const double sky = o.calib ? o.sky * response_gain(k) + residual_level(k) : o.sky;
+      std::string h = join(reduced_header(ch, night, sky));
       if (o.variant == "naxis") h.replace(2 * CARD, 31, "NAXIS   =                    3 ");
       if (o.variant == "truncated") limit = h.size() + size_t(RED_ROWS) * RED_COLS * 2;
       out(h.data(), h.size());

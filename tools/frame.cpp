@@ -198,13 +198,13 @@ bool render_ccd(const FrameOptions& o, const std::vector<Star>& cat, int k, Rend
   if (o.calib)
     for (int rr = 0; rr < CCD_ROWS; ++rr)
       for (int s = 0; s < CCD_DATA; ++s)
-        out.img[size_t(rr) * CCD_DATA + size_t(s)] *= calib_flat(k, CCD_DATA - 1 - s, rr);
+        out.img[size_t(rr) * CCD_DATA + size_t(s)] *= ccd_response(k, CCD_DATA - 1 - s, rr);
   add_noise(out.img, o.seed, k);
   if (o.calib)
     for (int rr = 0; rr < CCD_ROWS; ++rr)
       for (int s = 0; s < CCD_DATA; ++s) {
         float& v = out.img[size_t(rr) * CCD_DATA + size_t(s)];
-        v = std::nearbyint(v + calib_bias(k, CCD_DATA - 1 - s, rr));
+        v = std::nearbyint(v + ccd_residual(k, CCD_DATA - 1 - s, rr));
       }
   return true;
 }

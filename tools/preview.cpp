@@ -14,17 +14,24 @@
 
 namespace synth {
 
-// Calibration frames: 72 cards, then 4032 x 4096 big-endian floats. The bias
-// frame holds what is left of the bias after the overscan, the flat frame the
-// normalised response of the CCD.
-float calib_bias(int k, int r, int c) {
+// What a --calib CCD carries besides sky and stars: a residual bias and a response, each with a
+// level of its own per CCD. The overscan reduction's sky level keeps those levels, so the
+// calibration frames hold only the patterns: the bias with mean 0, the flat with mean 1.
+float ccd_residual(int k, int r, int c) {
   return float(2 * k) + 0.001f * float(r) + 0.0005f * float(c);
 }
-float calib_flat(int k, int r, int c) {
+float ccd_response(int k, int r, int c) {
   const int q = (r >= 2016 ? 2 : 0) + (c >= 2048 ? 1 : 0);
   return 1.0f + 0.001f * float(k) + 0.002f * float(q) + 0.006f * float(c) / 4095.0f -
          0.004f * float(r) / 4031.0f;
 }
+// Their means over the frame: rows average 2015.5, columns 2047.5, the quadrants are equal.
+double residual_level(int k) { return 2.0 * k + 0.001 * 2015.5 + 0.0005 * 2047.5; }
+double response_gain(int k) { return 1.004 + 0.001 * k; }
+
+// Calibration frames: 72 cards, then 4032 x 4096 big-endian floats.
+float calib_bias(int k, int r, int c) { return ccd_residual(k, r, c) - float(residual_level(k)); }
+float calib_flat(int k, int r, int c) { return ccd_response(k, r, c) / float(response_gain(k)); }
 
 namespace {
 
@@ -108,10 +115,10 @@ int run_calib(int argc, char** argv) {
   }
   std::string truth =
       kv("kind", "calib") + kv("ccds", only ? std::to_string(only) : "1 2 3 4") +
-      kv("bias", "2 k + 0.001 row + 0.0005 column") +
+      kv("bias", "2 k + 0.001 row + 0.0005 column - (2 k + 3.03925), mean 0") +
       kv("flat",
-         "1 + 0.001 k + 0.002 q + 0.006 column / 4095 - 0.004 row / 4031 "
-         "(q: 0 rows 0-2015 columns 0-2047, 1 columns 2048-, 2 rows 2016-, 3 both)");
+         "(1 + 0.001 k + 0.002 q + 0.006 column / 4095 - 0.004 row / 4031) / (1.004 + 0.001 k) "
+         "(q: 0 rows 0-2015 columns 0-2047, 1 columns 2048-, 2 rows 2016-, 3 both), mean 1");
   if (!write_file_atomic(dir + "/calib.truth", truth, err)) return fail(err);
   std::printf("synthsky: calibration frames written in %s\n", dir.c_str());
   return 0;

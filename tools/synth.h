@@ -98,8 +98,8 @@ struct FrameOptions {
   double sky = 1000, fwhm = 3.0;
   int cards = 108;
   int ccd = 0;  // ccd and reduced only
-  // The bias residual and flat field of "synthsky calib" in the image (--calib), so that the
-  // calibration frames written beside it take them out again.
+  // The bias residual and response of the CCDs in the image (--calib): the calibration frames of
+  // "synthsky calib" take out their patterns, the sky level keeps their levels.
   bool calib = false;
   // Draws CCD k in place of the catalogue stars when set (focus frames); its truth lines are
   // appended to FILE.truth.
@@ -142,8 +142,13 @@ struct Rendered {
   std::vector<Star> cat;                     // the same stars' catalogue entries
 };
 bool render_ccd(const FrameOptions& o, const std::vector<Star>& cat, int k, Rendered& out);
-// The calibration frames of "synthsky calib" at reduced row r, column c (from 0) of CCD k: what
-// the overscan leaves of the bias (ADU), and the normalised response.
+// What CCD k carries with --calib at reduced row r, column c (from 0): the residual the overscan
+// leaves of the bias (ADU) and the response, and their means over the CCD.
+float ccd_residual(int k, int r, int c);
+float ccd_response(int k, int r, int c);
+double residual_level(int k);
+double response_gain(int k);
+// The calibration frames of "synthsky calib": the same less the residual's level, over the gain.
 float calib_bias(int k, int r, int c);
 float calib_flat(int k, int r, int c);
 // One pixel-integrated Gaussian star of total flux (ADU) and FWHM (pixels) at reduced-image
