@@ -69,3 +69,33 @@ grep -q '^Field: 4$' out.txt
 ask nuvmap '5:30:00 30:00:00\n\n\n500\n'
 grep -q '^limited mag:   20.0$' out.txt
 grep -q '^Field: 120$' out.txt
+
+# The end of the input before an answer is no answer: each prompt of the three charts, input cut
+# off before its answer, ends the run with status 1 and the message, before any pass (nothing
+# read from the catalogue) and with the pass's files untouched. A last line without its line
+# end is an answer.
+printf 'e5534.0045_2.fit\n'"'"'05:30:00.00'"'"' '"'"'+30:00:00.0'"'"'\n' >pointcal.par
+for f in shift.tav starmap.tmp nuvmap.tmp; do echo old >"$f"; done
+# answers given | the prompt left unanswered
+while IFS='|' read -r answers prompt; do
+  for prog in starmap starmaptav nuvmap; do
+    s=0
+    printf "$answers" | env -u DISPLAY timeout 20 "$BIN/$prog" >out.txt 2>&1 || s=$?
+    want=$prompt
+    [ "$prog" != nuvmap ] || want=${want/18.0/20.0}
+    test "$s" -eq 1 || { echo "FAIL: $prog, '$answers': status $s"; exit 1; }
+    test "$(tail -2 out.txt)" = "$want"$'\n''no answer: end of input' \
+      || { echo "FAIL: $prog, '$answers':"; cat out.txt; exit 1; }
+    ! grep -q 'star-->' out.txt || { echo "FAIL: $prog, '$answers': a pass ran"; exit 1; }
+    for f in shift.tav starmap.tmp nuvmap.tmp; do
+      test "$(cat $f)" = old || { echo "FAIL: $prog, '$answers': $f written"; exit 1; }
+    done
+  done
+done <<'CASES'
+|Input: alpha,delta,epoch  (Ex.3:46:02.11 23:35:47.8 [2000.0])
+5:30:00 30:00:00\n|finding chart epoch [2000.0]
+5:30:00 30:00:00\n2000\n|magnitude limited [18.0]
+5:30:00 30:00:00\n\n\n|Finding chart size, in arcmin.  [30]
+CASES
+printf '5:30:00 30:00:00\n\n\n20' | env -u DISPLAY timeout 20 "$BIN/starmap" >out.txt 2>&1 || true
+grep -q '^Field: 20$' out.txt
