@@ -51,8 +51,8 @@ starmap|/dev/zero|1|^answer longer than 79 characters refused$
 nuvmap|/dev/zero|1|^answer longer than 79 characters refused$
 CASES
 
-# epochs far outside their range count as outside it (answers that are not
-# numbers are refused: tests/lib/mosaic/numbers.sh); empty answers keep the defaults
+# epochs far outside their range count as outside it (answers that start as a
+# number but are not one are refused: tests/lib/mosaic/numbers.sh); empty answers keep the defaults
 ask starmap '5:30:00,30:00:00,1e308\n1e308\n\n\n'
 grep -q '^5:30:00,30:00:00,1e308 -->  05:30:00.000  30:00:00.00 (2000.0)$' out.txt
 grep -q '^limited mag:   18.0$' out.txt
@@ -61,6 +61,21 @@ grep -q '^Field: 30$' out.txt
 # a position as the programs print it (pointcal's CAL line, a chart's echo): its epoch in parentheses
 ask starmap '05:30:00.00   30:00:00.0  (1950.0)\n\n\n\n'
 grep -qxF '05:30:00.00   30:00:00.0  (1950.0) -->  05:33:12.033  30:02:03.88 (2000.0)' out.txt
+
+# An answer that holds no number is taken as an empty one: the defaults kept, a centre word
+# counted as 0 and an epoch word as none (so 2000).
+# program | answers | echo | limit | field
+while IFS='|' read -r prog answers echo lim field; do
+  ask "$prog" "$answers"
+  { grep -qxF -- "$echo" out.txt && grep -qx "limited mag: *$lim" out.txt \
+    && grep -qx "Field: $field" out.txt; } || { echo "FAIL: $prog '$answers'"; cat out.txt; exit 1; }
+done <<'CASES'
+starmap|abc def\n\n\n\n|abc def -->  00:00:00.000  00:00:00.00 (2000.0)|18.0|30
+starmap|5:30:00 abc x1950\nx2010\nabc\n-\n|5:30:00 abc x1950 -->  05:30:00.000  00:00:00.00 (2000.0)|18.0|30
+starmap|5:30:00 30:00:00\n.\n,5\n e5\n|5:30:00 30:00:00 -->  05:30:00.000  30:00:00.00 (2000.0)|18.0|30
+nuvmap|abc\n\nabc\n\n|abc -->  00:00:00.000  00:00:00.00 (2000.0)|20.0|30
+nuvmap|5:30:00 30:00:00\nabc\nx15\nx8\n|5:30:00 30:00:00 -->  05:30:00.000  30:00:00.00 (2000.0)|20.0|30
+CASES
 
 # nuvmap: limit at least 15 and field 4 to 120 at the prompts
 ask nuvmap '5:30:00 30:00:00\n\n12\n2\n'
