@@ -197,6 +197,12 @@ std::optional<std::string> read_answer(const char* prompt, std::size_t max) {
   int c;
   while (line.size() <= max && (c = std::getchar()) != EOF && c != '\n')
     line.push_back(static_cast<char>(c));
+  // The end of the input is no answer: taken as an empty one it would draw
+  // (and record) a chart nobody asked for.
+  if (line.empty() && c == EOF) {
+    std::printf("no answer: end of input\n");
+    return std::nullopt;
+  }
   if (!line.empty() && line.back() == '\r') {
     // one beyond the answer is its line end's only when the newline follows
     if (line.size() <= max || (c = std::getchar()) == '\n' || c == EOF) line.pop_back();

@@ -168,10 +168,13 @@ bool prompt_centre(ChartFrame& f, double* epoch) {
     std::printf("%s refused: alpha, delta and an epoch expected\n", mosaic::shown(pos).c_str());
     return false;
   }
-  std::optional<double> r = 0.0, d = 0.0, ep = 0.0;
-  if (w.size() > 0) r = value_of(w[0], "alpha", astro::kHours);
-  if (r && w.size() > 1) d = value_of(w[1], "delta", astro::kDegrees);
-  if (d && w.size() > 2) ep = value_of(w[2], "epoch", mosaic::kFinite);
+  // A word missing or holding no number counts as 0, as in an empty line.
+  const auto word = [&](std::size_t i, const char* name, const mosaic::Quantity& q) {
+    return i < w.size() && !mosaic::no_number(w[i]) ? value_of(w[i], name, q) : 0.0;
+  };
+  std::optional<double> r = word(0, "alpha", astro::kHours);
+  std::optional<double> d = r ? word(1, "delta", astro::kDegrees) : std::nullopt;
+  std::optional<double> ep = d ? word(2, "epoch", mosaic::kFinite) : std::nullopt;
   if (!r || !d || !ep) return false;
   f.rc = *r;
   f.dc = *d;
@@ -180,7 +183,7 @@ bool prompt_centre(ChartFrame& f, double* epoch) {
 
   const auto a = read_answer("finding chart epoch [2000.0]\n", lab_max);
   if (!a) return false;
-  if (!mosaic::split_words(*a, " \t").empty()) {
+  if (!mosaic::no_number(*a)) {
     const auto e = value_of(*a, "epoch", mosaic::kFinite);
     if (!e) return false;
     *epoch = *e;
@@ -197,7 +200,7 @@ bool prompt_centre(ChartFrame& f, double* epoch) {
 
 bool ask_number(const char* prompt, const char* name, const mosaic::Quantity& q, double* v) {
   const auto a = read_answer(prompt, line_max);
-  return a && (mosaic::split_words(*a, " \t").empty() || number_arg(*a, name, q, v));
+  return a && (mosaic::no_number(*a) || number_arg(*a, name, q, v));
 }
 
 }  // namespace charts

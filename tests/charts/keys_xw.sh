@@ -61,19 +61,28 @@ test "$(titles 8 | cut -c12-37)" = "$(sed -n 1p picks.txt | cut -c6-31)"
 # the bell: each "G" and the unknown key
 test "$(tr -cd '\a' <out.txt | wc -c)" -eq 3
 
-# The files of "C" and "G" that cannot be written (folders under their names): each said, the
-# window goes on, the folders stay, and the run ends with status 1.
+# The files of "C" and "G" that cannot be written (folders under their names; then a FIFO and a
+# link under the extract's fixed name, refused by the guard without waiting on the FIFO): each
+# said (after the bell of "G"), the window goes on, what was there stays, and the run ends with
+# status 1.
 mkdir failing
 cd failing
 mkdir starmap.cat starmap01.gif
+echo kept >target
 timeout 300 bash -eu -c '
   . "$SRC/tests/charts/xdriver.sh" "$BIN/starmap" 5.5 30
   key C; waitfor "^cannot write starmap.cat" 1
   key G; waitfor "^cannot write starmap01.gif" 1
-  key D
-  st=0
-  wait $pid || st=$?
-  test "$st" -eq 1
+  test -d starmap.cat
+  rmdir starmap.cat; mkfifo starmap.cat
+  key C; waitfor "cannot write starmap.cat" 2
+  test -p starmap.cat
+  rm starmap.cat; ln -s target starmap.cat
+  key C; waitfor "cannot write starmap.cat" 3
+  ends D 1
 '
-test -d starmap.cat
 test -d starmap01.gif
+test -L starmap.cat
+test "$(cat target)" = kept
+test "$(grep -cxF 'starmap: starmap.cat: not a regular file, left as it is' err.txt)" -eq 3
+test -z "$(ls -A | grep '\.tmp\.')"

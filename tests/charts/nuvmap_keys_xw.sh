@@ -69,3 +69,23 @@ test "$(titles 6 | cut -c12-37)" = "$(echo "$row" | cut -c6-31)"
 moved 7 -step 0
 titles 8 | grep -q "   32'$"
 titles 9 | grep -q "   30'$"
+
+# The keys' extracts under names taken by a FIFO ("c") and a link ("C"): refused by the guard
+# without waiting on the FIFO, the window goes on, both stay, and the run ends with status 1.
+mkdir failing
+cd failing
+mkfifo nuvmap.cat
+echo kept >target
+ln -s target Nuvmap.cat
+timeout 300 bash -eu -c '
+  . "$SRC/tests/charts/xdriver.sh" "$BIN/nuvmap" "$ra" "$de"
+  key c; waitfor "^cannot write nuvmap.cat" 1
+  key C; waitfor "^cannot write Nuvmap.cat" 1
+  ends q 1
+'
+test -p nuvmap.cat
+test -L Nuvmap.cat
+test "$(cat target)" = kept
+grep -qxF 'nuvmap: nuvmap.cat: not a regular file, left as it is' err.txt
+grep -qxF 'nuvmap: Nuvmap.cat: not a regular file, left as it is' err.txt
+test -z "$(ls -A | grep '\.tmp\.')"

@@ -51,8 +51,8 @@ starmap|/dev/zero|1|^answer longer than 79 characters refused$
 nuvmap|/dev/zero|1|^answer longer than 79 characters refused$
 CASES
 
-# epochs far outside their range count as outside it (answers that are not
-# numbers are refused: tests/lib/mosaic/numbers.sh); empty answers keep the defaults
+# epochs far outside their range count as outside it (answers that start as a
+# number but are not one are refused: tests/lib/mosaic/numbers.sh); empty answers keep the defaults
 ask starmap '5:30:00,30:00:00,1e308\n1e308\n\n\n'
 grep -q '^5:30:00,30:00:00,1e308 -->  05:30:00.000  30:00:00.00 (2000.0)$' out.txt
 grep -q '^limited mag:   18.0$' out.txt
@@ -62,6 +62,21 @@ grep -q '^Field: 30$' out.txt
 ask starmap '05:30:00.00   30:00:00.0  (1950.0)\n\n\n\n'
 grep -qxF '05:30:00.00   30:00:00.0  (1950.0) -->  05:33:12.033  30:02:03.88 (2000.0)' out.txt
 
+# An answer that holds no number is taken as an empty one: the defaults kept, a centre word
+# counted as 0 and an epoch word as none (so 2000).
+# program | answers | echo | limit | field
+while IFS='|' read -r prog answers echo lim field; do
+  ask "$prog" "$answers"
+  { grep -qxF -- "$echo" out.txt && grep -qx "limited mag: *$lim" out.txt \
+    && grep -qx "Field: $field" out.txt; } || { echo "FAIL: $prog '$answers'"; cat out.txt; exit 1; }
+done <<'CASES'
+starmap|abc def\n\n\n\n|abc def -->  00:00:00.000  00:00:00.00 (2000.0)|18.0|30
+starmap|5:30:00 abc x1950\nx2010\nabc\n-\n|5:30:00 abc x1950 -->  05:30:00.000  00:00:00.00 (2000.0)|18.0|30
+starmap|5:30:00 30:00:00\n.\n,5\n e5\n|5:30:00 30:00:00 -->  05:30:00.000  30:00:00.00 (2000.0)|18.0|30
+nuvmap|abc\n\nabc\n\n|abc -->  00:00:00.000  00:00:00.00 (2000.0)|20.0|30
+nuvmap|5:30:00 30:00:00\nabc\nx15\nx8\n|5:30:00 30:00:00 -->  05:30:00.000  30:00:00.00 (2000.0)|20.0|30
+CASES
+
 # nuvmap: limit at least 15 and field 4 to 120 at the prompts
 ask nuvmap '5:30:00 30:00:00\n\n12\n2\n'
 grep -q '^limited mag:   15.0$' out.txt
@@ -69,3 +84,33 @@ grep -q '^Field: 4$' out.txt
 ask nuvmap '5:30:00 30:00:00\n\n\n500\n'
 grep -q '^limited mag:   20.0$' out.txt
 grep -q '^Field: 120$' out.txt
+
+# The end of the input before an answer is no answer: each prompt of the three charts, input cut
+# off before its answer, ends the run with status 1 and the message, before any pass (nothing
+# read from the catalogue) and with the pass's files untouched. A last line without its line
+# end is an answer.
+printf 'e5534.0045_2.fit\n'"'"'05:30:00.00'"'"' '"'"'+30:00:00.0'"'"'\n' >pointcal.par
+for f in shift.tav starmap.tmp nuvmap.tmp; do echo old >"$f"; done
+# answers given | the prompt left unanswered
+while IFS='|' read -r answers prompt; do
+  for prog in starmap starmaptav nuvmap; do
+    s=0
+    printf "$answers" | env -u DISPLAY timeout 20 "$BIN/$prog" >out.txt 2>&1 || s=$?
+    want=$prompt
+    [ "$prog" != nuvmap ] || want=${want/18.0/20.0}
+    test "$s" -eq 1 || { echo "FAIL: $prog, '$answers': status $s"; exit 1; }
+    test "$(tail -2 out.txt)" = "$want"$'\n''no answer: end of input' \
+      || { echo "FAIL: $prog, '$answers':"; cat out.txt; exit 1; }
+    ! grep -q 'star-->' out.txt || { echo "FAIL: $prog, '$answers': a pass ran"; exit 1; }
+    for f in shift.tav starmap.tmp nuvmap.tmp; do
+      test "$(cat $f)" = old || { echo "FAIL: $prog, '$answers': $f written"; exit 1; }
+    done
+  done
+done <<'CASES'
+|Input: alpha,delta,epoch  (Ex.3:46:02.11 23:35:47.8 [2000.0])
+5:30:00 30:00:00\n|finding chart epoch [2000.0]
+5:30:00 30:00:00\n2000\n|magnitude limited [18.0]
+5:30:00 30:00:00\n\n\n|Finding chart size, in arcmin.  [30]
+CASES
+printf '5:30:00 30:00:00\n\n\n20' | env -u DISPLAY timeout 20 "$BIN/starmap" >out.txt 2>&1 || true
+grep -q '^Field: 20$' out.txt

@@ -58,6 +58,13 @@ key() {
     *) pointer_left "$corner" ;;
   esac
 }
+# Types the ending KEY and waits for the program, which must end with STATUS.
+ends() {
+  key "$1"
+  local st=0
+  wait "$pid" || st=$?
+  [ "$st" -eq "$2" ] || { echo "ended with status $st, not $2" >&2; return 1; }
+}
 # the first chart drawn and the pointer at its centre
 waitfor "$title" 1
 pointer_left "x:400 y:400"

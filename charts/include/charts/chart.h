@@ -105,9 +105,10 @@ namespace charts {
 
 // read_answer
 //   Given:    max  longest answer taken
-//   Returned: one line of standard input without its line end (empty at the
-//             end of input); nothing, after a message, for a longer line, of
-//             which no more than max + 2 characters are read
+//   Returned: one line of standard input without its line end (a last line
+//             without one is an answer too); nothing, after a message, at the
+//             end of input before the answer, or for a longer line, of which
+//             no more than max + 2 characters are read
 std::optional<std::string> read_answer(const char* prompt, std::size_t max);
 
 }  // namespace charts

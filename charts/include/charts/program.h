@@ -116,13 +116,15 @@ bool number_arg(std::string_view arg, const char* name, const mosaic::Quantity& 
 // The first two prompts: centre (precessed to J2000 from its epoch) and chart
 // epoch, echoed as the centre at the chart epoch. The centre line is ra, dec
 // and an epoch, separated by blanks or commas, the epoch perhaps in parentheses
-// as the programs print it (an empty line: 0 h, 0 degrees; an epoch outside
-// 1950 to 2050, or none, is 2000); an empty epoch answer
-// keeps 2000, one outside 1950 to 2050 becomes 2000. An answer that is not
-// such a line or number is refused with a message (false).
+// as the programs print it (an empty line, or words holding no number: 0 h,
+// 0 degrees; an epoch outside 1950 to 2050, or none, is 2000); an epoch
+// answer empty or holding no number keeps 2000, one outside 1950 to 2050
+// becomes 2000. A word or answer that starts as a number but is not one whole
+// is refused with a message (false), as is a line of more than three words.
 bool prompt_centre(ChartFrame& f, double* epoch);
-// A number typed at a prompt, named name, of the quantity q; an empty answer
-// keeps *v, anything but a number is refused with a message (false).
+// A number typed at a prompt, named name, of the quantity q; an answer empty
+// or holding no number (mosaic::no_number) keeps *v, one that starts as a
+// number but is not one of q is refused with a message (false).
 bool ask_number(const char* prompt, const char* name, const mosaic::Quantity& q, double* v);
 
 }  // namespace charts

@@ -9,8 +9,10 @@
 
 #include <atomic>
 #include <cerrno>
+#include <charconv>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 namespace mosaic {
 
@@ -117,6 +119,21 @@ bool regular_or_absent(const std::string& name, bool writing, bool follow) {
   return false;
 }
 
+// The descriptor that name stands for when it names one of the program's own
+// (/dev/stdout, /dev/stderr, /dev/fd/N, /proc/self/fd/N), else -1.
+int own_descriptor(std::string_view name) {
+  if (name == "/dev/stdout") return 1;
+  if (name == "/dev/stderr") return 2;
+  for (std::string_view dir : {"/dev/fd/", "/proc/self/fd/"}) {
+    if (!name.starts_with(dir)) continue;
+    const std::string_view n = name.substr(dir.size());
+    int fd = -1;
+    const auto [end, ec] = std::from_chars(n.data(), n.data() + n.size(), fd);
+    return ec == std::errc() && end == n.data() + n.size() && n[0] != '-' ? fd : -1;
+  }
+  return -1;
+}
+
 }  // namespace
 
 int open_regular(const std::string& name, int flags, mode_t mode) {
@@ -165,6 +182,10 @@ std::FILE* fopen_regular(const std::string& name, const char* mode) {
 bool replaceable(const std::string& name) { return regular_or_absent(name, true, false); }
 
 int open_device_output(const std::string& name) {
+  // Written through the program's own descriptor whatever is behind it (a
+  // file it was sent to included): after what it printed, at the offset they
+  // share, appended under O_APPEND, and never emptied, as a pipe would take it.
+  if (const int own = own_descriptor(name); own >= 0) return fcntl(own, F_DUPFD_CLOEXEC, 0);
   const auto device = [](const struct stat& st) {
     return S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode);
   };

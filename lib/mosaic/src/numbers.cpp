@@ -67,6 +67,21 @@ std::optional<long long> parse_integer(std::string_view text) {
   return v;
 }
 
+bool no_number(std::string_view text) {
+  std::string_view s = trim(text, kBlanks);
+  take_sign(s);
+  if (s.size() > 1 && s[0] == '.') s.remove_prefix(1);
+  if (!s.empty() && s[0] >= '0' && s[0] <= '9') return false;
+  // scanf reads these as numbers: they are then refused as not finite
+  const auto word = [&](std::string_view w) {
+    if (s.size() < w.size()) return false;
+    for (std::size_t i = 0; i < w.size(); ++i)
+      if ((s[i] | 0x20) != w[i]) return false;
+    return true;
+  };
+  return !word("inf") && !word("nan");
+}
+
 std::optional<double> read_value(std::string_view text, const char* name, const Quantity& q,
                                  std::string* why) {
   const auto v = q.parse ? q.parse(text) : parse_number(text);

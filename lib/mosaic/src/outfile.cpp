@@ -36,7 +36,7 @@ bool OutFile::open_named(const std::string& name) {
   drop();
   const int fd = open_device_output(name);
   if (fd == -2) return open(name);
-  // What this program has printed comes before the output on a shared terminal or pipe.
+  // What this program has printed comes before the output on a shared terminal, pipe or file.
   std::fflush(stdout);
   final_ = name;
   drop_old_ = false;

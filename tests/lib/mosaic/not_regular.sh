@@ -4,8 +4,9 @@
 # and a reduced frame each refuse with a message and leave the name (and the link's target) as
 # it is, with no temporary behind; a regular file under the name is replaced as before. An
 # output the user names (a chart's page or extract, a printer's plot file) refuses only a link
-# to a regular file: a character device or FIFO there, also through a link as /dev/stdout, is
-# written straight to, and a full device is a write error. Then the
+# to a regular file: a character device or FIFO there, also through a link, is written straight
+# to, the program's own standard output (/dev/stdout, /dev/fd/1) whatever is behind it, and a
+# full device is a write error. Then the
 # names the source extractor's runs replace, and srcxtr's frame.
 set -u
 PATH="$BIN:$BIN/tests:$PATH"
@@ -66,24 +67,30 @@ for c in "${cases[@]}"; do
     || fail "$what: a regular file not replaced: $(cat ../err.txt)"
 done
 
-# holds REF GOT: GOT holds the output REF whole, perhaps among the program's own lines; a chart
-# page (which carries the time it was made) as a whole GIF of REF's size
+# holds REF GOT [LINES NAME]: GOT holds the output REF whole, perhaps among the program's own
+# lines; a chart page (which carries the time it was made) as a whole GIF of REF's size. With
+# LINES (what the program printed when it wrote REF) and the NAME it wrote to now: the rest of
+# GOT is those lines naming NAME, the output standing between two of them.
 holds() {
-  /usr/bin/python3 - "$1" "$2" <<'PY'
+  /usr/bin/python3 - "$@" <<'PY'
 import sys
 ref, got = (open(n, "rb").read() for n in sys.argv[1:3])
+start = got.find(ref[:13])  # the header: signature, size and palette flags
 if not ref.startswith(b"GIF87a"):
-    sys.exit(ref not in got)
-at = got.find(ref[:13])  # the header: signature, size and palette flags
-if at < 0:
-    sys.exit(1)
-at += 13 + 768
-if got[at:at + 11] != ref[13 + 768:13 + 768 + 11]:  # the image descriptor and code size
-    sys.exit(1)
-at += 11
-while 0 < at < len(got) and got[at]:  # the data blocks, then the trailer
-    at += got[at] + 1
-sys.exit(got[at + 1:at + 2] != b";")
+    end = start + len(ref)
+    ok = start >= 0 and got[start:end] == ref
+else:
+    at = start + 13 + 768
+    ok = start >= 0 and got[at:at + 11] == ref[13 + 768:13 + 768 + 11]  # image descriptor, code size
+    at += 11
+    while ok and 0 < at < len(got) and got[at]:  # the data blocks, then the trailer
+        at += got[at] + 1
+    end = at + 2
+    ok = ok and got[at + 1:end] == b";"
+if ok and len(sys.argv) > 3:
+    lines = open(sys.argv[3], "rb").read().replace(b"ref.out", sys.argv[4].encode())
+    ok = got[:start] + got[end:] == lines and got[:start].endswith(b"\n") == (start > 0)
+sys.exit(not ok)
 PY
 }
 
@@ -95,12 +102,23 @@ named=(
 )
 for c in "${named[@]}"; do
   IFS='|' read -r what cmd full <<<"$c"
-  ${cmd//NAME/ref.out} >/dev/null 2>&1 || fail "$what: no reference output"
+  ${cmd//NAME/ref.out} >ref.txt 2>../err.txt || fail "$what: no reference output"
   # /dev/stdout, with a pipe behind it
   ${cmd//NAME//dev/stdout} 2>../err.txt | cat >piped.out
   st=${PIPESTATUS[0]}
   [ "$st" -eq 0 ] || fail "$what, /dev/stdout: status $st: $(cat ../err.txt)"
   holds ref.out piped.out || fail "$what, /dev/stdout: not the output"
+  # the program's own standard output sent to a file (> or >>): the output follows the lines
+  # printed before it, in the file and not in place of it
+  for own in /dev/stdout /dev/fd/1; do
+    ${cmd//NAME/$own} >file.out 2>../err.txt
+    st=$?
+    [ "$st" -eq 0 ] || fail "$what, $own > file: status $st: $(cat ../err.txt)"
+    holds ref.out file.out ref.txt "$own" || fail "$what, $own > file: not the lines and the output"
+  done
+  echo kept >file.out
+  ${cmd//NAME//dev/stdout} >>file.out 2>../err.txt || fail "$what, /dev/stdout >> file: status $?"
+  { [ "$(head -1 file.out)" = kept ] && holds ref.out file.out; } || fail "$what, >> file: not appended"
   # a FIFO with a reader
   mkfifo fifo
   cat fifo >fifo.out &
@@ -117,7 +135,7 @@ for c in "${named[@]}"; do
   [ "${cmd%% *}" = plotlink ] || [ "$st" -eq 1 ] || fail "$what, /dev/full: status $st"
   grep -qxF "$full" ../out.txt || fail "$what, /dev/full: $(cat ../out.txt)"
   ls -A | grep -E '\.tmp\.' && fail "$what: temporary left"
-  rm -f ref.out piped.out fifo.out
+  rm -f ref.out ref.txt piped.out file.out fifo.out
 done
 
 # The extractor's list and the configuration copies astrofit makes: astrofit and focmark refuse

@@ -79,8 +79,9 @@ synthsky sky --dir . --field 5.5,30,x|1|bad field
 synthsky raw --catalog . --out r.fits --ra 5,5 --dec 30|1|bad value for --ra
 CASES
 
-# The prompts: answers piped in; the same refusals (the centre line takes
-# commas between its words: "5,5 30" is alpha 5, delta 5 and epoch 30).
+# The prompts: answers piped in; the same refusals of what starts as a number
+# (one that holds none is no answer: tests/charts/prompts.sh; the centre line
+# takes commas between its words: "5,5 30" is alpha 5, delta 5 and epoch 30).
 while IFS='|' read -r prog answers msg; do
   for loc in C de_DE.UTF-8; do
     n=$((n + 1))
@@ -92,16 +93,16 @@ while IFS='|' read -r prog answers msg; do
   done
 done <<'CASES'
 starmap|5;5 30\n|alpha "5;5" refused
-starmap|abc def\n|alpha "abc" refused
+starmap|5x def\n|alpha "5x" refused
 starmap|5.5 30.5.5\n|delta "30.5.5" refused
 starmap|5,5 30,5\n|refused: alpha, delta and an epoch expected
-starmap|5:30:00 30:00:00 x2000\n|epoch "x2000" refused
+starmap|5:30:00 30:00:00 2000x\n|epoch "2000x" refused
 starmap|5:30:00 30:00:00 2000 extra\n|refused: alpha, delta and an epoch expected
 starmap|5:30:00 30:00:00\n2010,5\n|epoch "2010,5" refused
 starmap|5:30:00 30:00:00\nnan\n|epoch "nan" refused
 starmap|5:30:00 30:00:00\n\n1e308\n|magnitude limit "1e308" refused
 starmap|5:30:00 30:00:00\n\n\ninf\n|field "inf" refused
-nuvmap|5:30:00 30:00:00\n\nx\n|magnitude limit "x" refused
+nuvmap|5:30:00 30:00:00\n\n20x\n|magnitude limit "20x" refused
 CASES
 
 # The pointing file's second line, which starmaptav reads for its pointing

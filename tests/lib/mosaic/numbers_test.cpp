@@ -47,6 +47,13 @@ TEST(Numbers, DecimalReadWhole) {
   EXPECT_FALSE(parse_number(std::string_view("5\0x", 3)));
 }
 
+TEST(Numbers, NoNumberAtTheStart) {
+  for (const char* none_there : {"", "  ", "abc", "x20", ".", "-", "+", ".x", "-.", ",5", "e5"})
+    EXPECT_TRUE(no_number(none_there)) << '"' << none_there << '"';
+  for (const char* some : {"5", " -5", "+.5", ".5x", "20x", "5,5", "5:30:00", "NaN", "-inf", "0x1"})
+    EXPECT_FALSE(no_number(some)) << '"' << some << '"';
+}
+
 TEST(Numbers, Integers) {
   EXPECT_EQ(parse_integer("42"), 42);
   EXPECT_EQ(parse_integer(" +7 "), 7);

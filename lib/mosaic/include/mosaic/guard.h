@@ -29,11 +29,13 @@ std::FILE* fopen_regular(const std::string& name, const char* mode);
 // Otherwise false, after the message of open_regular.
 bool replaceable(const std::string& name);
 
-// For an output the user named: when name leads, through links too (as
-// /dev/stdout does), to a character device or a FIFO, opens that for writing
-// (a FIFO once it has a reader) and returns the descriptor; -1 when it cannot
-// be opened, or is no longer such a file once open. -2 for any other name,
-// which is then written as every output is.
+// For an output the user named: when name is one of the program's own
+// descriptors (/dev/stdout, /dev/stderr, /dev/fd/N, /proc/self/fd/N), returns
+// a duplicate of it, whatever it leads to; when name leads, through links too,
+// to a character device or a FIFO, opens that for writing (a FIFO once it has
+// a reader) and returns the descriptor; -1 when it cannot be opened, or is no
+// longer such a file once open. -2 for any other name, which is then written
+// as every output is.
 int open_device_output(const std::string& name);
 
 // Makes the temporary file from tmpl (ending in "XXXXXX", changed in place)

@@ -40,6 +40,11 @@ std::optional<double> parse_number(std::string_view text);
 // for anything else or beyond the range of long long.
 std::optional<long long> parse_integer(std::string_view text);
 
+// True when text does not begin, after blanks and a sign, with a number as
+// scanf's "%lf" would read one (a digit, a point and a digit, "inf" or "nan"):
+// an answer to a prompt that converts nothing is taken as no answer.
+bool no_number(std::string_view text);
+
 // The value of text as the quantity q (read as q says, or as a decimal number);
 // empty, with *why set to a message naming the value ("epoch \"1e308\"
 // refused: not a number from 0 to 9999.9"), when it does not parse whole or

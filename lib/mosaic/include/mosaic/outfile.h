@@ -27,8 +27,9 @@ class OutFile {
   // False (with the message of replaceable) when the name is taken by
   // something other than a regular file, or the temporary cannot be made.
   bool open(const std::string& final_name, bool drop_old = false);
-  // The same for an output the user named: a character device or FIFO that
-  // the name leads to, through links too (/dev/stdout), is written straight to,
+  // The same for an output the user named: the program's own descriptor
+  // (/dev/stdout, /dev/fd/N), whatever it leads to, or a character device or
+  // FIFO that the name leads to, through links too, is written straight to,
   // without a temporary, as cp writes it; a write error on it fails commit().
   // A link to anything else is refused as by open.
   bool open_named(const std::string& name);
