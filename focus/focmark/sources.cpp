@@ -26,6 +26,17 @@ void read_sources(Focmark& s, std::FILE* f) {
 
 bool sources(Focmark& s) {
   const std::string list = mosaic::kSourceList;
+  // The folder's turn from the old list's removal to the end of the new one's
+  // reading, so that neither this run nor a calibration in the folder takes
+  // the other's sources. srcxtr takes the turn too (run alone it must): this
+  // one is handed down to it, since a lock of its own would wait for ours.
+  mosaic::SourceListLock lock;
+  if (!lock.ok() || !lock.hand_down()) {
+    std::fprintf(stderr,
+                 "focmark: cannot lock %s in the working directory: %s; no mark list written\n",
+                 mosaic::kSourceListLock, std::strerror(errno));
+    return false;
+  }
   // Its status is not looked at: the list it leaves is what counts.
   mosaic::ExtractorRun run = mosaic::run_extractor({"srcxtr", s.f2}, "focmark");
   switch (run.end) {
