@@ -37,8 +37,9 @@ bool sources(Focmark& s) {
                  mosaic::kSourceListLock, std::strerror(errno));
     return false;
   }
-  // Its status is not looked at: the list it leaves is what counts.
-  mosaic::ExtractorRun run = mosaic::run_extractor({"srcxtr", s.f2}, "focmark");
+  // Its status is not looked at: the list it leaves is what counts. A folder
+  // under the list's name is refused, as the calibration and srcxtr refuse it.
+  mosaic::ExtractorRun run = mosaic::run_extractor({"srcxtr", s.f2}, "focmark", list, true);
   switch (run.end) {
     case mosaic::RunEnd::not_removed:
       std::fprintf(stderr, "focmark: cannot remove the old %s: %s\n", list.c_str(),
@@ -49,8 +50,13 @@ bool sources(Focmark& s) {
       std::fprintf(stderr, "focmark: %s is a folder, not a source list; no mark list written\n",
                    list.c_str());
       return false;
-    case mosaic::RunEnd::missing:
     case mosaic::RunEnd::kept_folder:
+      std::fprintf(stderr,
+                   "focmark: %s is a folder, where the source extractor writes its list; "
+                   "no mark list written\n",
+                   list.c_str());
+      return false;
+    case mosaic::RunEnd::missing:
       std::fprintf(stderr, "focmark: srcxtr left no %s for %s; no mark list written\n",
                    list.c_str(), s.f2.c_str());
       return false;
