@@ -49,6 +49,12 @@ int extract(int argc, char** argv) {
   // ever on a FIFO, and the list is written only over a regular file. A frame
   // that is missing or unreadable is the extractor's to tell.
   if (!mosaic::InFile(frame).ok() && errno == EINVAL) return 1;
+  // The folder's turn until the list is written, so that a calibration here
+  // never reads it as its own; started by focmark, it holds focmark's turn.
+  mosaic::SourceListLock lock;
+  if (!lock.ok())
+    return fail(std::string("cannot lock ") + mosaic::kSourceListLock +
+                " in the working directory: " + std::strerror(errno) + "; no " + list + " written");
   if (!mosaic::replaceable(list)) return 1;
   std::string tmp = "srcxtr-cat.XXXXXX";
   int fd = mosaic::temp_create(tmp);

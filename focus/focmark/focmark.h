@@ -32,8 +32,9 @@ struct Focmark {
 
 // Frame names from the command-line name; false when it does not begin with "e".
 bool names(Focmark& s, const std::string& arg);
-// Removes a stale "test.cat", starts srcxtr on the frame and reads the new source list.
-// False (with a message) when no source list could be had.
+// Removes a stale "test.cat" (a folder there is refused), starts srcxtr on the frame and
+// reads the new source list, all in the folder's turn on "test.cat.lock". False (with a
+// message) when no source list could be had.
 bool sources(Focmark& s);
 // The source lines of an open "test.cat": its first three lines skipped.
 void read_sources(Focmark& s, std::FILE* f);

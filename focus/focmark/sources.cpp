@@ -26,8 +26,20 @@ void read_sources(Focmark& s, std::FILE* f) {
 
 bool sources(Focmark& s) {
   const std::string list = mosaic::kSourceList;
-  // Its status is not looked at: the list it leaves is what counts.
-  mosaic::ExtractorRun run = mosaic::run_extractor({"srcxtr", s.f2}, "focmark");
+  // The folder's turn from the old list's removal to the end of the new one's
+  // reading, so that neither this run nor a calibration in the folder takes
+  // the other's sources. srcxtr takes the turn too (run alone it must): this
+  // one is handed down to it, since a lock of its own would wait for ours.
+  mosaic::SourceListLock lock;
+  if (!lock.ok() || !lock.hand_down()) {
+    std::fprintf(stderr,
+                 "focmark: cannot lock %s in the working directory: %s; no mark list written\n",
+                 mosaic::kSourceListLock, std::strerror(errno));
+    return false;
+  }
+  // Its status is not looked at: the list it leaves is what counts. A folder
+  // under the list's name is refused, as the calibration and srcxtr refuse it.
+  mosaic::ExtractorRun run = mosaic::run_extractor({"srcxtr", s.f2}, "focmark", list, true);
   switch (run.end) {
     case mosaic::RunEnd::not_removed:
       std::fprintf(stderr, "focmark: cannot remove the old %s: %s\n", list.c_str(),
@@ -38,8 +50,13 @@ bool sources(Focmark& s) {
       std::fprintf(stderr, "focmark: %s is a folder, not a source list; no mark list written\n",
                    list.c_str());
       return false;
-    case mosaic::RunEnd::missing:
     case mosaic::RunEnd::kept_folder:
+      std::fprintf(stderr,
+                   "focmark: %s is a folder, where the source extractor writes its list; "
+                   "no mark list written\n",
+                   list.c_str());
+      return false;
+    case mosaic::RunEnd::missing:
       std::fprintf(stderr, "focmark: srcxtr left no %s for %s; no mark list written\n",
                    list.c_str(), s.f2.c_str());
       return false;

@@ -19,6 +19,7 @@ const char* message(Read r) {
     case Read::missing: return " file not find !\n";
     case Read::too_big: return " not a 1k~8k CCD file !\n";
     case Read::too_small: return " too small for a thumbnail !\n";
+    case Read::bad_bitpix: return " BITPIX neither 16 nor -32 !\n";
     case Read::no_end: return " no END card in the header !\n";
     case Read::short_data: return " file shorter than its image !\n";
   }
@@ -85,6 +86,8 @@ Read readhead(thumbgif& t) {
   for (int limit = 512; limit <= 4096; limit *= 2)
     if (t.naxis1 > limit || t.naxis2 > limit) t.i8 = 2 * limit / 512;
   if (t.naxis1 < t.i8 || t.naxis2 < t.i8) return Read::too_small;
+  // Other pixel types would read as floats and give a flat or noisy thumbnail.
+  if (t.bitpix != 16 && t.bitpix != -32) return Read::bad_bitpix;
   // Without a BZERO card the stored values are the values.
   const int k = mosaic::card_find(h, "BZERO");
   t.bzero = k > 0 ? red::int_value(h, k).value_or(0) : 0;

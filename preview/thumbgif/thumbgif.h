@@ -28,7 +28,7 @@ struct thumbgif {
   std::string f2;                  // thumbnail name: f1 with "gif" for its last three characters
   std::unique_ptr<mosaic::InFile> in;  // the input, open from its header to its thumbnail
   std::array<char, kBlock> head{};     // first header block
-  int bitpix = 0;                      // BITPIX: 16, or anything else for 32-bit floats
+  int bitpix = 0;                      // BITPIX: 16, or -32 for 32-bit floats
   int naxis1 = 0, naxis2 = 0;          // columns and rows (exchanged by the turn)
   long bzero = 0;                      // added to 16-bit values (BZERO among the first 36 cards)
   long long data_at = 0;               // byte of the file at which the data begin
@@ -53,11 +53,11 @@ void getargs(thumbgif& t, int argc, char** argv);
 bool thumbname(thumbgif& t);
 
 // Outcome of reading an input; every value but ok has its message.
-enum class Read { ok, missing, too_big, too_small, no_end, short_data };
+enum class Read { ok, missing, too_big, too_small, bad_bitpix, no_end, short_data };
 const char* message(Read r);
 
-// Opens f1 (into in): the first block, BITPIX, NAXIS1, NAXIS2, BZERO, the shrink factor,
-// the rest of the header up to END, and a check that the whole image follows
+// Opens f1 (into in): the first block, BITPIX (16 or -32), NAXIS1, NAXIS2, BZERO, the shrink
+// factor, the rest of the header up to END, and a check that the whole image follows
 // (the image itself is read as it is needed; from a pipe, whole into image).
 Read readhead(thumbgif& t);
 

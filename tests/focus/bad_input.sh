@@ -36,6 +36,18 @@ grep -q 'test.cat is a folder' err.txt
 if grep -q total out.txt; then echo "FAIL: a total without a source list"; exit 1; fi
 test ! -e eocus.0067_2.dat
 rmdir test.cat
+# A folder under the list's name before the run, empty or not, is refused and kept, as the
+# calibration and srcxtr refuse it.
+for inside in "" x; do
+  mkdir test.cat
+  [ -z "$inside" ] || touch test.cat/$inside
+  ends 1 focmark eocus.0067_2 >out.txt 2>err.txt
+  grep -qx 'focmark: test.cat is a folder, where the source extractor writes its list; no mark list written' err.txt
+  test ! -s out.txt
+  test -d test.cat
+  test ! -e eocus.0067_2.dat
+  rm -r test.cat
+done
 
 # More sequences than the mark list holds: the first 1000 are kept and the rest reported.
 awk 'BEGIN { print "#\n#\n#"; for (j = 0; j < 1001; j++) { y = 20 + 3.9 * j; x = 1000 + (j % 2) * 300

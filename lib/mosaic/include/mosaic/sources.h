@@ -20,15 +20,22 @@ inline constexpr char kExtractor[] = "sex";
 inline constexpr char kSourceList[] = "test.cat";
 // The lock file of the folder's turn with the extractor's files.
 inline constexpr char kSourceListLock[] = "test.cat.lock";
+// The environment variable through which a program hands its turn down to the
+// one it starts.
+inline constexpr char kSourceListLockFd[] = "TEST_CAT_LOCK_FD";
 
 // The folder's turn with the extractor's files: runs in one folder share the
 // configuration copies and the list, so a calibration holds it from its
-// copies to the end of the list's reading, and the clean-up that removes the
-// list holds it too. Waits for the turn; ok() is false when kSourceListLock
-// cannot be made or locked.
+// copies to the end of the list's reading, the focus tools from before the
+// extractor starts to the end of the list's reading or writing, and the
+// clean-up that removes the list holds it too. Waits for the turn (at once
+// for one handed down); ok() is false when kSourceListLock cannot be made or
+// locked.
 class SourceListLock : public FileLock {
  public:
-  SourceListLock() : FileLock(kSourceListLock) {}
+  SourceListLock() : FileLock(kSourceListLock, kSourceListLockFd) {}
+  // For a program that starts another which takes the turn itself.
+  bool hand_down() { return FileLock::hand_down(kSourceListLockFd); }
 };
 
 // How a run of the extractor ended.
