@@ -13,7 +13,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <charconv>
 #include <cstdio>
 #include <cstring>
 
@@ -207,28 +206,27 @@ bool spawn_background(const std::vector<std::string>& argv, const char* who) {
 
 namespace {
 
-// A copy of the descriptor that the variable env names, when that is open on
-// the file `name` itself; -1 otherwise (a stale or foreign number is no lock).
-int handed_down(const std::string& name, const char* env) {
-  const char* v = env ? std::getenv(env) : nullptr;
-  if (!v) return -1;
-  int fd = -1;
-  const char* end = v + std::strlen(v);
-  if (auto r = std::from_chars(v, end, fd); r.ec != std::errc() || r.ptr != end || fd < 0)
-    return -1;
+// A copy of a descriptor open on the file `name` itself that this program
+// was started with (one a parent handed down); -1 when there is none.
+int handed_down(const std::string& name) {
   struct stat a, b;
-  if (fstat(fd, &a) != 0 || stat(name.c_str(), &b) != 0 || a.st_dev != b.st_dev ||
-      a.st_ino != b.st_ino)
-    return -1;
-  return ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+  if (stat(name.c_str(), &b) != 0) return -1;
+  const long top = std::min(sysconf(_SC_OPEN_MAX), 4096L);
+  for (int fd = 3; fd < top; ++fd) {
+    const int flags = ::fcntl(fd, F_GETFD);
+    if (flags < 0 || (flags & FD_CLOEXEC)) continue;
+    if (fstat(fd, &a) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino)
+      return ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+  }
+  return -1;
 }
 
 }  // namespace
 
-FileLock::FileLock(const std::string& name, const char* env) {
+FileLock::FileLock(const std::string& name) {
   // A copy shares the parent's lock: locking it returns at once when the
   // parent holds it.
-  fd_ = handed_down(name, env);
+  fd_ = handed_down(name);
   if (fd_ < 0) fd_ = ::open(name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
   if (fd_ < 0) return;
   int rc;
@@ -241,16 +239,12 @@ FileLock::FileLock(const std::string& name, const char* env) {
 }
 
 FileLock::~FileLock() {
-  if (env_) unsetenv(env_);
   if (fd_ >= 0) ::close(fd_);
 }
 
-bool FileLock::hand_down(const char* env) {
+bool FileLock::hand_down() {
   const int flags = fd_ < 0 ? -1 : ::fcntl(fd_, F_GETFD);
-  if (flags < 0 || ::fcntl(fd_, F_SETFD, flags & ~FD_CLOEXEC) != 0) return false;
-  if (setenv(env, std::to_string(fd_).c_str(), 1) != 0) return false;
-  env_ = env;
-  return true;
+  return flags >= 0 && ::fcntl(fd_, F_SETFD, flags & ~FD_CLOEXEC) == 0;
 }
 
 int finish_report(int status, const char* who) {

@@ -139,25 +139,23 @@ int finish_report(int status, const char* who);
 // An exclusive lock on the file `name` (made when missing, never removed), held
 // until destruction: runs in one folder that share fixed file names take turns.
 // Waits for the lock; ok() is false when the file cannot be opened or locked.
-// When the environment variable `env` names a descriptor open on that very file
-// (one that a parent handed down), the lock is taken through it: a lock the
-// parent holds is then held at once, where a lock of its own would wait for the
+// When this program was started with a descriptor open on that very file (one
+// that a parent handed down), the lock is taken through it: a lock the parent
+// holds is then held at once, where a lock of its own would wait for the
 // parent's for ever.
 class FileLock {
  public:
-  explicit FileLock(const std::string& name, const char* env = nullptr);
+  explicit FileLock(const std::string& name);
   ~FileLock();
   FileLock(const FileLock&) = delete;
   FileLock& operator=(const FileLock&) = delete;
   bool ok() const { return fd_ >= 0; }
-  // Hands the lock down to the programs started from now on until destruction:
-  // its descriptor left open in them and named in the environment variable env.
-  // False when that cannot be done.
-  bool hand_down(const char* env);
+  // Hands the lock down to the programs started from now on: its descriptor
+  // is left open in them. False when that cannot be done.
+  bool hand_down();
 
  private:
   int fd_ = -1;
-  const char* env_ = nullptr;  // the variable hand_down set, cleared with the lock
 };
 
 }  // namespace mosaic

@@ -20,9 +20,6 @@ inline constexpr char kExtractor[] = "sex";
 inline constexpr char kSourceList[] = "test.cat";
 // The lock file of the folder's turn with the extractor's files.
 inline constexpr char kSourceListLock[] = "test.cat.lock";
-// The environment variable through which a program hands its turn down to the
-// one it starts.
-inline constexpr char kSourceListLockFd[] = "TEST_CAT_LOCK_FD";
 
 // The folder's turn with the extractor's files: runs in one folder share the
 // configuration copies and the list, so a calibration holds it from its
@@ -33,9 +30,8 @@ inline constexpr char kSourceListLockFd[] = "TEST_CAT_LOCK_FD";
 // locked.
 class SourceListLock : public FileLock {
  public:
-  SourceListLock() : FileLock(kSourceListLock, kSourceListLockFd) {}
-  // For a program that starts another which takes the turn itself.
-  bool hand_down() { return FileLock::hand_down(kSourceListLockFd); }
+  SourceListLock() : FileLock(kSourceListLock) {}
+  // hand_down(): for a program that starts another which takes the turn itself.
 };
 
 // How a run of the extractor ended.
