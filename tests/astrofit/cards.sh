@@ -58,6 +58,17 @@ done <<'FORMS'
             2000.0D0 / equinox
 FORMS
 
+# The time card without quotes, a comment after it ("-" in the comment is no sign): the same
+# calibration as the quoted card's, every other card the same bytes.
+cp fresh.fit e5534.0045_2.fit
+"$BIN/astrofit" e5534.0045_2 % >out.txt
+head -c 5760 e5534.0045_2.fit >quoted.hdr
+cp fresh.fit e5534.0045_2.fit
+put 10 "TIME-OBS= 08:00:00.0 / UT - start" e5534.0045_2.fit
+"$BIN/astrofit" e5534.0045_2 % >out.txt || { cat out.txt; echo "refused: TIME-OBS unquoted"; exit 1; }
+cmp <(head -c 720 e5534.0045_2.fit; tail -c +801 <(head -c 5760 e5534.0045_2.fit)) \
+  <(head -c 720 quoted.hdr; tail -c +801 quoted.hdr) || { echo "TIME-OBS unquoted: cards differ"; exit 1; }
+
 # The frame's own EQUINOX and RADESYS make way for the calibration's: one of
 # each, the date's, which astropy's WCS takes as well.
 cp fresh.fit e5534.0045_2.fit

@@ -155,6 +155,7 @@ TEST(Getpar, EpochCardForms) {
       {"            2000.0D0 / equinox", 2000, "              2011.7 / equinox"},
       {"1.95D+03", 1950, "              2011.7"},
       {"2000.0D", -1, ""},
+      {"2000.0d0", -1, ""},  // only an upper-case D is an exponent
       {"nan", -1, ""},
       {"               1e308 / equinox", -1, ""},
       {"-5", -1, ""},

@@ -18,6 +18,10 @@ for f in "1 60" "300 240" "7 10"; do
   head -1 c.cat | grep -q "Field:$(printf '%4d' "$2")'"
 done
 
+# a declination of -0 is a zero: no sign, and none inside the seconds
+"$BIN/starmap" 5.5 -0 30 z.cat 2000 >/dev/null
+head -1 z.cat | grep -q '^#center: 05:30:00.000  00:00:00.00 (2000.0)'
+
 # (values that are refused: tests/lib/mosaic/numbers.sh)
 
 # chart epoch 2050: the header keeps the J2000 centre, the rows are precessed

@@ -28,6 +28,10 @@ done
 head -1 f.cat | grep -q '^#center: 02:00:00.000  85:00:00.00 (2000.0)'
 "$BIN/nuvmap" 5:30:00 30:00:00 30 s.cat 20 >/dev/null
 cmp u.cat s.cat
+# a declination of -0 is a zero (the prompt's echo: prompts.sh)
+"$BIN/nuvmap" 5.5 -0 30 z.cat 20 >/dev/null
+head -1 z.cat | grep -q '^#center: 05:30:00.000  00:00:00.00 (2000.0)'
+
 
 # an extract that cannot be written is a failure; what stands under the name is kept
 mkdir dir.cat

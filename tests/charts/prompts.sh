@@ -24,6 +24,12 @@ sep = got.separation(want).arcsec
 assert sep < 0.5, sep   # the epochs are fractional years, astropy's Julian epochs
 PY
 
+# a declination of -0 echoed as a zero
+for prog in starmap nuvmap; do
+  ask $prog '5.5 -0\n\n\n\n'
+  grep -q '^5.5 -0 -->  05:30:00.000  00:00:00.00 (2000.0)$' out.txt
+done
+
 # out-of-range and empty answers
 ask starmap '5:30:00 30:00:00\n1900\n\n\n'
 grep -q '^5:30:00 30:00:00 -->  05:30:00.000  30:00:00.00 (2000.0)$' out.txt

@@ -29,14 +29,15 @@ synth image --out short.fit --size 100x100 --variant truncated
 synth image --out y.fit --size 64x64
 mkdir y.gif                                               # the thumbnail cannot be created
 # Pixel types it does not read (16 and -32 are among the good ones): BITPIX card rewritten.
-for b in 8 32 -64; do
+for b in 8 32 -64 64 0 24 -16; do
   synth image --out p$b.fit --size 64x64
   printf 'BITPIX  = %20s' $b | dd of=p$b.fit bs=80 seek=1 conv=notrunc status=none
 done
 
 good=(e5534.0045_2.fit x5534.0045_2.fit d5534.0045_3.fit s2048.fit s512.fit s513.fit odd.fit flat.fit
       bias.fit nobz.fit)
-bad=(big.fit thin.fit noend.fit short.fit missing.fit ab y.fit p8.fit p32.fit p-64.fit)
+bad=(big.fit thin.fit noend.fit short.fit missing.fit ab y.fit p8.fit p32.fit p-64.fit p64.fit p0.fit
+     p24.fit p-16.fit)
 ends 1 "$BIN/thumbgif" "${good[@]}" "${bad[@]}" ! >out.txt
 {
   printf '  1: e5534.0045_2.fit --> e5534.0045_2.gif\n'
@@ -59,11 +60,15 @@ ends 1 "$BIN/thumbgif" "${good[@]}" "${bad[@]}" ! >out.txt
   printf ' 18: p8.fit -->  BITPIX neither 16 nor -32 !\n'
   printf ' 19: p32.fit -->  BITPIX neither 16 nor -32 !\n'
   printf ' 20: p-64.fit -->  BITPIX neither 16 nor -32 !\n'
+  printf ' 21: p64.fit -->  BITPIX neither 16 nor -32 !\n'
+  printf ' 22: p0.fit -->  BITPIX neither 16 nor -32 !\n'
+  printf ' 23: p24.fit -->  BITPIX neither 16 nor -32 !\n'
+  printf ' 24: p-16.fit -->  BITPIX neither 16 nor -32 !\n'
 } >out.want
 same "progress lines" out.want out.txt
 
 for f in "${good[@]}"; do check "$f" "${f%fit}gif" 2; done
-for f in big thin noend short p8 p32 p-64; do [ -e $f.gif ] && fail "$f.gif written"; done
+for f in big thin noend short p8 p32 p-64 p64 p0 p24 p-16; do [ -e $f.gif ] && fail "$f.gif written"; done
 [ -d y.gif ] && [ -z "$(ls -A y.gif)" ] || fail "y.gif changed"
 leftover=$(ls -A | grep -v -E '^(cat|out\.(txt|want)|y\.gif|[^.].*\.(fit|gif|truth|stars))$')
 [ -z "$leftover" ] || fail "files left behind: $leftover"

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# posoffset: known offsets, the sign of a zero-degree declination, across 0 h (a time that
+# posoffset: known offsets, the sign of a zero-degree declination (none for -0), across 0 h (a time that
 # rounds to 24 h reads 0 h), fields that round to 60 carried on, over the pole,
 # the forms in which a position is typed as the display shows it or the camera writes it, the
 # refusals of what would pass on as a wrong number, the usage and over-long arguments (values
@@ -37,6 +37,9 @@ done <<'CASES'
 0:00:00|0|0.0001|0| 00:00:00.00  00:00:00.0
 5:59:59.996|0:59:59.96|0|0| 06:00:00.00  01:00:00.0
 1:00|-9:59:59.96|0|0| 01:00:00.00 -10:00:00.0
+-0|0|0|0| 00:00:00.00  00:00:00.0
+5.5|-0|0|0| 05:30:00.00  00:00:00.0
+5.5|-00:00:00|0|0| 05:30:00.00  00:00:00.0
 CASES
 
 # displayRA | displayDEC | dRA | dDEC | message: status 1, nothing on standard output

@@ -206,36 +206,43 @@ bool spawn_background(const std::vector<std::string>& argv, const char* who) {
 
 namespace {
 
-// A copy of a descriptor open on the file `name` itself that this program
-// was started with (one a parent handed down); -1 when there is none.
-int handed_down(const std::string& name) {
-  struct stat a, b;
-  if (stat(name.c_str(), &b) != 0) return -1;
-  const long top = std::min(sysconf(_SC_OPEN_MAX), 4096L);
-  for (int fd = 3; fd < top; ++fd) {
-    const int flags = ::fcntl(fd, F_GETFD);
-    if (flags < 0 || (flags & FD_CLOEXEC)) continue;
-    if (fstat(fd, &a) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino)
-      return ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+// flock, again when a signal breaks it off.
+int lock_file(int fd, int how) {
+  int rc;
+  while ((rc = flock(fd, how)) != 0 && errno == EINTR) {
   }
-  return -1;
+  return rc;
 }
 
 }  // namespace
 
 FileLock::FileLock(const std::string& name) {
-  // A copy shares the parent's lock: locking it returns at once when the
-  // parent holds it.
-  fd_ = handed_down(name);
-  if (fd_ < 0) fd_ = ::open(name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-  if (fd_ < 0) return;
-  int rc;
-  while ((rc = flock(fd_, LOCK_EX)) != 0 && errno == EINTR) {
+  // Never made where a link leads, nor waited on as a FIFO.
+  const int own = open_regular(name, O_RDWR | O_CREAT);
+  if (own < 0) return;
+  if (lock_file(own, LOCK_EX | LOCK_NB) == 0) {
+    fd_ = own;
+    return;
   }
-  if (rc != 0) {
-    ::close(fd_);
-    fd_ = -1;
+  if (errno == EWOULDBLOCK) {
+    // Taken: a parent that holds it and started this program handed down its
+    // descriptor, through which it is taken at once. A descriptor that merely
+    // has the file open is never used: it would take a lock of its own, kept
+    // past this run by whoever holds that descriptor.
+    for (int fd : started_on_same_file(own)) {
+      if (lock_file(fd, LOCK_EX | LOCK_NB) != 0) continue;
+      fd_ = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+      ::close(own);
+      return;
+    }
+    if (lock_file(own, LOCK_EX) == 0) {
+      fd_ = own;
+      return;
+    }
   }
+  const int e = errno;
+  ::close(own);
+  errno = e;
 }
 
 FileLock::~FileLock() {

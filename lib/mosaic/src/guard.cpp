@@ -2,11 +2,13 @@
 // child being waited for.
 #include <mosaic/guard.h>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <charconv>
@@ -119,6 +121,53 @@ bool regular_or_absent(const std::string& name, bool writing, bool follow) {
   return false;
 }
 
+// A descriptor open when the program started, and the file it led to.
+struct Opened {
+  int fd;
+  dev_t dev;
+  ino_t ino;
+};
+
+// Never destroyed: a plot file may still be opened in the program's last steps.
+std::vector<Opened>& opened_at_start() {
+  static auto* v = new std::vector<Opened>;
+  return *v;
+}
+
+void note_opened(int fd) {
+  struct stat st;
+  if (fstat(fd, &st) == 0) opened_at_start().push_back({fd, st.st_dev, st.st_ino});
+}
+
+// Before any other initialisation of the program: a file it opens while a
+// standard descriptor is closed would take that number, and what the
+// program prints (or a child it starts) would then go into that file.
+[[gnu::constructor(101)]] void at_start() {
+  bool closed[3];
+  for (int fd = 0; fd < 3; ++fd) {
+    closed[fd] = fcntl(fd, F_GETFD) < 0 && errno == EBADF;
+    if (!closed[fd]) continue;
+    // The lowest free number, which this is, as those below it are open.
+    const int null = ::open("/dev/null", fd == 0 ? O_WRONLY : O_RDONLY);
+    if (null != fd) _exit(1);  // no /dev/null: no safe way to go on
+  }
+  if (DIR* d = opendir("/proc/self/fd")) {
+    const int own = dirfd(d);
+    while (const dirent* e = readdir(d)) {
+      const std::string_view n = e->d_name;
+      int fd = -1;
+      const auto [end, ec] = std::from_chars(n.data(), n.data() + n.size(), fd);
+      if (ec != std::errc() || end != n.data() + n.size() || fd == own) continue;
+      if (fd >= 3 || !closed[fd]) note_opened(fd);
+    }
+    closedir(d);
+    return;
+  }
+  const long top = std::min(sysconf(_SC_OPEN_MAX), 4096L);
+  for (int fd = 0; fd < top; ++fd)
+    if ((fd >= 3 || !closed[fd]) && fcntl(fd, F_GETFD) >= 0) note_opened(fd);
+}
+
 // The descriptor that name stands for when it names one of the program's own
 // (/dev/stdout, /dev/stderr, /dev/fd/N, /proc/self/fd/N), else -1.
 int own_descriptor(std::string_view name) {
@@ -135,6 +184,23 @@ int own_descriptor(std::string_view name) {
 }
 
 }  // namespace
+
+bool started_with(int fd) {
+  struct stat st;
+  if (fd < 0 || fstat(fd, &st) != 0) return false;
+  return std::any_of(opened_at_start().begin(), opened_at_start().end(), [&](const Opened& o) {
+    return o.fd == fd && o.dev == st.st_dev && o.ino == st.st_ino;
+  });
+}
+
+std::vector<int> started_on_same_file(int fd) {
+  std::vector<int> out;
+  struct stat st;
+  if (fstat(fd, &st) != 0) return out;
+  for (const Opened& o : opened_at_start())
+    if (o.dev == st.st_dev && o.ino == st.st_ino && started_with(o.fd)) out.push_back(o.fd);
+  return out;
+}
 
 int open_regular(const std::string& name, int flags, mode_t mode) {
   const bool writing = (flags & O_ACCMODE) != O_RDONLY;
@@ -185,7 +251,14 @@ int open_device_output(const std::string& name) {
   // Written through the program's own descriptor whatever is behind it (a
   // file it was sent to included): after what it printed, at the offset they
   // share, appended under O_APPEND, and never emptied, as a pipe would take it.
-  if (const int own = own_descriptor(name); own >= 0) return fcntl(own, F_DUPFD_CLOEXEC, 0);
+  // Only one the caller gave: any other number is a file of the program's own.
+  if (const int own = own_descriptor(name); own >= 0) {
+    if (started_with(own)) return fcntl(own, F_DUPFD_CLOEXEC, 0);
+    std::fprintf(stderr, "%s: %s: not a descriptor this program was started with, not written\n",
+                 program_invocation_short_name, name.c_str());
+    errno = EBADF;
+    return -1;
+  }
   const auto device = [](const struct stat& st) {
     return S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode);
   };

@@ -71,6 +71,8 @@ TEST(AstroTransforms, SexagesimalLongForm) {
       {5.5 + 1.0 / 3600 * 7.25, 1, " 05:30:07.250"},
       {-30.5 - 1.0 / 3600 * 0.5, 0, "-30:30:00.50"},
       {89.99999999, 0, " 90:00:00.00"},
+      {-0.0, 0, " 00:00:00.00"},  // a zero, with no sign in the seconds
+      {-0.0, 1, " 00:00:00.000"},
   };
   for (const auto& c : cases) EXPECT_EQ(fmt2(c.v, c.k), c.want) << c.v;
 }
@@ -82,6 +84,7 @@ TEST(AstroTransforms, SexagesimalShortForm) {
   EXPECT_EQ(fmt1(-15.0 / 54000, 1), " 23:59:59.00");
   EXPECT_EQ(fmt1(-0.001 / 3600, 1), " 24:00:00.00");  // wrapped, then the carry
   EXPECT_EQ(fmt1(1.0 - 30.0 / 3600, 0), " 00:59:30.0");
+  EXPECT_EQ(fmt1(-0.0, 0), " 00:00:00.0");
 }
 
 TEST(AstroTransforms, SexagesimalNeverOverrunsItsBuffer) {

@@ -110,12 +110,18 @@ for c in "${named[@]}"; do
   holds ref.out piped.out || fail "$what, /dev/stdout: not the output"
   # the program's own standard output sent to a file (> or >>): the output follows the lines
   # printed before it, in the file and not in place of it
-  for own in /dev/stdout /dev/fd/1; do
+  for own in /dev/stdout /dev/fd/1 /proc/self/fd/1; do
     ${cmd//NAME/$own} >file.out 2>../err.txt
     st=$?
     [ "$st" -eq 0 ] || fail "$what, $own > file: status $st: $(cat ../err.txt)"
     holds ref.out file.out ref.txt "$own" || fail "$what, $own > file: not the lines and the output"
   done
+  # standard error, apart from standard output
+  ${cmd//NAME//dev/stderr} >lines.out 2>file.out
+  st=$?
+  [ "$st" -eq 0 ] || fail "$what, /dev/stderr: status $st: $(cat file.out)"
+  holds ref.out file.out || fail "$what, /dev/stderr: not the output"
+  ! holds ref.out lines.out || fail "$what, /dev/stderr: the output on standard output"
   echo kept >file.out
   ${cmd//NAME//dev/stdout} >>file.out 2>../err.txt || fail "$what, /dev/stdout >> file: status $?"
   { [ "$(head -1 file.out)" = kept ] && holds ref.out file.out; } || fail "$what, >> file: not appended"
@@ -135,8 +141,46 @@ for c in "${named[@]}"; do
   [ "${cmd%% *}" = plotlink ] || [ "$st" -eq 1 ] || fail "$what, /dev/full: status $st"
   grep -qxF "$full" ../out.txt || fail "$what, /dev/full: $(cat ../out.txt)"
   ls -A | grep -E '\.tmp\.' && fail "$what: temporary left"
-  rm -f ref.out ref.txt piped.out file.out fifo.out
+  rm -f ref.out ref.txt piped.out file.out fifo.out lines.out
 done
+
+# A descriptor the program was not started with is none of the user's, but a file of the
+# program's own: a GIF chart's pick list is open on 3 while the page is written. Refused, and
+# the pick list is left as a run with a file's name leaves it; one the caller opened is written.
+# program | its pick list
+while IFS='|' read -r prog picks; do
+  [ "$prog" = starmaptav ] && printf '%s\n%s\n' e5534.0045_2.fit "05:30:10.00' +29:59:40.0'" >pointcal.par
+  $prog 5.5 30 30 ref.gif >/dev/null 2>../err.txt || fail "$prog: no reference chart"
+  cp "$picks" ref.picks
+  # the name | the descriptors the program is started with, after the two of the test's files
+  while IFS='|' read -r name how; do
+    rm -f "$picks" given.gif
+    bash -c '"$@" >../out.txt 2>../err.txt '"$how" _ "$prog" 5.5 30 30 "$name"
+    st=$?
+    cmp -s "$picks" ref.picks || fail "$prog $name, $how: the pick list is not as a run leaves it"
+    if [ "$how" = "3>given.gif" ]; then
+      [ "$st" -eq 0 ] || fail "$prog $name, $how: status $st: $(cat ../err.txt)"
+      holds ref.gif given.gif || fail "$prog $name, $how: the chart not in the given file"
+      continue
+    fi
+    [ "$st" -eq 1 ] || fail "$prog $name, $how: status $st, not 1"
+    ! grep -q produced ../out.txt || fail "$prog $name, $how: $(grep produced ../out.txt)"
+    [ "$name" = /dev/stderr ] || grep -qxF \
+      "$prog: $name: not a descriptor this program was started with, not written" ../err.txt \
+      || fail "$prog $name, $how: message: $(cat ../err.txt)"
+  done <<'NAMES'
+/dev/fd/3|3>&-
+/proc/self/fd/3|3>&-
+/dev/fd/03|3>&-
+/dev/stderr|2>&-
+/dev/fd/3|3>given.gif
+NAMES
+  rm -f ref.gif ref.picks pointcal.par
+done <<'CHARTS'
+starmap|starmap.tmp
+starmaptav|starmap.tmp
+nuvmap|nuvmap.tmp
+CHARTS
 
 # The extractor's list and the configuration copies astrofit makes: astrofit and focmark refuse
 # before the extractor starts (the stand-in marks a start), with the guard's message alone,

@@ -138,11 +138,13 @@ int finish_report(int status, const char* who);
 
 // An exclusive lock on the file `name` (made when missing, never removed), held
 // until destruction: runs in one folder that share fixed file names take turns.
-// Waits for the lock; ok() is false when the file cannot be opened or locked.
-// When this program was started with a descriptor open on that very file (one
-// that a parent handed down), the lock is taken through it: a lock the parent
-// holds is then held at once, where a lock of its own would wait for the
-// parent's for ever.
+// Waits for the lock; ok() is false when the file cannot be opened or locked,
+// or when something other than a regular file is under the name (a link
+// included, with the guard's message). When the lock is taken and this
+// program was started with a descriptor through which it is held (a parent
+// holds it and handed it down), that descriptor is used: a lock of its own
+// would wait for the parent's for ever. A descriptor started with that only
+// has the file open is never used, so no lock outlasts the run.
 class FileLock {
  public:
   explicit FileLock(const std::string& name);

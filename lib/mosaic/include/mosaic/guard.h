@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace mosaic {
 
@@ -29,9 +30,23 @@ std::FILE* fopen_regular(const std::string& name, const char* mode);
 // Otherwise false, after the message of open_regular.
 bool replaceable(const std::string& name);
 
+// Before main: a standard descriptor that is closed is opened on /dev/null, read
+// only for 1 and 2 and write only for 0, so that no file of the program's takes
+// its number and any use of it still fails; then the descriptors open are
+// noted. started_with(fd): whether fd is one of those (one the caller gave:
+// a standard stream, "3>file", a pipe, a lock handed down), still leading to
+// the file it led to; never one of the /dev/null ones.
+bool started_with(int fd);
+// The descriptors the program was started with that are open on the same file
+// as the open descriptor fd.
+std::vector<int> started_on_same_file(int fd);
+
 // For an output the user named: when name is one of the program's own
-// descriptors (/dev/stdout, /dev/stderr, /dev/fd/N, /proc/self/fd/N), returns
-// a duplicate of it, whatever it leads to; when name leads, through links too,
+// descriptors (/dev/stdout, /dev/stderr, /dev/fd/N, /proc/self/fd/N) and the
+// program was started with it, returns a duplicate of it, whatever it leads
+// to; one the program was not started with (closed, or a file of its own
+// since) is refused with "PROG: NAME: not a descriptor this program was
+// started with, not written" and -1; when name leads, through links too,
 // to a character device or a FIFO, opens that for writing (a FIFO once it has
 // a reader) and returns the descriptor; -1 when it cannot be opened, or is no
 // longer such a file once open. -2 for any other name, which is then written

@@ -86,6 +86,8 @@ std::size_t sexagesimal_text(T v, const SexagesimalLayout& l, char* text) {
   if (v < 0) {
     text[0] = '-';
     v = -v;
+  } else if (v == 0) {
+    v = 0;  // -0 is no negative number, and would print its sign in the seconds
   }
   const bool fits = static_cast<double>(v) < l.most;
   if (!l.fixed && !fits) {
