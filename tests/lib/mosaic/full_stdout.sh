@@ -65,10 +65,12 @@ while IFS='|' read -r prog args files; do
   s=0
   fd=none closed $prog $args || s=$?
   grep -ahv '^[[:space:]]*$' out.txt err.txt >lines.txt
+  printed=0
+  [ ! -s out.txt ] || printed=1
   for fd in 0 1 2; do
     rm -f $files
     want=$s
-    [ "$fd" != 1 ] || [ ! -s out.txt ] || want=1
+    [ "$fd" != 1 ] || [ "$printed" = 0 ] || want=1
     got=0
     closed $prog $args || got=$?
     [ "$got" -ne 124 ] || fail "$prog $args, $fd closed: waited"
@@ -85,5 +87,5 @@ starmap|5.5 30 30 /dev/stdout|starmap.tmp starmap.coo
 nuvmap|5.5 30 30 /dev/stdout|nuvmap.tmp nuvmap.coo
 CASES
 
-[ "$fails" -eq 0 ] && echo "standard output on a full device: all programs end 1"
+[ "$fails" -eq 0 ] && echo "standard output on a full device: all programs end 1; closed streams: all pass"
 exit $((fails > 0))
