@@ -121,6 +121,13 @@ bool regular_or_absent(const std::string& name, bool writing, bool follow) {
   return false;
 }
 
+// The descriptor number that the text is, digits only; -1 for anything else.
+int descriptor_number(std::string_view n) {
+  int fd = -1;
+  const auto [end, ec] = std::from_chars(n.data(), n.data() + n.size(), fd);
+  return ec == std::errc() && end == n.data() + n.size() && !n.empty() && n[0] != '-' ? fd : -1;
+}
+
 // A descriptor open when the program started, and the file it led to.
 struct Opened {
   int fd;
@@ -154,10 +161,8 @@ void note_opened(int fd) {
   if (DIR* d = opendir("/proc/self/fd")) {
     const int own = dirfd(d);
     while (const dirent* e = readdir(d)) {
-      const std::string_view n = e->d_name;
-      int fd = -1;
-      const auto [end, ec] = std::from_chars(n.data(), n.data() + n.size(), fd);
-      if (ec != std::errc() || end != n.data() + n.size() || fd == own) continue;
+      const int fd = descriptor_number(e->d_name);
+      if (fd < 0 || fd == own) continue;
       if (fd >= 3 || !closed[fd]) note_opened(fd);
     }
     closedir(d);
@@ -173,13 +178,8 @@ void note_opened(int fd) {
 int own_descriptor(std::string_view name) {
   if (name == "/dev/stdout") return 1;
   if (name == "/dev/stderr") return 2;
-  for (std::string_view dir : {"/dev/fd/", "/proc/self/fd/"}) {
-    if (!name.starts_with(dir)) continue;
-    const std::string_view n = name.substr(dir.size());
-    int fd = -1;
-    const auto [end, ec] = std::from_chars(n.data(), n.data() + n.size(), fd);
-    return ec == std::errc() && end == n.data() + n.size() && n[0] != '-' ? fd : -1;
-  }
+  for (std::string_view dir : {"/dev/fd/", "/proc/self/fd/"})
+    if (name.starts_with(dir)) return descriptor_number(name.substr(dir.size()));
   return -1;
 }
 
